@@ -1,0 +1,17 @@
+# The game itself: every subsystem folder builds into one static library, griya_game.
+# Subsystems call each other in both directions through the game's own services, so they
+# are one link unit; the layering rule (engine <- core <- state <- the rest) is kept by includes.
+set(GRIYA_GAME_DIRS state world site tenants business market story store network tools)
+set(_game_srcs)
+foreach(dir ${GRIYA_GAME_DIRS})
+  file(GLOB_RECURSE _s CONFIGURE_DEPENDS ${GRIYA_ROOT}/${dir}/*.cpp)
+  list(APPEND _game_srcs ${_s})
+endforeach()
+if(_game_srcs)
+  add_library(griya_game STATIC ${_game_srcs})
+  target_include_directories(griya_game PUBLIC ${GRIYA_ROOT})
+  target_link_libraries(griya_game PUBLIC griya_core griya_engine PRIVATE griya_warnings)
+else()
+  add_library(griya_game INTERFACE)
+  target_link_libraries(griya_game INTERFACE griya_core griya_engine)
+endif()

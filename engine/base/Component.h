@@ -1,0 +1,93 @@
+#pragma once
+// Components live on game objects and are owned by them. Behaviour adds the enabled flag and
+// the lifecycle hooks the frame loop calls (see Frame.h for the order).
+#include <string>
+
+#include "engine/base/Object.h"
+#include "engine/base/Routine.h"
+#include "engine/base/Task.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& tag) const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // True once Destroy has been asked for this component or its object.
+    bool IsDestroyPending() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    GameObject* gameObject_ = nullptr;
+    bool destroyPending_ = false;
+};
+
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+
+    // Runs the routine's first step now, the rest on the frame loop. Routines stop when
+    // this behaviour is destroyed or its object deactivated (not when it is disabled).
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(const Coroutine& handle);
+    void StopAllCoroutines();
+
+    // Cancelled when this behaviour is destroyed: hand it to tasks that must not outlive it.
+    CancellationToken destroyCancellationToken();
+
+    bool HasAwoken() const { return awoken_; }
+    bool HasStarted() const { return started_; }
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool startQueued_ = false;
+    CancellationTokenSource destroySource_;
+};
+
+}  // namespace engine

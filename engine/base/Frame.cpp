@@ -1,0 +1,417 @@
+#include "engine/base/Frame.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_set>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    if (!g_current) {
+        // A programming error: game code ran with no runtime made.
+        std::fprintf(stderr, "engine: no Runtime is current\n");
+        std::terminate();
+    }
+    return *g_current;
+}
+
+bool Runtime::HasCurrent() { return g_current != nullptr; }
+
+Runtime::Runtime() : previous_(g_current) {
+    g_current = this;
+    Time::Reset();
+}
+
+Runtime::~Runtime() {
+    // Objects first (their OnDestroy may still use services), then waits, then services.
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o->IsAlive() && !o->transform().parent()) roots.push_back(o.get());
+    for (auto* r : roots) DestroyNow(r);
+    Compact();
+    routines_.Clear();
+    tasks_.Clear();
+    objects_.clear();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    g_current = previous_;
+}
+
+template <class Fn>
+void Runtime::SafeCall(Behaviour* b, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& ex) {
+        Log::Error("Exception in " + (b ? b->name() : std::string("?")) + ": " + ex.what());
+    } catch (...) {
+        Log::Error("Exception in " + (b ? b->name() : std::string("?")));
+    }
+}
+
+GameObject* Runtime::CreateGameObject(std::string name, Transform* parent) {
+    auto obj = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject* go = obj.get();
+    go->scene_ = parent ? parent->gameObject().scene_ : &scenes_.GetActiveScene();
+    objects_.push_back(std::move(obj));
+    auto t = std::unique_ptr<Transform>(new Transform());
+    Transform* tr = t.get();
+    go->transform_ = tr;
+    tr->gameObject_ = go;
+    go->components_.push_back(std::move(t));
+    if (parent) {
+        tr->parent_ = parent;
+        parent->children_.push_back(tr);
+        go->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+    }
+    return go;
+}
+
+void Runtime::RegisterComponent(Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) return;
+    behaviours_.push_back(b);
+    if (!b->gameObject().activeInHierarchy()) return;  // awoken on first activation
+    if (batchDepth_ > 0) {
+        batchQueue_.push_back(b);
+        return;
+    }
+    Awaken(b);
+    Enable(b);
+}
+
+void Runtime::Awaken(Behaviour* b) {
+    if (b->awoken_) return;
+    b->awoken_ = true;
+    SafeCall(b, [b] { b->Awake(); });
+}
+
+void Runtime::Enable(Behaviour* b) {
+    if (b->enableCalled_ || !b->enabled_ || !b->awoken_ || !b->gameObject().activeInHierarchy()) return;
+    if (b->destroyPending_) return;
+    b->enableCalled_ = true;
+    SafeCall(b, [b] { b->OnEnable(); });
+    if (!b->started_ && !b->startQueued_ && b->enableCalled_) {
+        b->startQueued_ = true;
+        startQueue_.push_back(b);
+    }
+}
+
+void Runtime::Disable(Behaviour* b) {
+    if (!b->enableCalled_) return;
+    b->enableCalled_ = false;
+    SafeCall(b, [b] { b->OnDisable(); });
+}
+
+void Runtime::OnActivated(GameObject* root) {
+    std::vector<GameObject*> sub;
+    root->CollectSubtree(sub);
+    std::vector<Ref<Behaviour>> list;
+    for (auto* o : sub) {
+        if (!o->activeInHierarchy_) continue;
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+    }
+    if (batchDepth_ > 0) {
+        for (auto& r : list)
+            if (r) batchQueue_.push_back(r.get());
+        return;
+    }
+    for (auto& r : list) {
+        if (!r || !r->gameObject().activeInHierarchy()) continue;
+        Awaken(r.get());
+        if (r) Enable(r.get());
+    }
+}
+
+void Runtime::OnDeactivated(GameObject* root) {
+    std::vector<GameObject*> sub;
+    root->CollectSubtree(sub);
+    std::vector<Ref<Behaviour>> list;
+    for (auto* o : sub)
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+    for (auto& r : list) {
+        if (!r) continue;
+        routines_.StopAll(r.get());
+        Disable(r.get());
+    }
+}
+
+void Runtime::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    std::vector<Ref<Behaviour>> list;
+    list.reserve(batchQueue_.size());
+    for (auto* b : batchQueue_) list.emplace_back(b);
+    batchQueue_.clear();
+    for (auto& r : list) {
+        if (!r || !r->gameObject().activeInHierarchy()) continue;
+        Awaken(r.get());
+        if (r) Enable(r.get());
+    }
+}
+
+void Runtime::Destroy(GameObject* obj, float delaySeconds) {
+    if (!obj || !obj->IsAlive()) return;
+    if (delaySeconds > 0.0f) {
+        delayedDestroy_.emplace_back(obj, delaySeconds);
+        return;
+    }
+    if (obj->destroyPending_) return;
+    std::vector<GameObject*> sub;
+    obj->CollectSubtree(sub);
+    for (auto* o : sub) o->destroyPending_ = true;
+    destroyQueue_.push_back(obj);
+}
+
+void Runtime::Destroy(Component* comp) {
+    if (!comp || !comp->IsAlive() || comp->destroyPending_) return;
+    if (dynamic_cast<Transform*>(comp)) {
+        Log::Error("A Transform cannot be destroyed; destroy its game object instead");
+        return;
+    }
+    comp->destroyPending_ = true;
+    componentDestroyQueue_.push_back(comp);
+}
+
+void Runtime::DestroyImmediate(GameObject* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    DestroyNow(obj);
+    Compact();
+}
+
+void Runtime::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    if (obj->transform().parent()) {
+        Log::Warning("DontDestroyOnLoad only works for root objects");
+        return;
+    }
+    std::vector<GameObject*> sub;
+    obj->CollectSubtree(sub);
+    for (auto* o : sub) o->scene_ = &scenes_.PersistentScene();
+}
+
+void Runtime::DestroyComponentNow(Component* c) {
+    GameObject& go = c->gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        Disable(b);
+        if (b->awoken_) SafeCall(b, [b] { b->OnDestroy(); });
+        routines_.StopAll(b);
+        b->destroySource_.Cancel();
+        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+        if (it != behaviours_.end()) *it = nullptr;
+        std::erase(startQueue_, b);
+        std::erase(batchQueue_, b);
+        needsCompact_ = true;
+    }
+    c->MarkDead();
+    auto& list = go.components_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == c) {
+            list.erase(it);
+            break;
+        }
+}
+
+void Runtime::DestroyNow(GameObject* obj) {
+    if (!obj->IsAlive()) return;
+    std::vector<GameObject*> sub;
+    obj->CollectSubtree(sub);
+    std::vector<Ref<Behaviour>> list;
+    for (auto* o : sub) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+    }
+    for (auto& r : list)
+        if (r) Disable(r.get());
+    for (auto& r : list)
+        if (r && r->awoken_) {
+            Behaviour* b = r.get();
+            SafeCall(b, [b] { b->OnDestroy(); });
+        }
+    // OnDestroy may have re-parented or destroyed things; take the subtree again.
+    if (!obj->IsAlive()) return;
+    sub.clear();
+    obj->CollectSubtree(sub);
+    obj->transform().DetachFromParent();
+    for (auto* o : sub) {
+        for (auto& c : o->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                routines_.StopAll(b);
+                b->destroySource_.Cancel();
+            }
+            c->MarkDead();
+        }
+        o->MarkDead();
+    }
+    needsCompact_ = true;
+}
+
+void Runtime::RunDestruction() {
+    if (!delayedDestroy_.empty()) {
+        for (auto& d : delayedDestroy_) d.second -= Time::deltaTime;
+        std::vector<Ref<GameObject>> due;
+        std::erase_if(delayedDestroy_, [&](auto& d) {
+            if (d.first && d.second > 0.0f) return false;
+            due.push_back(d.first);
+            return true;
+        });
+        for (auto& o : due)
+            if (o) Destroy(o.get());
+    }
+    // OnDestroy may ask for more destruction: run until nothing is left.
+    while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        std::vector<Ref<Component>> compRefs(comps.begin(), comps.end());
+        for (auto& c : compRefs)
+            if (c) DestroyComponentNow(c.get());
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        std::vector<Ref<GameObject>> objRefs(objs.begin(), objs.end());
+        for (auto& o : objRefs)
+            if (o) DestroyNow(o.get());
+    }
+    Compact();
+}
+
+void Runtime::UnloadSceneObjects(Scene* scene) {
+    for (auto* root : scene->GetRootGameObjects())
+        if (root->IsAlive()) DestroyNow(root);
+    Compact();
+}
+
+void Runtime::Compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    std::unordered_set<const Behaviour*> dead;
+    for (auto& o : objects_)
+        if (!o->IsAlive())
+            for (auto& c : o->components_)
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) dead.insert(b);
+    auto gone = [&](const Behaviour* b) { return !b || dead.count(b) > 0; };
+    std::erase_if(behaviours_, gone);
+    std::erase_if(startQueue_, gone);
+    std::erase_if(batchQueue_, gone);
+    std::erase_if(delayedDestroy_, [](auto& d) { return !d.first; });
+    // Free the dead objects; their callbacks have all run.
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+}
+
+ListenerId Runtime::AddHook(FramePhase phase, std::function<void()> fn) {
+    ListenerId id = ++nextHookId_;
+    hooks_[static_cast<int>(phase)].push_back({id, std::move(fn)});
+    return id;
+}
+
+void Runtime::RemoveHook(FramePhase phase, ListenerId id) {
+    std::erase_if(hooks_[static_cast<int>(phase)], [id](const Hook& h) { return h.id == id; });
+}
+
+void Runtime::RunHooks(FramePhase phase) {
+    auto copy = hooks_[static_cast<int>(phase)];
+    for (auto& h : copy) {
+        try {
+            h.fn();
+        } catch (const std::exception& ex) {
+            Log::Error(std::string("Exception in frame hook: ") + ex.what());
+        }
+    }
+}
+
+void Runtime::Step(float realDelta) {
+    if (realDelta < 0.0f) realDelta = 0.0f;
+    Time::frameCount += 1;
+    Time::unscaledDeltaTime = realDelta;
+    Time::deltaTime = realDelta * Time::timeScale;
+    Time::unscaledTime += realDelta;
+    Time::time += Time::deltaTime;
+    Time::realtimeSinceStartup += realDelta;
+
+    // 1. Fixed steps.
+    fixedAccumulator_ += std::min(Time::deltaTime, Time::maximumDeltaTime);
+    const float frameDelta = Time::deltaTime;
+    while (Time::fixedDeltaTime > 0.0f && fixedAccumulator_ >= Time::fixedDeltaTime - 1e-6f) {
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+        Time::inFixedTimeStep = true;
+        Time::fixedTime += Time::fixedDeltaTime;
+        Time::deltaTime = Time::fixedDeltaTime;
+        size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->enableCalled_) SafeCall(b, [b] { b->FixedUpdate(); });
+        }
+        RunHooks(FramePhase::PhysicsStep);
+        RunHooks(FramePhase::PhysicsEvents);
+        routines_.ResumeFixed();
+        Time::inFixedTimeStep = false;
+        Time::deltaTime = frameDelta;
+    }
+
+    // 2. Input.
+    RunHooks(FramePhase::Input);
+
+    // 3. Start, then Update.
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Behaviour* b = startQueue_[i];
+        if (!b) continue;
+        b->startQueued_ = false;
+        if (b->started_ || !b->enableCalled_) continue;
+        b->started_ = true;
+        SafeCall(b, [b] { b->Start(); });
+    }
+    startQueue_.clear();
+    {
+        size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->enableCalled_) SafeCall(b, [b] { b->Update(); });
+        }
+    }
+
+    // 4. Routines, tasks, then tweens and animators.
+    routines_.ResumeFrame();
+    tasks_.ResumeFrame();
+    RunHooks(FramePhase::Animate);
+
+    // 5. LateUpdate.
+    {
+        size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->enableCalled_) SafeCall(b, [b] { b->LateUpdate(); });
+        }
+    }
+
+    // 6. Drawing.
+    RunHooks(FramePhase::Draw);
+
+    // 7. End of frame.
+    routines_.ResumeEndOfFrame();
+
+    // 8. Destruction.
+    RunDestruction();
+
+    // 9. Scene change.
+    scenes_.ProcessPendingLoad();
+}
+
+void Runtime::StepFrames(int frames, float realDelta) {
+    for (int i = 0; i < frames; ++i) Step(realDelta);
+}
+
+void ScheduleTaskWait(TaskWait wait) { Runtime::Current().Tasks().Add(std::move(wait)); }
+
+GameObject* NewGameObject(std::string name, Transform* parent) {
+    return Runtime::Current().CreateGameObject(std::move(name), parent);
+}
+void Destroy(GameObject* obj, float delaySeconds) { Runtime::Current().Destroy(obj, delaySeconds); }
+void Destroy(Component* comp) { Runtime::Current().Destroy(comp); }
+void DontDestroyOnLoad(GameObject* obj) { Runtime::Current().DontDestroyOnLoad(obj); }
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/base/GameObject.h"
+
+#include "engine/base/Frame.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {}
+
+GameObject::~GameObject() {
+    MarkDead();
+    // Components go first, the transform (always the first component) last.
+    while (components_.size() > 1) components_.pop_back();
+    components_.clear();
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    c->gameObject_ = this;
+    components_.push_back(std::move(c));
+    Runtime::Current().RegisterComponent(&ref);
+    return ref;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    activeSelf_ = value;
+    bool parentActive = !transform_->parent() || transform_->parent()->gameObject().activeInHierarchy_;
+    bool was = activeInHierarchy_;
+    bool now = value && parentActive;
+    if (was == now) return;
+    RefreshActiveInHierarchy(parentActive);
+    if (now) Runtime::Current().OnActivated(this);
+    else Runtime::Current().OnDeactivated(this);
+}
+
+void GameObject::RefreshActiveInHierarchy(bool parentActive) {
+    activeInHierarchy_ = activeSelf_ && parentActive;
+    for (Transform* child : transform_->children_) child->gameObject().RefreshActiveInHierarchy(activeInHierarchy_);
+}
+
+void GameObject::CollectSubtree(std::vector<GameObject*>& out) {
+    out.push_back(this);
+    for (Transform* child : transform_->children_) child->gameObject().CollectSubtree(out);
+}
+
+GameObject* GameObject::Find(const std::string& n) {
+    for (auto& o : Runtime::Current().Objects())
+        if (o->IsAlive() && o->activeInHierarchy_ && !o->destroyPending_ && o->name == n) return o.get();
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& t) {
+    for (auto& o : Runtime::Current().Objects())
+        if (o->IsAlive() && o->activeInHierarchy_ && !o->destroyPending_ && o->tag == t) return o.get();
+    return nullptr;
+}
+
+// ---- Component / Behaviour ---------------------------------------------------------------------
+
+Component::~Component() { MarkDead(); }
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name; }
+const std::string& Component::tag() const { return gameObject_->tag; }
+bool Component::CompareTag(const std::string& t) const { return gameObject_->tag == t; }
+bool Component::IsDestroyPending() const { return destroyPending_ || gameObject_->IsDestroyPending(); }
+
+void Behaviour::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    auto& rt = Runtime::Current();
+    if (value) rt.Enable(this);
+    else rt.Disable(this);
+}
+
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
+
+Coroutine Behaviour::StartCoroutine(Routine routine) {
+    if (!gameObject().activeInHierarchy()) {
+        Log::Error("Coroutine couldn't be started because the game object '" + name() + "' is inactive");
+        return {};
+    }
+    return Runtime::Current().Routines().Start(this, std::move(routine));
+}
+
+void Behaviour::StopCoroutine(const Coroutine& handle) { Runtime::Current().Routines().Stop(handle); }
+void Behaviour::StopAllCoroutines() { Runtime::Current().Routines().StopAll(this); }
+CancellationToken Behaviour::destroyCancellationToken() { return destroySource_.Token(); }
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/base/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+struct LogState {
+    LogLevel printLevel = LogLevel::Info;
+    bool muted = false;
+    bool capturing = false;
+    std::vector<LogEntry> captured;
+    Event<const LogEntry&> onError;
+};
+LogState& S() {
+    static LogState s;
+    return s;
+}
+const char* Prefix(LogLevel l) {
+    switch (l) {
+        case LogLevel::Info: return "";
+        case LogLevel::Warning: return "[warning] ";
+        case LogLevel::Error: return "[error] ";
+    }
+    return "";
+}
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    auto& s = S();
+    LogEntry entry{level, std::string(text)};
+    if (!s.muted && level >= s.printLevel) {
+        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    }
+    if (s.capturing) s.captured.push_back(entry);
+    if (level == LogLevel::Error) s.onError.Invoke(entry);
+}
+
+void Log::SetPrintLevel(LogLevel level) { S().printLevel = level; }
+void Log::SetMuted(bool muted) { S().muted = muted; }
+void Log::StartCapture() {
+    S().capturing = true;
+    S().captured.clear();
+}
+void Log::StopCapture() { S().capturing = false; }
+const std::vector<LogEntry>& Log::Captured() { return S().captured; }
+void Log::ClearCaptured() { S().captured.clear(); }
+bool Log::Contains(std::string_view fragment) { return Count(fragment) > 0; }
+size_t Log::Count(std::string_view fragment) {
+    size_t n = 0;
+    for (const auto& e : S().captured)
+        if (e.text.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+Event<const LogEntry&>& Log::OnErrorLogged() { return S().onError; }
+
+}  // namespace engine

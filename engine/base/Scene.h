@@ -1,0 +1,66 @@
+#pragma once
+// Scenes: a named set of root objects. Scenes are loaded by build index or by name; the
+// loading itself (building objects from a scene document) is done by a loader the content
+// layer installs. Objects marked DontDestroyOnLoad live in a scene of their own that no load
+// unloads.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Event.h"
+
+namespace engine {
+
+class GameObject;
+
+class Scene {
+public:
+    std::string name;
+    int buildIndex = -1;
+    bool isLoaded = false;
+    // Root objects of this scene, in creation order.
+    std::vector<GameObject*> GetRootGameObjects() const;
+    // Every object of this scene (roots and descendants), in creation order.
+    std::vector<GameObject*> GetAllGameObjects() const;
+};
+
+// Builds the objects of the named scene into the given (now active) scene. False with a log
+// line when the scene cannot be built.
+using SceneLoader = std::function<bool(Scene& scene)>;
+
+class SceneManager {
+public:
+    // The build list: scene names by build index.
+    void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+    const std::vector<std::string>& BuildList() const { return buildList_; }
+    int BuildIndexOf(const std::string& name) const;
+    void SetLoader(SceneLoader loader) { loader_ = std::move(loader); }
+
+    // Asks for a scene change; it takes place at the end of the current frame.
+    void LoadScene(int buildIndex);
+    void LoadScene(const std::string& name);
+    // Changes scene at once (start-up and tests).
+    bool LoadSceneNow(const std::string& name);
+
+    Scene& GetActiveScene() { return *active_; }
+    Scene& PersistentScene() { return persistent_; }
+    bool HasPendingLoad() const { return !pending_.empty(); }
+
+    Event<Scene&> sceneLoaded;
+    Event<Scene&> sceneUnloaded;
+
+    // Called by the frame loop after the destruction step.
+    void ProcessPendingLoad();
+
+private:
+    friend class Runtime;
+    SceneManager();
+    std::vector<std::string> buildList_;
+    SceneLoader loader_;
+    std::string pending_;
+    Scene persistent_;
+    std::unique_ptr<Scene> activeOwned_;
+    Scene* active_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Position, rotation and scale, local to the parent, and the object hierarchy: an ordered
+// list of children with sibling indexes. World values are computed from the chain of parents.
+#include <string>
+#include <vector>
+
+#include "engine/base/Component.h"
+#include "engine/base/Math.h"
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    // Hierarchy
+    Transform* parent() const { return parent_; }
+    Transform* root();
+    // Re-parents; with worldPositionStays the world pose is kept, else the local one.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* ancestor) const;
+    // Finds a descendant by a path of child names separated by "/" ("Panel/Title").
+    Transform* Find(const std::string& path) const;
+    // The path of names from the root to this transform ("Canvas/Panel/Title").
+    std::string Path() const;
+
+    // Local pose
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(Vec3 e) { localRotation_ = math::Euler(e); }
+
+    // World pose
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void SetPosition(Vec3 p);
+    void SetRotation(Quat q);
+    Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
+    void SetEulerAngles(Vec3 e) { SetRotation(math::Euler(e)); }
+    void SetPositionAndRotation(Vec3 p, Quat q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+
+    Vec3 forward() const { return rotation() * math::Forward(); }
+    Vec3 right() const { return rotation() * math::Right(); }
+    Vec3 up() const { return rotation() * math::Up(); }
+
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+    Vec3 TransformPoint(Vec3 p) const;
+    Vec3 InverseTransformPoint(Vec3 p) const;
+    Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
+
+    void Translate(Vec3 delta, bool worldSpace = false);
+    void Rotate(Vec3 eulerDegrees, bool worldSpace = false);
+    void LookAt(Vec3 worldPoint, Vec3 worldUp = math::Up());
+    void LookAt(const Transform& target) { LookAt(target.position()); }
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    void DetachFromParent();
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_ = math::Identity();
+    Vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

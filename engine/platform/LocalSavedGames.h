@@ -1,0 +1,38 @@
+#pragma once
+// Saved games kept in a local snapshot folder: one file per snapshot, "<name>.snap", holding
+// a header line with the description, the total played time and the content length, then the
+// content bytes. Other versions of a snapshot ("<name>.<anything>.snap", for example a copy
+// brought over from another device) are resolved on Open by the conflict strategy: the
+// winner becomes "<name>.snap" and the others are removed. Commits replace the file
+// atomically (AtomicFile.h).
+#include <filesystem>
+
+#include "engine/platform/SavedGames.h"
+
+namespace engine::platform {
+
+class LocalSavedGames : public ISavedGames {
+public:
+    explicit LocalSavedGames(std::filesystem::path folder);
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    // Makes the folder when missing and checks that files can be written there.
+    bool Usable(std::string* error = nullptr) const;
+
+    void Open(const std::string& name, DataSource source, ConflictResolution strategy, OpenCallback done) override;
+    void Read(const SnapshotMetadata& snapshot, ReadCallback done) override;
+    void Commit(const SnapshotMetadata& snapshot, const SnapshotMetadataChange& change, Bytes bytes,
+                CommitCallback done) override;
+
+    // File form, exposed for tests and tools.
+    static std::string EncodeFile(const SnapshotMetadataChange& meta, const Bytes& bytes);
+    // False when the text is not a whole snapshot file.
+    static bool DecodeFile(const std::string& text, SnapshotMetadataChange& meta, Bytes& bytes);
+
+private:
+    std::filesystem::path PathOf(const std::string& name) const { return folder_ / (name + ".snap"); }
+
+    std::filesystem::path folder_;
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,30 @@
+#pragma once
+// The platform services of one run, reached by the game through Platform::Current(). The
+// start-up path installs the local ones (snapshot folder under the data folder, local
+// sign-in); tests install the doubles.
+#include <filesystem>
+#include <memory>
+
+#include "engine/platform/AppInfo.h"
+#include "engine/platform/PushMessaging.h"
+#include "engine/platform/SavedGames.h"
+#include "engine/platform/SignIn.h"
+
+namespace engine::platform {
+
+struct Platform {
+    std::shared_ptr<ISavedGames> savedGames;
+    std::shared_ptr<ISignIn> signIn;
+    std::shared_ptr<PushMessaging> push = std::make_shared<PushMessaging>();
+    std::shared_ptr<Reachability> reachability = std::make_shared<Reachability>();
+    AppInfo app;
+
+    // The installed services; an empty Platform (no saved games, no sign-in) until Install.
+    static Platform& Current();
+    static void Install(Platform platform);
+
+    // The local stand-ins: snapshots in `dataDir`/snapshots, the device id in `dataDir`.
+    static Platform Local(const std::filesystem::path& dataDir, std::string version);
+};
+
+}  // namespace engine::platform

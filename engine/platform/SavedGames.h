@@ -1,0 +1,55 @@
+#pragma once
+// Saved games: named snapshots of bytes with a description and a total played time, the
+// calls a game makes of a phone's cloud saved-games service. Every answer comes on the main
+// thread (MainThread.h). RequestStatus::Success is the only success.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine::platform {
+
+enum class RequestStatus { Success, NotAuthenticated, NotFound, InvalidName, Conflict, IoError, Timeout, InternalError };
+
+const char* ToString(RequestStatus status);
+
+enum class DataSource { ReadCacheOrNetwork, ReadNetworkOnly };
+
+enum class ConflictResolution { UseLongestPlaytime, UseMostRecentlySaved, UseOriginal };
+
+struct SnapshotMetadata {
+    std::string name;
+    std::string description;
+    double totalPlayedSeconds = 0.0;
+    int64_t lastModifiedUnixMs = 0;
+    bool isOpen = false;  // handed out by Open; Read and Commit need an open snapshot
+};
+
+struct SnapshotMetadataChange {
+    std::string description;
+    double totalPlayedSeconds = 0.0;
+};
+
+using Bytes = std::vector<uint8_t>;
+
+class ISavedGames {
+public:
+    using OpenCallback = std::function<void(RequestStatus, const SnapshotMetadata&)>;
+    using ReadCallback = std::function<void(RequestStatus, const Bytes&)>;
+    using CommitCallback = std::function<void(RequestStatus, const SnapshotMetadata&)>;
+
+    virtual ~ISavedGames() = default;
+    // Opens (or creates, empty) the snapshot of that name; several stored versions are
+    // resolved by the strategy before the answer.
+    virtual void Open(const std::string& name, DataSource source, ConflictResolution strategy, OpenCallback done) = 0;
+    // The snapshot's bytes; an empty list when it was never committed.
+    virtual void Read(const SnapshotMetadata& snapshot, ReadCallback done) = 0;
+    // Replaces the snapshot's bytes and metadata.
+    virtual void Commit(const SnapshotMetadata& snapshot, const SnapshotMetadataChange& change, Bytes bytes,
+                        CommitCallback done) = 0;
+};
+
+// Snapshot names are short identifiers: letters, digits, '_' and '-', at most 100 long.
+bool IsValidSnapshotName(const std::string& name);
+
+}  // namespace engine::platform

@@ -2,20 +2,31 @@
 
 # griya_module(NAME DIR [DEPS ...]): a static library of every .cpp below DIR.
 # Each module registers itself in a global list so the umbrella targets can link all of them.
+#
+# Components register themselves from static objects in their .cpp (GRIYA_COMPONENT). The
+# linker would drop such objects from a static library since nothing references them, so
+# NAME is an interface target that links the archive NAME_lib whole (WHOLE_ARCHIVE): link
+# NAME as before; target properties of the compiled code live on NAME_lib.
 function(griya_module name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(srcs)
-    add_library(${name} STATIC ${srcs})
-    set(vis PUBLIC)
+    griya_whole_static_library(${name} ${srcs})
+    target_link_libraries(${name}_lib PUBLIC ${ARGN})
   else()
     add_library(${name} INTERFACE)
-    set(vis INTERFACE)
+    target_include_directories(${name} INTERFACE ${GRIYA_ROOT})
+    target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
-  target_include_directories(${name} ${vis} ${GRIYA_ROOT})
-  target_link_libraries(${name} ${vis} ${ARGN})
-  if(srcs)
-    target_link_libraries(${name} PRIVATE griya_warnings)
-  endif()
+endfunction()
+
+# griya_whole_static_library(NAME SOURCES...): the static library NAME_lib, with warnings as
+# errors, and the interface NAME that links it whole (see griya_module).
+function(griya_whole_static_library name)
+  add_library(${name}_lib STATIC ${ARGN})
+  target_include_directories(${name}_lib PUBLIC ${GRIYA_ROOT})
+  target_link_libraries(${name}_lib PRIVATE griya_warnings)
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_lib>")
 endfunction()
 
 # griya_test(NAME SOURCES... LIBS ...): a GoogleTest executable registered with CTest.

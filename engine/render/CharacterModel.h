@@ -1,0 +1,66 @@
+#pragma once
+// A stand-in person built from primitives (torso, head, arms, legs) until art exists. The
+// limbs take one of a few poses, chosen from the animator's state when the object has one
+// (see PoseFromState) or set directly: idle, walk (a swing cycle), sit and sleep (lying on
+// the back). The window build draws the parts; headless runs can inspect them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Component.h"
+#include "engine/base/Math.h"
+#include "engine/render/PrimitiveType.h"
+
+namespace engine {
+
+enum class CharacterPose { Idle, Walk, Sit, Sleep };
+
+struct CharacterPart {
+    const char* name;
+    PrimitiveType primitive;
+    Mat4 local;  // in the model's space: feet on y = 0, facing +Z
+    Color color;
+};
+
+class CharacterModel : public Behaviour {
+public:
+    Color SkinColor{0.87f, 0.68f, 0.52f, 1.0f};
+    Color ShirtColor{0.25f, 0.45f, 0.75f, 1.0f};
+    Color PantsColor{0.2f, 0.2f, 0.25f, 1.0f};
+    float Height = 1.8f;
+    CharacterPose Pose = CharacterPose::Idle;
+    float WalkCyclesPerSecond = 1.2f;
+
+    template <class V>
+    void Visit(V& v) {
+        v("SkinColor", SkinColor);
+        v("ShirtColor", ShirtColor);
+        v("PantsColor", PantsColor);
+        v("Height", Height);
+        v("Pose", Pose);
+        v("WalkCyclesPerSecond", WalkCyclesPerSecond);
+    }
+
+    void Update() override;
+
+    // The parts in the current pose.
+    std::vector<CharacterPart> Parts() const {
+        return BuildParts(Pose, walkPhase_, Height, SkinColor, ShirtColor, PantsColor);
+    }
+    static std::vector<CharacterPart> BuildParts(CharacterPose pose, float walkPhase, float height, Color skin,
+                                                 Color shirt, Color pants);
+    // A pose for an animator state name and walk blend value ("Locomotion"): names with
+    // sit/duduk give Sit, sleep/tidur Sleep, walk/run/jalan/lari Walk; other states walk
+    // when the blend is above zero.
+    static CharacterPose PoseFromState(std::string_view stateName, float locomotion);
+
+    // Sets the pose from a state reading (the window build feeds the animator's state).
+    void ApplyState(std::string_view stateName, float locomotion) { Pose = PoseFromState(stateName, locomotion); }
+    float walkPhase() const { return walkPhase_; }
+
+private:
+    float walkPhase_ = 0.0f;  // 0..1 through one stride
+};
+
+}  // namespace engine

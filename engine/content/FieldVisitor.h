@@ -32,18 +32,9 @@ class Prefab;
 template <class T>
 class Asset;
 
-// Names of an enum's values, for documents that write enums by name. Specialise:
-//   template <> struct engine::content::EnumNames<Weather> {
-//       static std::span<const EnumName> Get() { static const EnumName n[] = {{"Sun", 0}, {"Rain", 1}}; return n; }
-//   };
-struct EnumName {
-    std::string_view name;
-    int64_t value;
-};
-template <class E>
-struct EnumNames {
-    static std::span<const EnumName> Get() { return {}; }
-};
+// Enum value names: see engine/data/Visit.h.
+using data::EnumName;
+using data::EnumNames;
 
 class EnumField {
 public:

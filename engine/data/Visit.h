@@ -13,6 +13,9 @@
 // Visitors are plain callables `v(const char* name, T& field)`; JSON (Json.h) and the scene
 // loader (content/) bring their own.
 #include <concepts>
+#include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace engine::data {
 
@@ -23,5 +26,22 @@ struct NullVisitor {
 
 template <class T>
 concept Visitable = requires(T& t, NullVisitor& v) { t.Visit(v); };
+
+// Names of an enum's values, for documents that write enums by name (saves write the
+// integer). Specialise next to the enum:
+//   template <> struct engine::data::EnumNames<Weather> {
+//       static std::span<const engine::data::EnumName> Get() {
+//           static const engine::data::EnumName n[] = {{"Sun", 0}, {"Rain", 1}};
+//           return n;
+//       }
+//   };
+struct EnumName {
+    std::string_view name;
+    int64_t value;
+};
+template <class E>
+struct EnumNames {
+    static std::span<const EnumName> Get() { return {}; }
+};
 
 }  // namespace engine::data

@@ -1,0 +1,195 @@
+#include "engine/data/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+
+namespace engine::data {
+
+SqliteStore::SqliteStore() = default;
+SqliteStore::~SqliteStore() { Close(); }
+
+bool SqliteStore::FailDb(const std::string& what) {
+    std::string msg = "save store " + file_.string() + ": " + what;
+    if (db_) msg += ": " + std::string(sqlite3_errmsg(db_));
+    return Fail(std::move(msg));
+}
+
+bool SqliteStore::NotOpen() { return Fail("save store: not open" + (file_.empty() ? "" : " (" + file_.string() + ")")); }
+
+bool SqliteStore::Exec(const char* sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        std::string msg = std::string(sql) + ": " + (err ? err : sqlite3_errstr(rc));
+        sqlite3_free(err);
+        return Fail("save store " + file_.string() + ": " + msg);
+    }
+    return true;
+}
+
+bool SqliteStore::Prepare(const char* sql, sqlite3_stmt** out) {
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) != SQLITE_OK)
+        return FailDb(std::string("cannot prepare ") + sql);
+    return true;
+}
+
+bool SqliteStore::Open(const std::filesystem::path& file) {
+    Close();
+    ClearError();
+    file_ = file;
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) return Fail("save store: cannot create folder " + file.parent_path().string() + ": " + ec.message());
+    }
+    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    bool ok = rc == SQLITE_OK;
+    if (!ok) FailDb("cannot open");
+    if (ok) sqlite3_extended_result_codes(db_, 1);
+    if (ok) ok = sqlite3_busy_timeout(db_, kBusyTimeoutMs) == SQLITE_OK;
+    // The journal mode is the first statement that reads the file: a file that is not a
+    // database fails here ("file is not a database").
+    if (ok) ok = Exec("PRAGMA journal_mode=WAL");
+    if (ok) ok = Exec("PRAGMA synchronous=NORMAL");
+    if (ok) ok = Exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)");
+    if (ok) {
+        // Damaged pages would otherwise only show when a save touches them; the store is
+        // small, so the check costs well under a millisecond.
+        sqlite3_stmt* check = nullptr;
+        ok = Prepare("PRAGMA quick_check", &check);
+        if (ok) {
+            rc = sqlite3_step(check);
+            const unsigned char* text = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+            std::string answer = text ? reinterpret_cast<const char*>(text) : "";
+            if (rc != SQLITE_ROW) ok = FailDb("integrity check failed");
+            else if (answer != "ok") ok = Fail("save store " + file_.string() + ": the database is damaged: " + answer);
+        }
+        sqlite3_finalize(check);
+    }
+    if (ok) ok = Prepare("SELECT value FROM kv WHERE key = ?1", &get_);
+    if (ok) ok = Prepare("SELECT 1 FROM kv WHERE key = ?1", &has_);
+    if (ok)
+        ok = Prepare("INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                     &set_);
+    if (ok) ok = Prepare("DELETE FROM kv WHERE key = ?1", &remove_);
+    if (ok) ok = Prepare("BEGIN IMMEDIATE", &begin_);
+    if (ok) ok = Prepare("COMMIT", &commit_);
+    if (ok) ok = Prepare("ROLLBACK", &rollback_);
+    if (!ok) {
+        std::string error = LastError();
+        Close();
+        Fail(std::move(error));  // Close does not clear it, but keep the first cause visible
+    }
+    return ok;
+}
+
+void SqliteStore::Close() {
+    for (sqlite3_stmt** s : {&get_, &has_, &set_, &remove_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+// Runs a statement to its end (or its first row); false with the error recorded.
+bool SqliteStore::Step(sqlite3_stmt* stmt, int& rc) {
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
+    return FailDb(std::string("cannot run ") + sqlite3_sql(stmt));
+}
+
+namespace {
+struct Reset {
+    sqlite3_stmt* s;
+    ~Reset() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+int Bind(sqlite3_stmt* s, int index, std::string_view text) {
+    // SQLITE_STATIC: the text outlives the statement's use (it is reset before returning).
+    return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+}  // namespace
+
+bool SqliteStore::Has(std::string_view key) {
+    if (!db_) return NotOpen();
+    ClearError();
+    Reset r{has_};
+    if (Bind(has_, 1, key) != SQLITE_OK) return FailDb("cannot bind key");
+    int rc;
+    if (!Step(has_, rc)) return false;
+    return rc == SQLITE_ROW;
+}
+
+std::string SqliteStore::Get(std::string_view key) {
+    if (!db_) {
+        NotOpen();
+        return {};
+    }
+    ClearError();
+    Reset r{get_};
+    if (Bind(get_, 1, key) != SQLITE_OK) {
+        FailDb("cannot bind key");
+        return {};
+    }
+    int rc;
+    if (!Step(get_, rc) || rc != SQLITE_ROW) return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
+    int size = sqlite3_column_bytes(get_, 0);
+    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+bool SqliteStore::Write(sqlite3_stmt* stmt, std::string_view key, std::string_view value) {
+    Reset r{stmt};
+    if (Bind(stmt, 1, key) != SQLITE_OK || (stmt == set_ && Bind(stmt, 2, value) != SQLITE_OK))
+        return FailDb("cannot bind");
+    int rc;
+    return Step(stmt, rc);
+}
+
+bool SqliteStore::Set(std::string_view key, std::string_view value) {
+    if (!db_) return NotOpen();
+    ClearError();
+    // One statement outside a transaction is its own transaction, committed on return.
+    return Write(set_, key, value);
+}
+
+bool SqliteStore::Remove(std::string_view key) {
+    if (!db_) return NotOpen();
+    ClearError();
+    return Write(remove_, key, {});
+}
+
+bool SqliteStore::SetMany(std::span<const KeyValue> entries) {
+    if (!db_) return NotOpen();
+    ClearError();
+    int rc;
+    {
+        Reset r{begin_};
+        if (!Step(begin_, rc)) return false;
+    }
+    for (const auto& [k, v] : entries) {
+        if (!Write(set_, k, v)) {
+            std::string error = LastError();
+            Reset r{rollback_};
+            sqlite3_step(rollback_);
+            Fail(std::move(error));
+            return false;
+        }
+    }
+    Reset r{commit_};
+    if (!Step(commit_, rc)) {
+        std::string error = LastError();
+        Reset rb{rollback_};
+        sqlite3_step(rollback_);
+        Fail(std::move(error));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::data

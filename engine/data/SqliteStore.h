@@ -1,0 +1,67 @@
+#pragma once
+// The key-value store in an SQLite file: table kv(key TEXT PRIMARY KEY, value TEXT), WAL
+// journal. Each write is its own transaction and has reached the operating system when it
+// returns, so it survives the process being killed at any later moment (synchronous=NORMAL:
+// only a power cut may lose the last writes, never corrupt the file). Statements are
+// prepared once with bound parameters. Another process holding the file is waited for up
+// to the busy timeout.
+//
+// A file that is not a database, or whose pages are damaged, fails Open (or the call that
+// meets the damage) with a clear message and never crashes; the file is left as it is for
+// the player or support to look at.
+#include <filesystem>
+#include <memory>
+
+#include "engine/data/KeyValueStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine::data {
+
+class SqliteStore final : public KeyValueStore {
+public:
+    static constexpr const char* kFileName = "griya.db";
+    static constexpr int kBusyTimeoutMs = 2000;
+
+    SqliteStore();
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    // Opens (creating when missing) the database file, and its folder. False with
+    // LastError() when the file cannot be opened or is damaged; the store then fails every
+    // call.
+    bool Open(const std::filesystem::path& file);
+    // Opens <folder>/griya.db.
+    bool OpenInFolder(const std::filesystem::path& folder) { return Open(folder / kFileName); }
+    bool IsOpen() const { return db_ != nullptr; }
+    void Close();
+    const std::filesystem::path& File() const { return file_; }
+
+    bool Has(std::string_view key) override;
+    std::string Get(std::string_view key) override;
+    bool Set(std::string_view key, std::string_view value) override;
+    bool Remove(std::string_view key) override;
+    bool SetMany(std::span<const KeyValue> entries) override;
+
+private:
+    bool Exec(const char* sql);
+    bool Prepare(const char* sql, sqlite3_stmt** out);
+    bool Step(sqlite3_stmt* stmt, int& rc);
+    bool Write(sqlite3_stmt* stmt, std::string_view key, std::string_view value);
+    bool FailDb(const std::string& what);
+    bool NotOpen();
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* has_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    std::filesystem::path file_;
+};
+
+}  // namespace engine::data

@@ -1,6 +1,7 @@
 #pragma once
 // Components live on game objects and are owned by them. Behaviour adds the enabled flag and
 // the lifecycle hooks the frame loop calls (see Frame.h for the order).
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Object.h"
@@ -82,11 +83,15 @@ public:
 private:
     friend class GameObject;
     friend class Runtime;
+    friend class RoutineScheduler;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool startQueued_ = false;
+    bool destroyCalled_ = false;   // OnDestroy has run
+    int slot_ = -1;                // index in the runtime's behaviour list
+    uint32_t routineEpoch_ = 0;    // bumped by StopAllCoroutines: older routines are stopped
     CancellationTokenSource destroySource_;
 };
 

@@ -19,6 +19,12 @@ public:
 
     ListenerId Add(Fn fn) { return Add(nullptr, std::move(fn)); }
     ListenerId Add(const Object* owner, Fn fn) {
+        // Listeners whose owner is gone are never called again: drop them here, so a list
+        // that owners keep joining does not grow without end.
+        if (listeners_.size() >= pruneAt_) {
+            std::erase_if(listeners_, [](const Entry& e) { return !e.guard.Alive(); });
+            pruneAt_ = std::max<size_t>(16, listeners_.size() * 2);
+        }
         ListenerId id = ++nextId_;
         listeners_.push_back({id, LifeGuard(owner), std::make_shared<Fn>(std::move(fn))});
         return id;
@@ -49,6 +55,7 @@ private:
     };
     std::vector<Entry> listeners_;
     ListenerId nextId_ = 0;
+    size_t pruneAt_ = 16;
 };
 
 }  // namespace engine

@@ -30,13 +30,23 @@ Runtime::Runtime() : previous_(g_current) {
 
 Runtime::~Runtime() {
     // Objects first (their OnDestroy may still use services), then waits, then services.
-    std::vector<GameObject*> roots;
+    stepping_ = false;
+    std::vector<Ref<GameObject>> roots;
     for (auto& o : objects_)
-        if (o->IsAlive() && !o->transform().parent()) roots.push_back(o.get());
-    for (auto* r : roots) DestroyNow(r);
+        if (o->IsAlive() && !o->transform().parent()) roots.emplace_back(o.get());
+    for (auto& r : roots)
+        if (r) DestroyNow(r.get());
+    needsCompact_ = true;
     Compact();
     routines_.Clear();
     tasks_.Clear();
+    // Objects made by OnDestroy during teardown go without callbacks.
+    for (auto& o : objects_) {
+        o->MarkDead();
+        for (auto& c : o->components_) c->MarkDead();
+    }
+    needsCompact_ = true;
+    Compact();
     objects_.clear();
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     g_current = previous_;
@@ -74,6 +84,7 @@ GameObject* Runtime::CreateGameObject(std::string name, Transform* parent) {
 void Runtime::RegisterComponent(Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b) return;
+    b->slot_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(b);
     if (!b->gameObject().activeInHierarchy()) return;  // awoken on first activation
     if (batchDepth_ > 0) {
@@ -165,7 +176,7 @@ void Runtime::Destroy(GameObject* obj, float delaySeconds) {
     std::vector<GameObject*> sub;
     obj->CollectSubtree(sub);
     for (auto* o : sub) o->destroyPending_ = true;
-    destroyQueue_.push_back(obj);
+    destroyQueue_.emplace_back(obj);
 }
 
 void Runtime::Destroy(Component* comp) {
@@ -175,13 +186,13 @@ void Runtime::Destroy(Component* comp) {
         return;
     }
     comp->destroyPending_ = true;
-    componentDestroyQueue_.push_back(comp);
+    componentDestroyQueue_.emplace_back(comp);
 }
 
 void Runtime::DestroyImmediate(GameObject* obj) {
     if (!obj || !obj->IsAlive()) return;
     DestroyNow(obj);
-    Compact();
+    if (!stepping_) Compact();
 }
 
 void Runtime::DontDestroyOnLoad(GameObject* obj) {
@@ -195,29 +206,40 @@ void Runtime::DontDestroyOnLoad(GameObject* obj) {
     for (auto* o : sub) o->scene_ = &scenes_.PersistentScene();
 }
 
+void Runtime::ForgetBehaviour(Behaviour* b) {
+    if (b->slot_ >= 0 && static_cast<size_t>(b->slot_) < behaviours_.size() && behaviours_[b->slot_] == b)
+        behaviours_[b->slot_] = nullptr;
+    b->slot_ = -1;
+    // Routines see the dead host and stop; tasks holding its token end on their next wait.
+    b->destroySource_.Cancel();
+    needsCompact_ = true;
+}
+
 void Runtime::DestroyComponentNow(Component* c) {
+    if (!c->IsAlive()) return;
     GameObject& go = c->gameObject();
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         Disable(b);
-        if (b->awoken_) SafeCall(b, [b] { b->OnDestroy(); });
-        routines_.StopAll(b);
-        b->destroySource_.Cancel();
-        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-        if (it != behaviours_.end()) *it = nullptr;
-        std::erase(startQueue_, b);
-        std::erase(batchQueue_, b);
-        needsCompact_ = true;
+        if (b->awoken_ && !b->destroyCalled_) {
+            b->destroyCalled_ = true;
+            SafeCall(b, [b] { b->OnDestroy(); });
+        }
+        if (!c->IsAlive()) return;
+        ForgetBehaviour(b);
     }
     c->MarkDead();
+    // Kept allocated until Compact: queues may still hold its address.
     auto& list = go.components_;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {
+            graveyard_.push_back(std::move(*it));
             list.erase(it);
             break;
         }
+    needsCompact_ = true;
 }
 
-void Runtime::DestroyNow(GameObject* obj) {
+void Runtime::RunDestroyCallbacks(GameObject* obj) {
     if (!obj->IsAlive()) return;
     std::vector<GameObject*> sub;
     obj->CollectSubtree(sub);
@@ -230,26 +252,37 @@ void Runtime::DestroyNow(GameObject* obj) {
     for (auto& r : list)
         if (r) Disable(r.get());
     for (auto& r : list)
-        if (r && r->awoken_) {
+        if (r && r->awoken_ && !r->destroyCalled_) {
             Behaviour* b = r.get();
+            b->destroyCalled_ = true;
             SafeCall(b, [b] { b->OnDestroy(); });
         }
-    // OnDestroy may have re-parented or destroyed things; take the subtree again.
+}
+
+void Runtime::KillSubtree(GameObject* obj, bool detach) {
     if (!obj->IsAlive()) return;
-    sub.clear();
+    // OnDestroy may have re-parented things: take the subtree as it is now.
+    std::vector<GameObject*> sub;
     obj->CollectSubtree(sub);
-    obj->transform().DetachFromParent();
+    Transform* parent = obj->transform().parent();
+    if (detach) obj->transform().DetachFromParent();
+    else if (parent && !parent->childPurgePending_) {
+        parent->childPurgePending_ = true;
+        purgeParents_.push_back(parent);
+    }
     for (auto* o : sub) {
         for (auto& c : o->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                routines_.StopAll(b);
-                b->destroySource_.Cancel();
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) ForgetBehaviour(b);
             c->MarkDead();
         }
         o->MarkDead();
     }
     needsCompact_ = true;
+}
+
+void Runtime::DestroyNow(GameObject* obj) {
+    RunDestroyCallbacks(obj);
+    KillSubtree(obj, true);
 }
 
 void Runtime::RunDestruction() {
@@ -268,64 +301,110 @@ void Runtime::RunDestruction() {
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
-        std::vector<Ref<Component>> compRefs(comps.begin(), comps.end());
-        for (auto& c : compRefs)
+        for (auto& c : comps)
             if (c) DestroyComponentNow(c.get());
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
-        std::vector<Ref<GameObject>> objRefs(objs.begin(), objs.end());
-        for (auto& o : objRefs)
-            if (o) DestroyNow(o.get());
+        // Every callback of the pass first, while the objects still count; then they go,
+        // and each parent drops its dead children in one sweep (emptying a list of n
+        // children costs O(n), not O(n^2)).
+        for (auto& o : objs)
+            if (o) RunDestroyCallbacks(o.get());
+        for (auto& o : objs)
+            if (o) KillSubtree(o.get(), false);
+        for (Transform* p : purgeParents_) {
+            p->childPurgePending_ = false;
+            std::erase_if(p->children_, [](Transform* t) { return !t->IsAlive(); });
+        }
+        purgeParents_.clear();
     }
     Compact();
 }
 
 void Runtime::UnloadSceneObjects(Scene* scene) {
-    for (auto* root : scene->GetRootGameObjects())
-        if (root->IsAlive()) DestroyNow(root);
-    Compact();
+    for (auto* root : scene->GetRootGameObjects()) {
+        Ref<GameObject> r(root);
+        if (r) DestroyNow(root);
+    }
+    if (!stepping_) Compact();
+}
+
+void Runtime::MoveSceneObjects(Scene* from, Scene* to) {
+    for (auto& o : objects_)
+        if (o->IsAlive() && o->scene_ == from) o->scene_ = to;
 }
 
 void Runtime::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    std::unordered_set<const Behaviour*> dead;
-    for (auto& o : objects_)
-        if (!o->IsAlive())
-            for (auto& c : o->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) dead.insert(b);
-    auto gone = [&](const Behaviour* b) { return !b || dead.count(b) > 0; };
-    std::erase_if(behaviours_, gone);
-    std::erase_if(startQueue_, gone);
-    std::erase_if(batchQueue_, gone);
+    size_t kept = 0;
+    for (Behaviour* b : behaviours_) {
+        if (!b) continue;
+        b->slot_ = static_cast<int>(kept);
+        behaviours_[kept++] = b;
+    }
+    behaviours_.resize(kept);
+    // Every address below is still allocated, so reading liveness is safe.
+    auto dead = [](const Behaviour* b) { return !b || !b->IsAlive(); };
+    std::erase_if(startQueue_, dead);
+    std::erase_if(batchQueue_, dead);
     std::erase_if(delayedDestroy_, [](auto& d) { return !d.first; });
-    // Free the dead objects; their callbacks have all run.
+    // Free the dead; their callbacks have all run. Lone components before objects, since a
+    // component's destructor may still look at its object.
+    graveyard_.clear();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
 }
 
 ListenerId Runtime::AddHook(FramePhase phase, std::function<void()> fn) {
     ListenerId id = ++nextHookId_;
-    hooks_[static_cast<int>(phase)].push_back({id, std::move(fn)});
+    hooks_[static_cast<int>(phase)].push_back({id, std::make_unique<std::function<void()>>(std::move(fn))});
     return id;
 }
 
 void Runtime::RemoveHook(FramePhase phase, ListenerId id) {
-    std::erase_if(hooks_[static_cast<int>(phase)], [id](const Hook& h) { return h.id == id; });
+    auto& list = hooks_[static_cast<int>(phase)];
+    if (hookDepth_ > 0) {
+        // A hook may remove itself while it runs: drop it once no hook is running.
+        for (auto& h : list)
+            if (h.id == id) {
+                h.id = 0;
+                hooksRemoved_ = true;
+            }
+        return;
+    }
+    std::erase_if(list, [id](const Hook& h) { return h.id == id; });
 }
 
 void Runtime::RunHooks(FramePhase phase) {
-    auto copy = hooks_[static_cast<int>(phase)];
-    for (auto& h : copy) {
+    auto& list = hooks_[static_cast<int>(phase)];
+    if (list.empty()) return;
+    ++hookDepth_;
+    // Hooks added while this runs wait for the next frame.
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        if (list[i].id == 0) continue;
+        std::function<void()>* fn = list[i].fn.get();  // stays put if the list grows
         try {
-            h.fn();
+            (*fn)();
         } catch (const std::exception& ex) {
             Log::Error(std::string("Exception in frame hook: ") + ex.what());
+        } catch (...) {
+            Log::Error("Exception in frame hook");
         }
+    }
+    if (--hookDepth_ == 0 && hooksRemoved_) {
+        hooksRemoved_ = false;
+        for (auto& l : hooks_) std::erase_if(l, [](const Hook& h) { return h.id == 0; });
     }
 }
 
 void Runtime::Step(float realDelta) {
-    if (realDelta < 0.0f) realDelta = 0.0f;
+    if (!(realDelta >= 0.0f)) realDelta = 0.0f;  // also NaN
+    struct SteppingScope {
+        bool& flag;
+        bool was;
+        explicit SteppingScope(bool& f) : flag(f), was(f) { flag = true; }
+        ~SteppingScope() { flag = was; }
+    } stepping(stepping_);
     Time::frameCount += 1;
     Time::unscaledDeltaTime = realDelta;
     Time::deltaTime = realDelta * Time::timeScale;
@@ -359,7 +438,7 @@ void Runtime::Step(float realDelta) {
     // 3. Start, then Update.
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Behaviour* b = startQueue_[i];
-        if (!b) continue;
+        if (!b || !b->IsAlive()) continue;  // destroyed at once by an earlier Start
         b->startQueued_ = false;
         if (b->started_ || !b->enableCalled_) continue;
         b->started_ = true;
@@ -399,6 +478,7 @@ void Runtime::Step(float realDelta) {
 
     // 9. Scene change.
     scenes_.ProcessPendingLoad();
+    Compact();
 }
 
 void Runtime::StepFrames(int frames, float realDelta) {

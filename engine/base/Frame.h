@@ -135,29 +135,41 @@ private:
     void RunHooks(FramePhase phase);
     void RunDestruction();
     void DestroyNow(GameObject* obj);
+    void RunDestroyCallbacks(GameObject* obj);
+    void KillSubtree(GameObject* obj, bool detach);
+    void ForgetBehaviour(Behaviour* b);
     void DestroyComponentNow(Component* c);
     void UnloadSceneObjects(Scene* scene);
+    void MoveSceneObjects(Scene* from, Scene* to);
     void Compact();
     template <class Fn>
     void SafeCall(Behaviour* b, Fn&& fn);
 
+    // Dead objects and components stay allocated until Compact, which runs only where no
+    // loop over them is under way (end of the destruction step, or outside a frame), so a
+    // callback that destroys things never pulls memory from under the loop that called it.
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed
+    std::vector<std::unique_ptr<Component>> graveyard_;  // components destroyed on their own
+    std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed (Behaviour::slot_)
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> batchQueue_;
     int batchDepth_ = 0;
-    std::vector<GameObject*> destroyQueue_;
+    std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<std::pair<Ref<GameObject>, float>> delayedDestroy_;
-    std::vector<Component*> componentDestroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Transform*> purgeParents_;  // parents that lost children in this pass
     bool needsCompact_ = false;
+    bool stepping_ = false;
     float fixedAccumulator_ = 0.0f;
 
     struct Hook {
-        ListenerId id;
-        std::function<void()> fn;
+        ListenerId id;  // 0 once removed while hooks were running
+        std::unique_ptr<std::function<void()>> fn;
     };
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
     ListenerId nextHookId_ = 0;
+    int hookDepth_ = 0;
+    bool hooksRemoved_ = false;
 
     SceneManager scenes_;
     RoutineScheduler routines_;

@@ -46,14 +46,17 @@ inline Vec3 EulerAngles(Quat q) {
     q = glm::normalize(q);
     // Rotation matrix columns of q, then solve R = Ry * Rx * Rz.
     glm::mat3 m = glm::mat3_cast(q);
-    float sx = -m[2][1];  // row 1, column 2
-    sx = std::clamp(sx, -1.0f, 1.0f);
-    float x = std::asin(sx);
+    // sin x = -R[1][2]; cos x from the rest of the row, which keeps precision near +-90
+    // degrees where asin loses it.
+    float sx = -m[2][1];
+    float cx = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+    float x = std::atan2(sx, cx);
     float y, z;
-    if (std::abs(sx) < 0.9999f) {
+    if (cx > 1e-3f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
+        // Gimbal lock: only y - z (or y + z) is defined; put it all in y.
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }

@@ -1,5 +1,6 @@
 #include "engine/base/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -58,7 +59,11 @@ float Random::Value() {
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * Value();
+    // min + (max - min) * 1 can round past max (0.1 + 0.6 > 0.7 in float): keep it inside.
+    float lo = std::min(minInclusive, maxInclusive);
+    float hi = std::max(minInclusive, maxInclusive);
+    float v = minInclusive + (maxInclusive - minInclusive) * Value();
+    return std::clamp(v, lo, hi);
 }
 
 glm::vec2 Random::InsideUnitCircle() {

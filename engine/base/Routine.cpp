@@ -96,17 +96,20 @@ std::suspend_always Routine::promise_type::yield_value(WaitForSecondsRealtime w)
     return SetWait(frame, WaitKind::SecondsRealtime, YieldValue::Instruction("WaitForSecondsRealtime"));
 }
 std::suspend_always Routine::promise_type::yield_value(TaskWaitAwaiter a) {
-    // The task waits, yielded from a routine: the same wait without a cancellation token.
+    // A task wait yielded from a routine: the same wait; a cancelled token stops the routine.
     auto f = frame.lock();
+    if (f) f->token = std::move(a.wait.token);
     switch (a.wait.kind) {
         case TaskWait::Kind::Until:
             if (f) f->predicate = std::move(a.wait.predicate);
             return SetWait(frame, WaitKind::Until, YieldValue::Instruction("WaitUntil"));
         case TaskWait::Kind::Milliseconds:
-            if (f) f->remaining = a.wait.remaining / 1000.0f;
+            if (f) f->remaining = a.wait.remaining / 1000.0;
             return SetWait(frame, a.wait.realtime ? WaitKind::SecondsRealtime : WaitKind::Seconds,
                            YieldValue::Instruction("WaitForSeconds"));
-        case TaskWait::Kind::Frames: break;
+        case TaskWait::Kind::Frames:
+            if (f) f->remaining = a.wait.remaining;
+            return SetWait(frame, WaitKind::Frames, YieldValue::Instruction("WaitForFrames"));
     }
     return SetWait(frame, WaitKind::NextFrame, YieldValue::Instruction("WaitForNextFrame"));
 }
@@ -118,6 +121,10 @@ std::suspend_always Routine::promise_type::yield_value(Routine nested) {
     if (auto f = frame.lock()) f->nested = std::move(nested);
     return SetWait(frame, WaitKind::Nested, YieldValue::Instruction("Routine"));
 }
+std::suspend_always Routine::promise_type::yield_value(const Coroutine& running) {
+    if (auto f = frame.lock()) f->predicate = [running] { return !running.running(); };
+    return SetWait(frame, WaitKind::Until, YieldValue::Instruction("Coroutine"));
+}
 
 bool Routine::done() const { return frame_ && frame_->finished; }
 bool Routine::started() const { return frame_ && frame_->started; }
@@ -128,10 +135,36 @@ const YieldValue& Routine::LastValue() const {
 
 bool Coroutine::running() const {
     auto e = entry_.lock();
-    return e && !e->done && !e->stopped;
+    return e && !e->done && !RoutineScheduler::IsStopped(*e);
 }
 
 // ---------------------------------------------------------------------------------------------
+
+namespace {
+// Time left within this much counts as elapsed: float frame deltas do not add up exactly
+// (sixty steps of 1/60 s may fall a hair short of one second).
+constexpr double kTimeEpsilon = 1e-6;
+
+// A condition that throws is logged and read as "stop this routine".
+bool TestPredicate(const std::function<bool()>& p, bool& failed) {
+    try {
+        return !p || p();
+    } catch (const std::exception& ex) {
+        Log::Error(std::string("Exception in routine condition: ") + ex.what());
+    } catch (...) {
+        Log::Error("Exception in routine condition");
+    }
+    failed = true;
+    return false;
+}
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+bool RoutineScheduler::IsStopped(const RoutineEntry& e) {
+    if (e.stopped || !e.hostLife.Alive()) return true;
+    return e.host && e.host->routineEpoch_ != e.epoch;
+}
 
 Coroutine RoutineScheduler::Start(Behaviour* host, Routine routine) {
     if (!routine.valid()) return {};
@@ -142,49 +175,54 @@ Coroutine RoutineScheduler::Start(Behaviour* host, Routine routine) {
     auto e = std::make_shared<RoutineEntry>();
     e->host = host;
     e->hostLife = LifeGuard(host);
+    e->epoch = host ? host->routineEpoch_ : 0;
     e->routine = std::move(routine);
     entries_.push_back(e);
     Coroutine handle(e);
-    Advance(e);
+    Advance(std::move(e));
     return handle;
 }
 
 void RoutineScheduler::StopEntry(RoutineEntry& e) {
     e.stopped = true;
+    dirty_ = true;
     if (e.child) StopEntry(*e.child);
 }
 
 void RoutineScheduler::Stop(const Coroutine& handle) {
-    if (auto e = handle.entry_.lock()) {
-        // Stopping a nested routine's outer routine stops the nested one with it.
-        StopEntry(*e);
-    }
+    // Stopping an outer routine stops the nested one it waits on.
+    if (auto e = handle.entry_.lock()) StopEntry(*e);
 }
 
-void RoutineScheduler::StopAll(const Behaviour* host) {
-    for (auto& e : entries_)
-        if (e->host == host) e->stopped = true;
+void RoutineScheduler::StopAll(Behaviour* host) {
+    if (!host) return;
+    ++host->routineEpoch_;
+    dirty_ = true;
 }
 
 void RoutineScheduler::Advance(std::shared_ptr<RoutineEntry> entry) {
     while (entry) {
-        if (entry->stopped || !entry->hostLife.Alive()) {
+        if (IsStopped(*entry)) {
             entry->stopped = true;
+            dirty_ = true;
             return;
         }
         Routine keep = entry->routine;  // the frame must outlive its own resumption
         RoutineFrame& f = *keep.frame();
         f.wait = WaitKind::None;
+        f.predicate = nullptr;
+        f.token = {};
         f.started = true;
         f.handle.resume();
         if (f.handle.done()) {
             f.finished = true;
             entry->done = true;
-            auto parent = entry->parent;
+            dirty_ = true;
+            auto parent = std::move(entry->parent);
             entry->parent.reset();
-            if (parent && !parent->stopped) {
-                parent->child.reset();
-                entry = parent;
+            if (parent) parent->child.reset();
+            if (parent && !IsStopped(*parent)) {
+                entry = std::move(parent);
                 continue;
             }
             return;
@@ -194,6 +232,7 @@ void RoutineScheduler::Advance(std::shared_ptr<RoutineEntry> entry) {
 
         Routine nested = std::move(f.nested);
         f.nested = Routine();
+        if (IsStopped(*entry)) return;  // stopped by its own step: start nothing more
         if (!nested.valid() || nested.done()) continue;  // nothing to wait for: go on at once
         if (nested.started()) {
             Log::Error("A routine yielded a routine that is already running elsewhere");
@@ -203,40 +242,52 @@ void RoutineScheduler::Advance(std::shared_ptr<RoutineEntry> entry) {
         auto child = std::make_shared<RoutineEntry>();
         child->host = entry->host;
         child->hostLife = entry->hostLife;
+        child->epoch = entry->epoch;
         child->routine = std::move(nested);
         child->parent = entry;
         entry->child = child;
         entries_.push_back(child);
-        entry = child;
+        entry = std::move(child);
     }
 }
 
 void RoutineScheduler::ResumeFrame() {
+    const int frame = Time::frameCount;
+    const double dt = Time::deltaTime;
+    const double udt = Time::unscaledDeltaTime;
+    // By index: a step may start routines, which are appended and first tested next frame.
     for (size_t i = 0; i < entries_.size(); ++i) {
-        auto e = entries_[i];
-        if (e->done || e->stopped || e->child) continue;
-        if (!e->hostLife.Alive()) {
+        RoutineEntry* e = entries_[i].get();
+        if (e->done || e->child) continue;
+        if (e->stopped || IsStopped(*e)) {
             e->stopped = true;
+            dirty_ = true;
             continue;
         }
         RoutineFrame& f = *e->routine.frame();
-        if (f.yieldFrame >= Time::frameCount) continue;  // yielded during this frame
+        if (f.yieldFrame >= frame) continue;  // yielded during this frame
+        if (f.token.IsCancellationRequested()) {
+            e->stopped = true;
+            dirty_ = true;
+            continue;
+        }
         bool go = false;
+        bool failed = false;
         switch (f.wait) {
             case WaitKind::NextFrame: go = true; break;
-            case WaitKind::Seconds:
-                f.remaining -= Time::deltaTime;
-                go = f.remaining <= 0.0f;
-                break;
-            case WaitKind::SecondsRealtime:
-                f.remaining -= Time::unscaledDeltaTime;
-                go = f.remaining <= 0.0f;
-                break;
-            case WaitKind::Until: go = !f.predicate || f.predicate(); break;
-            case WaitKind::While: go = !f.predicate || !f.predicate(); break;
+            case WaitKind::Frames: go = (f.remaining -= 1.0) <= 0.5; break;
+            case WaitKind::Seconds: go = (f.remaining -= dt) <= kTimeEpsilon; break;
+            case WaitKind::SecondsRealtime: go = (f.remaining -= udt) <= kTimeEpsilon; break;
+            case WaitKind::Until: go = TestPredicate(f.predicate, failed); break;
+            case WaitKind::While: go = !TestPredicate(f.predicate, failed) && !failed; break;
             default: break;
         }
-        if (go) Advance(e);
+        if (failed) {
+            e->stopped = true;
+            dirty_ = true;
+            continue;
+        }
+        if (go) Advance(entries_[i]);
     }
     Compact();
 }
@@ -244,11 +295,23 @@ void RoutineScheduler::ResumeFrame() {
 void RoutineScheduler::ResumeKind(WaitKind kind) {
     // Only what waited before this pass began: a routine that yields the same wait again
     // while it runs waits for the next such point.
-    std::vector<std::shared_ptr<RoutineEntry>> ready;
+    ready_.clear();
     for (auto& e : entries_)
-        if (!e->done && !e->stopped && !e->child && e->routine.frame()->wait == kind) ready.push_back(e);
-    for (auto& e : ready)
-        if (!e->done && !e->stopped && e->routine.frame()->wait == kind) Advance(e);
+        if (!e->done && !e->child && !e->stopped && e->routine.frame()->wait == kind) ready_.push_back(e);
+    if (ready_.empty()) return;
+    auto ready = std::move(ready_);  // a step never re-enters this pass, but stay safe
+    ready_.clear();
+    for (auto& e : ready) {
+        if (e->done || e->stopped || e->child || e->routine.frame()->wait != kind) continue;
+        if (e->routine.frame()->token.IsCancellationRequested()) {
+            e->stopped = true;
+            dirty_ = true;
+            continue;
+        }
+        Advance(e);
+    }
+    ready.clear();
+    ready_ = std::move(ready);
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
@@ -259,8 +322,11 @@ void RoutineScheduler::ResumeEndOfFrame() {
 void RoutineScheduler::ResumeFixed() { ResumeKind(WaitKind::FixedUpdate); }
 
 void RoutineScheduler::Compact() {
+    if (!dirty_) return;
+    dirty_ = false;
     std::erase_if(entries_, [](const std::shared_ptr<RoutineEntry>& e) {
-        if (!e->done && !e->stopped) return false;
+        if (!e->done && !IsStopped(*e)) return false;
+        e->stopped = e->stopped || !e->done;
         if (e->child) e->child->stopped = true;
         e->child.reset();  // break the parent/child cycle
         e->parent.reset();
@@ -278,6 +344,8 @@ void RoutineScheduler::Clear() {
         e->parent.reset();
         e->child.reset();
     }
+    old.clear();  // coroutine frames go here; their locals may start nothing that survives
+    entries_.clear();
 }
 
 }  // namespace engine

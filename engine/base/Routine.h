@@ -15,6 +15,9 @@
 //   WaitForSecondsRealtime{s}     s real seconds
 //   WaitUntil(pred) / WaitWhile{pred}   tested once per frame (WaitUntil is the task wait, Task.h)
 //   another Routine               runs it nested; resumes when it has finished
+//   a Coroutine handle            waits until that started routine has ended
+//   the task waits Delay / DelayFrame / NextFrame / WaitUntil (Task.h); a cancelled token
+//   stops the routine quietly
 // Parameters of a routine are copied into it; a lambda coroutine must not capture by reference.
 #include <coroutine>
 #include <cstdint>
@@ -28,6 +31,7 @@
 namespace engine {
 
 class Behaviour;
+class Coroutine;
 
 struct WaitForNextFrame {};
 struct WaitForEndOfFrame {};
@@ -78,7 +82,7 @@ private:
     std::string text_;
 };
 
-enum class WaitKind { None, NextFrame, EndOfFrame, FixedUpdate, Seconds, SecondsRealtime, Until, While, Nested };
+enum class WaitKind { None, NextFrame, Frames, EndOfFrame, FixedUpdate, Seconds, SecondsRealtime, Until, While, Nested };
 
 struct RoutineFrame;
 
@@ -106,6 +110,7 @@ public:
         std::suspend_always yield_value(TaskWaitAwaiter w);  // WaitUntil(pred)
         std::suspend_always yield_value(WaitWhile w);
         std::suspend_always yield_value(Routine nested);
+        std::suspend_always yield_value(const Coroutine& running);  // waits until it ends
     };
 
     Routine() = default;
@@ -125,9 +130,10 @@ struct RoutineFrame {
     std::coroutine_handle<Routine::promise_type> handle;
     YieldValue last;
     WaitKind wait = WaitKind::None;
-    float remaining = 0.0f;
+    double remaining = 0.0;  // seconds, or frames for WaitKind::Frames
     int yieldFrame = -1;
     std::function<bool()> predicate;
+    CancellationToken token;  // a task wait's token, yielded from a routine
     Routine nested;
     bool started = false;
     bool finished = false;

@@ -64,7 +64,9 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     auto next = std::make_unique<Scene>();
     next->name = name;
     next->buildIndex = BuildIndexOf(name);
-    // The old scene object stays alive until the new one is in place: Refs to it are gone.
+    // Objects made by OnDestroy during the unload would point at the freed scene: they
+    // join the new one.
+    rt.MoveSceneObjects(old, next.get());
     activeOwned_ = std::move(next);
     active_ = activeOwned_.get();
 

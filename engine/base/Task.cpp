@@ -8,30 +8,53 @@
 
 namespace engine {
 
-void LogTaskException() {
+namespace {
+// Time left within this much counts as elapsed: float frame deltas do not add up exactly.
+constexpr double kMillisecondEpsilon = 1e-3;
+
+void LogCurrentException(const char* where) {
     try {
         throw;
     } catch (const std::exception& ex) {
-        Log::Error(std::string("Exception in task: ") + ex.what());
+        Log::Error(std::string("Exception in ") + where + ": " + ex.what());
     } catch (...) {
-        Log::Error("Exception in task");
+        Log::Error(std::string("Exception in ") + where);
+    }
+}
+}  // namespace
+
+void LogTaskException() { LogCurrentException("task"); }
+
+void TaskStateBase::RunOnDone() {
+    auto fns = std::move(onDone);
+    onDone.clear();
+    for (auto& f : fns) {
+        try {
+            f();
+        } catch (...) {
+            LogCurrentException("task completion callback");
+        }
     }
 }
 
-void CancelTaskChain(const std::shared_ptr<TaskStateBase>& first) {
-    std::shared_ptr<TaskStateBase> state = first;
+void EndTaskChain(const std::shared_ptr<TaskStateBase>& first, TaskStatus status) {
+    std::shared_ptr<TaskStateBase> state = first;  // `first` may live in a frame destroyed below
     while (state) {
-        auto next = state->continuationState;
+        auto next = std::move(state->continuationState);
         auto handle = state->handle;
         state->continuation = {};
         state->continuationState.reset();
         state->handle = {};
-        state->status = TaskStatus::Canceled;
+        if (state->status == TaskStatus::Running) state->status = status;
         if (handle) handle.destroy();
         state->RunOnDone();
-        state = next;
+        state = std::move(next);
     }
 }
+
+void CancelTaskChain(const std::shared_ptr<TaskStateBase>& state) { EndTaskChain(state, TaskStatus::Canceled); }
+
+TaskScheduler::~TaskScheduler() { Clear(); }
 
 void TaskScheduler::Add(TaskWait wait) {
     wait.startFrame = Time::frameCount;
@@ -41,34 +64,52 @@ void TaskScheduler::Add(TaskWait wait) {
 
 void TaskScheduler::ResumeFrame() {
     // Decide first, resume after: a resumed task may add waits, and must not see this walk.
+    const int frame = Time::frameCount;
+    const double scaledMs = static_cast<double>(Time::deltaTime) * 1000.0;
+    const double realMs = static_cast<double>(Time::unscaledDeltaTime) * 1000.0;
     walking_ = true;
-    std::vector<TaskWait> keep;
-    std::vector<TaskWait> fire;
-    keep.reserve(waits_.size());
-    for (auto& w : waits_) {
-        bool go = w.token.IsCancellationRequested();
-        if (!go && w.startFrame < Time::frameCount) {
+    fire_.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < waits_.size(); ++i) {
+        TaskWait& w = waits_[i];
+        bool go = !w.state || w.state->IsDone() || w.token.IsCancellationRequested();
+        if (!go && w.startFrame < frame) {
             switch (w.kind) {
-                case TaskWait::Kind::Frames: go = (w.remaining -= 1.0f) <= 0.0f; break;
+                case TaskWait::Kind::Frames: go = (w.remaining -= 1.0) <= 0.5; break;
                 case TaskWait::Kind::Milliseconds:
-                    w.remaining -= (w.realtime ? Time::unscaledDeltaTime : Time::deltaTime) * 1000.0f;
-                    go = w.remaining <= 0.0f;
+                    go = (w.remaining -= (w.realtime ? realMs : scaledMs)) <= kMillisecondEpsilon;
                     break;
-                case TaskWait::Kind::Until: go = !w.predicate || w.predicate(); break;
+                case TaskWait::Kind::Until:
+                    try {
+                        go = !w.predicate || w.predicate();
+                    } catch (...) {
+                        LogCurrentException("task condition");
+                        go = w.failed = true;
+                    }
+                    break;
             }
         }
-        (go ? fire : keep).push_back(std::move(w));
+        if (go) fire_.push_back(std::move(w));
+        else {
+            if (kept != i) waits_[kept] = std::move(w);
+            ++kept;
+        }
     }
-    waits_ = std::move(keep);
+    waits_.resize(kept);
     walking_ = false;
     for (auto& w : incoming_) waits_.push_back(std::move(w));
     incoming_.clear();
-    // Resume in the order the waits began.
+    // Resume in the order the waits began. A task resumed here may cancel a later one's
+    // token: that one then ends without running.
+    auto fire = std::move(fire_);
     for (auto& w : fire) {
         if (!w.state || w.state->IsDone()) continue;
-        if (w.token.IsCancellationRequested()) CancelTaskChain(w.state);
+        if (w.failed) EndTaskChain(w.state, TaskStatus::Faulted);
+        else if (w.token.IsCancellationRequested()) CancelTaskChain(w.state);
         else w.handle.resume();
     }
+    fire.clear();
+    fire_ = std::move(fire);
 }
 
 void TaskScheduler::Clear() {
@@ -78,6 +119,8 @@ void TaskScheduler::Clear() {
     incoming_.clear();
     for (auto& w : all)
         if (w.state && !w.state->IsDone()) CancelTaskChain(w.state);
+    // Ending a task may run callbacks that start new waits: end those too.
+    if (!waits_.empty() || !incoming_.empty()) Clear();
 }
 
 }  // namespace engine

@@ -73,15 +73,15 @@ struct TaskStateBase : std::enable_shared_from_this<TaskStateBase> {
     std::vector<std::function<void()>> onDone;
     virtual ~TaskStateBase() = default;
     bool IsDone() const { return status != TaskStatus::Running; }
-    void RunOnDone() {
-        auto fns = std::move(onDone);
-        onDone.clear();
-        for (auto& f : fns) f();
-    }
+    // Runs and drops the completion callbacks; one that throws is logged.
+    void RunOnDone();
 };
 
 // Ends a suspended task and every task awaiting it, without running any further step.
 void CancelTaskChain(const std::shared_ptr<TaskStateBase>& state);
+// The same for a fault: a task awaiting a failed task fails with it (logged once, where the
+// exception was thrown), as an exception would travel up the awaits.
+void EndTaskChain(const std::shared_ptr<TaskStateBase>& state, TaskStatus status);
 void LogTaskException();
 
 template <class T>
@@ -108,12 +108,18 @@ struct PromiseBase {
         std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
             auto st = h.promise().state;
             auto next = st->continuation;
+            auto nextState = std::move(st->continuationState);
             st->continuation = {};
             st->continuationState.reset();
             st->handle = {};
             if (st->status == TaskStatus::Running) st->status = TaskStatus::Succeeded;
+            const bool faulted = st->status == TaskStatus::Faulted;
             h.destroy();
             st->RunOnDone();
+            if (faulted && nextState) {
+                EndTaskChain(nextState, TaskStatus::Faulted);
+                return std::noop_coroutine();
+            }
             return next ? next : std::noop_coroutine();
         }
         void await_resume() noexcept {}
@@ -161,14 +167,14 @@ public:
         else state_->onDone.push_back(std::move(fn));
     }
 
-    // Awaiting a cancelled task ends the awaiting task quietly too.
-    bool await_ready() const noexcept {
-        return !state_ || (state_->IsDone() && state_->status != TaskStatus::Canceled);
-    }
+    // Awaiting a cancelled task ends the awaiting task quietly too; awaiting a failed one
+    // fails it (no further step runs).
+    bool await_ready() const noexcept { return !state_ || state_->status == TaskStatus::Succeeded; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> awaiting) {
-        if (state_->status == TaskStatus::Canceled) {
-            CancelTaskChain(awaiting.promise().state);
+        if (state_->IsDone()) {
+            // Destroys the awaiting frame (this awaitable with it): touch nothing after.
+            EndTaskChain(awaiting.promise().state, state_->status);
             return;
         }
         state_->continuation = awaiting;
@@ -197,11 +203,12 @@ enum class DelayType { DeltaTime, Realtime };
 struct TaskWait {
     enum class Kind { Frames, Milliseconds, Until };
     Kind kind = Kind::Frames;
-    float remaining = 0.0f;  // frames or milliseconds
+    double remaining = 0.0;  // frames or milliseconds
     bool realtime = false;
     std::function<bool()> predicate;
     CancellationToken token;
     int startFrame = 0;
+    bool failed = false;  // its condition threw
     std::coroutine_handle<> handle;
     std::shared_ptr<TaskStateBase> state;
 };
@@ -225,7 +232,7 @@ struct TaskWaitAwaiter {
 inline TaskWaitAwaiter Delay(int milliseconds, CancellationToken token = {}, DelayType type = DelayType::DeltaTime) {
     TaskWait w;
     w.kind = TaskWait::Kind::Milliseconds;
-    w.remaining = static_cast<float>(milliseconds);
+    w.remaining = milliseconds;
     w.realtime = type == DelayType::Realtime;
     w.token = std::move(token);
     return {std::move(w)};
@@ -236,7 +243,7 @@ inline TaskWaitAwaiter Delay(int milliseconds, DelayType type, CancellationToken
 inline TaskWaitAwaiter DelayFrame(int frames, CancellationToken token = {}) {
     TaskWait w;
     w.kind = TaskWait::Kind::Frames;
-    w.remaining = static_cast<float>(frames < 1 ? 1 : frames);
+    w.remaining = frames < 1 ? 1 : frames;
     w.token = std::move(token);
     return {std::move(w)};
 }
@@ -253,16 +260,22 @@ inline TaskWaitAwaiter WaitUntil(std::function<bool()> predicate, CancellationTo
 
 class TaskScheduler {
 public:
+    TaskScheduler() = default;
+    ~TaskScheduler();
+    TaskScheduler(const TaskScheduler&) = delete;
+    TaskScheduler& operator=(const TaskScheduler&) = delete;
+
     void Add(TaskWait wait);
     // Step 4 of the frame.
     void ResumeFrame();
-    size_t Count() const { return waits_.size(); }
+    size_t Count() const { return waits_.size() + incoming_.size(); }
     // Ends every waiting task quietly (the runtime is going away).
     void Clear();
 
 private:
     std::vector<TaskWait> waits_;
-    std::vector<TaskWait> incoming_;
+    std::vector<TaskWait> incoming_;  // added while the walk runs
+    std::vector<TaskWait> fire_;      // reused each frame
     bool walking_ = false;
 };
 

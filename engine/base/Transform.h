@@ -74,6 +74,7 @@ private:
     void DetachFromParent();
 
     Transform* parent_ = nullptr;
+    bool childPurgePending_ = false;  // dead children to drop at the end of a destruction pass
     std::vector<Transform*> children_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = math::Identity();

@@ -56,7 +56,13 @@ SnapshotMetadata MetaOf(const std::string& name, const Version* v, bool open) {
 
 }  // namespace
 
-LocalSavedGames::LocalSavedGames(fs::path folder) : folder_(std::move(folder)) {}
+LocalSavedGames::LocalSavedGames(fs::path folder, Answers answers) : folder_(std::move(folder)), answers_(answers) {}
+
+template <class Fn>
+void LocalSavedGames::Answer(Fn fn) const {
+    if (answers_ == Answers::Immediate) fn();
+    else PostToMainThread(std::move(fn));
+}
 
 bool LocalSavedGames::Usable(std::string* error) const {
     std::error_code ec;
@@ -103,8 +109,8 @@ bool LocalSavedGames::DecodeFile(const std::string& text, SnapshotMetadataChange
 }
 
 void LocalSavedGames::Open(const std::string& name, DataSource, ConflictResolution strategy, OpenCallback done) {
-    auto answer = [done](RequestStatus s, SnapshotMetadata m) {
-        PostToMainThread([done, s, m] {
+    auto answer = [this, done](RequestStatus s, SnapshotMetadata m) {
+        Answer([done, s, m] {
             if (done) done(s, m);
         });
     };
@@ -170,8 +176,8 @@ void LocalSavedGames::Open(const std::string& name, DataSource, ConflictResoluti
 }
 
 void LocalSavedGames::Read(const SnapshotMetadata& snapshot, ReadCallback done) {
-    auto answer = [done](RequestStatus s, Bytes b) {
-        PostToMainThread([done, s, b = std::move(b)] {
+    auto answer = [this, done](RequestStatus s, Bytes b) {
+        Answer([done, s, b = std::move(b)] {
             if (done) done(s, b);
         });
     };
@@ -186,8 +192,8 @@ void LocalSavedGames::Read(const SnapshotMetadata& snapshot, ReadCallback done) 
 
 void LocalSavedGames::Commit(const SnapshotMetadata& snapshot, const SnapshotMetadataChange& change, Bytes bytes,
                              CommitCallback done) {
-    auto answer = [done](RequestStatus s, SnapshotMetadata m) {
-        PostToMainThread([done, s, m] {
+    auto answer = [this, done](RequestStatus s, SnapshotMetadata m) {
+        Answer([done, s, m] {
             if (done) done(s, m);
         });
     };

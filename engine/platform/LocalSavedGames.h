@@ -5,6 +5,11 @@
 // brought over from another device) are resolved on Open by the conflict strategy: the
 // winner becomes "<name>.snap" and the others are removed. Commits replace the file
 // atomically (AtomicFile.h).
+//
+// Answers come at once by default: the folder is on this device, and committing in the same
+// step as the save that asked for it means a snapshot is never older than the local store
+// after the process is killed. With deferred answers it behaves like a remote service,
+// answering on the next frame.
 #include <filesystem>
 
 #include "engine/platform/SavedGames.h"
@@ -13,7 +18,8 @@ namespace engine::platform {
 
 class LocalSavedGames : public ISavedGames {
 public:
-    explicit LocalSavedGames(std::filesystem::path folder);
+    enum class Answers { Immediate, NextFrame };
+    explicit LocalSavedGames(std::filesystem::path folder, Answers answers = Answers::Immediate);
 
     const std::filesystem::path& Folder() const { return folder_; }
     // Makes the folder when missing and checks that files can be written there.
@@ -32,7 +38,11 @@ public:
 private:
     std::filesystem::path PathOf(const std::string& name) const { return folder_ / (name + ".snap"); }
 
+    template <class Fn>
+    void Answer(Fn fn) const;
+
     std::filesystem::path folder_;
+    Answers answers_;
 };
 
 }  // namespace engine::platform

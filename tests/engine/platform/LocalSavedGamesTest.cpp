@@ -34,25 +34,27 @@ protected:
                        meta = m;
                        if (status) *status = s;
                    });
-        EXPECT_FALSE(answered) << "answers come on a later frame";
-        h.Step();
+        if (!answered) h.Step();
         EXPECT_TRUE(answered);
         return meta;
     }
     std::string ReadNow(LocalSavedGames& games, const SnapshotMetadata& meta, RequestStatus* status = nullptr) {
         std::string text;
+        bool answered = false;
         games.Read(meta, [&](RequestStatus s, const Bytes& b) {
+            answered = true;
             text.assign(b.begin(), b.end());
             if (status) *status = s;
         });
-        h.Step();
+        if (!answered) h.Step();
+        EXPECT_TRUE(answered);
         return text;
     }
     RequestStatus CommitNow(LocalSavedGames& games, const SnapshotMetadata& meta, const std::string& text, double played) {
         RequestStatus status = RequestStatus::InternalError;
         games.Commit(meta, {"Save now", played}, Bytes(text.begin(), text.end()),
                      [&](RequestStatus s, const SnapshotMetadata&) { status = s; });
-        h.Step();
+        h.Step();  // an immediate answer has come already; a deferred one comes now
         return status;
     }
     void WriteVersion(const std::string& file, const std::string& text, double played) {
@@ -66,7 +68,13 @@ protected:
 };
 
 TEST_F(SnapshotFolder, CommitThenReadGivesTheBytesAndMetadataBack) {
-    LocalSavedGames games(dir);
+    LocalSavedGames games(dir, LocalSavedGames::Answers::NextFrame);
+    bool early = false;
+    games.Open("Other", DataSource::ReadCacheOrNetwork, ConflictResolution::UseLongestPlaytime,
+               [&](RequestStatus, const SnapshotMetadata&) { early = true; });
+    EXPECT_FALSE(early) << "a deferred answer comes on a later frame, never inside the request";
+    h.Step();
+    EXPECT_TRUE(early);
     auto meta = OpenNow(games, "Other");
     EXPECT_TRUE(meta.isOpen);
     EXPECT_EQ(meta.totalPlayedSeconds, 0.0);

@@ -1,0 +1,133 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include "engine/content/ComponentRegistry.h"
+
+namespace engine::ui {
+
+namespace {
+
+Text::Measurer& MeasurerSlot() {
+    static Text::Measurer m;
+    return m;
+}
+
+struct Style {
+    enum Kind { Color, Bold } kind;
+    std::optional<engine::Color> color;
+};
+
+// Reads a tag at text[i] == '<'. Returns its length, or 0 when it is not a known tag.
+size_t ReadTag(const std::string& text, size_t i, std::string& name, std::string& value, bool& closing) {
+    size_t end = text.find('>', i);
+    if (end == std::string::npos) return 0;
+    std::string body = text.substr(i + 1, end - i - 1);
+    closing = !body.empty() && body[0] == '/';
+    if (closing) body.erase(0, 1);
+    size_t eq = body.find('=');
+    name = body.substr(0, eq);
+    value = eq == std::string::npos ? "" : body.substr(eq + 1);
+    if (!value.empty() && (value.front() == '"' || value.front() == '\'') && value.size() >= 2 &&
+        value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    if (name != "color" && name != "b") return 0;
+    if (closing && !value.empty()) return 0;
+    if (!closing && name == "b" && eq != std::string::npos) return 0;
+    if (!closing && name == "color" && !Color::FromHex(value)) return 0;
+    return end - i + 1;
+}
+
+}  // namespace
+
+Vec2 AnchorFraction(TextAnchor a) {
+    int i = static_cast<int>(a);
+    float x = (i % 3) * 0.5f;
+    float y = 1.0f - (i / 3) * 0.5f;
+    return {x, y};
+}
+
+std::vector<TextRun> Text::ParseRichText(const std::string& text) {
+    std::vector<TextRun> runs;
+    std::vector<Style> stack;
+    TextRun current;
+    auto flush = [&] {
+        if (!current.text.empty()) runs.push_back(current);
+        current.text.clear();
+    };
+    auto restyle = [&] {
+        current.color.reset();
+        current.bold = false;
+        for (auto& s : stack) {
+            if (s.kind == Style::Color) current.color = s.color;
+            else current.bold = true;
+        }
+    };
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '<') {
+            std::string name, value;
+            bool closing = false;
+            size_t len = ReadTag(text, i, name, value, closing);
+            Style::Kind kind = name == "b" ? Style::Bold : Style::Color;
+            if (len && closing) {
+                auto it = std::find_if(stack.rbegin(), stack.rend(), [&](const Style& s) { return s.kind == kind; });
+                if (it == stack.rend()) len = 0;  // nothing to close: shown as written
+                else {
+                    flush();
+                    stack.erase(std::next(it).base());
+                    restyle();
+                }
+            } else if (len) {
+                flush();
+                stack.push_back({kind, kind == Style::Color ? Color::FromHex(value) : std::nullopt});
+                restyle();
+            }
+            if (len) {
+                i += len;
+                continue;
+            }
+        }
+        current.text += text[i];
+        ++i;
+    }
+    flush();
+    return runs;
+}
+
+std::string Text::StripRichText(const std::string& text) {
+    std::string out;
+    for (auto& r : ParseRichText(text)) out += r.text;
+    return out;
+}
+
+std::string Text::PlainText() const { return richText ? StripRichText(text) : text; }
+
+std::vector<TextRun> Text::Runs() const {
+    if (!richText) return text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{TextRun{text, {}, false}};
+    return ParseRichText(text);
+}
+
+void Text::SetMeasurer(Measurer m) { MeasurerSlot() = std::move(m); }
+
+Vec2 Text::EstimateSize(const std::string& plain, int size) {
+    if (plain.empty()) return {0.0f, 0.0f};
+    size_t longest = 0, current = 0, lines = 1;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(plain[i]);
+        if (c == '\n') {
+            ++lines;
+            current = 0;
+            continue;
+        }
+        if ((c & 0xC0) != 0x80) longest = std::max(longest, ++current);  // count code points
+    }
+    return {static_cast<float>(longest) * size * 0.5f, static_cast<float>(lines) * size * 1.2f};
+}
+
+Vec2 Text::PreferredSize() const {
+    if (auto& m = MeasurerSlot()) return m(*this);
+    return EstimateSize(PlainText(), fontSize);
+}
+
+GRIYA_COMPONENT(Text);
+
+}  // namespace engine::ui

@@ -1,0 +1,72 @@
+#pragma once
+// A text label. With richText on, a small tag subset styles parts of the text:
+//   <color=#rrggbb>...</color> (or #rrggbbaa), <b>...</b>; tags nest.
+// Anything else that looks like a tag (unknown names, a bad colour, a closing tag with no
+// opening one) is shown as written. A tag left open runs to the end of the text.
+// PlainText() is the text with the tags stripped; Runs() the styled pieces the drawer draws
+// in order ("\n" inside a run breaks the line).
+//
+// Preferred size (used by layout groups and size fitters): the window build installs a
+// measurer that asks the font; headless, a line is 0.5 x fontSize per character wide and
+// 1.2 x fontSize high, so layouts are deterministic in tests.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+enum class TextAnchor {
+    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
+    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
+    LowerLeft = 6, LowerCenter = 7, LowerRight = 8
+};
+// Fractions of the free space to the left / below for an anchor: UpperLeft = (0, 1).
+Vec2 AnchorFraction(TextAnchor a);
+
+struct TextRun {
+    std::string text;
+    std::optional<Color> color;  // none: the Text's own colour
+    bool bold = false;
+    friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+
+class Text : public Graphic {
+public:
+    enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+
+    std::string text;
+    int fontSize = 32;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    FontStyle fontStyle = FontStyle::Normal;
+    bool richText = true;
+
+    template <class V>
+    void Visit(V& v) {
+        Graphic::Visit(v);
+        v("text", text);
+        v("fontSize", fontSize);
+        v("alignment", alignment);
+        v("fontStyle", fontStyle);
+        v("richText", richText);
+    }
+
+    void SetText(std::string value) { text = std::move(value); }
+    // The text without tags (the whole text when richText is off).
+    std::string PlainText() const;
+    std::vector<TextRun> Runs() const;
+    Vec2 PreferredSize() const;
+
+    static std::vector<TextRun> ParseRichText(const std::string& text);
+    static std::string StripRichText(const std::string& text);
+
+    using Measurer = std::function<Vec2(const Text&)>;
+    // Replaces the headless estimate (none restores it).
+    static void SetMeasurer(Measurer m);
+    static Vec2 EstimateSize(const std::string& plain, int fontSize);
+};
+
+}  // namespace engine::ui

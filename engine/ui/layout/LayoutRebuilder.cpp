@@ -1,0 +1,77 @@
+#include "engine/ui/layout/LayoutRebuilder.h"
+
+#include "engine/base/GameObject.h"
+#include "engine/base/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutGroup.h"
+
+namespace engine::ui {
+
+namespace {
+
+const LayoutElement* ElementOf(const GameObject& obj) {
+    auto* le = obj.GetComponent<LayoutElement>();
+    return le && le->enabled() ? le : nullptr;
+}
+
+Vec2 ContentPreferred(const GameObject& obj) {
+    for (auto* g : obj.GetComponents<LayoutGroup>())
+        if (g->enabled()) return g->PreferredSize();
+    if (auto* t = obj.GetComponent<Text>(); t && t->enabled()) return t->PreferredSize();
+    return RectTransform::SpaceOf(obj).local.size();
+}
+
+void Rebuild(GameObject& obj) {
+    if (!obj.activeInHierarchy() || obj.IsDestroyPending()) return;
+    if (auto* f = obj.GetComponent<ContentSizeFitter>(); f && f->enabled()) f->SetLayout();
+    for (auto* g : obj.GetComponents<LayoutGroup>())
+        if (g->enabled()) {
+            g->SetLayout();
+            break;
+        }
+    for (Transform* c : obj.transform().children()) Rebuild(c->gameObject());
+}
+
+}  // namespace
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(GameObject& root) { Rebuild(root); }
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { Rebuild(root.gameObject()); }
+
+Vec2 LayoutRebuilder::PreferredSize(const GameObject& obj) {
+    Vec2 content{0.0f};
+    bool haveContent = false;
+    Vec2 out;
+    const LayoutElement* le = ElementOf(obj);
+    for (int a = 0; a < 2; ++a) {
+        float set = le ? (a == 0 ? le->preferredWidth : le->preferredHeight) : -1.0f;
+        if (set >= 0.0f) {
+            out[a] = set;
+            continue;
+        }
+        if (!haveContent) {
+            content = ContentPreferred(obj);
+            haveContent = true;
+        }
+        out[a] = content[a];
+    }
+    Vec2 lo = MinSize(obj);
+    return glm::max(out, lo);
+}
+
+Vec2 LayoutRebuilder::MinSize(const GameObject& obj) {
+    const LayoutElement* le = ElementOf(obj);
+    if (!le) return {0.0f, 0.0f};
+    return {std::max(le->minWidth, 0.0f), std::max(le->minHeight, 0.0f)};
+}
+
+Vec2 LayoutRebuilder::FlexibleSize(const GameObject& obj) {
+    const LayoutElement* le = ElementOf(obj);
+    if (!le) return {-1.0f, -1.0f};
+    return {le->flexibleWidth, le->flexibleHeight};
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,53 @@
+#pragma once
+// Draws the retained widget tree (engine/ui) with Dear ImGui's draw lists, in the order of
+// the event system's draw list: images as filled rectangles (sprites as generated
+// placeholder tiles: a colour from the sprite key with a short label), fills as the
+// visible part, texts with the colour and bold runs of their rich text wrapped to their
+// rectangle, each clipped by the masks above it. The font is DejaVu
+// Sans (or Noto Sans) so every Indonesian text shows; the widget tree measures text with it
+// while the window is open.
+#include <string>
+
+union SDL_Event;
+struct ImFont;
+struct ImDrawList;
+
+namespace engine {
+
+class Runtime;
+class Window;
+namespace ui {
+struct DrawItem;
+}  // namespace ui
+
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool Init(Window& window, std::string* error);
+    void Shutdown();
+    void HandleEvent(const SDL_Event& e);
+    // Draws the tree of the runtime's scene over what is in the framebuffer.
+    void Render(Runtime& runtime, int widthPixels, int heightPixels);
+
+    // The font file in use (empty: ImGui's built-in font, ASCII only).
+    const std::string& fontPath() const { return fontPath_; }
+    // Size in canvas units of a text at a font size, as drawn (the measurer it installs).
+    float MeasureWidth(const std::string& utf8, float fontSize, bool bold) const;
+
+private:
+    void DrawImage(const ui::DrawItem& item, ImDrawList* dl);
+    void DrawText(const ui::DrawItem& item, ImDrawList* dl);
+
+    bool ready_ = false;
+    bool measurerInstalled_ = false;
+    float pixelToDisplay_ = 1.0f;
+    ImFont* regular_ = nullptr;
+    ImFont* bold_ = nullptr;
+    std::string fontPath_;
+};
+
+}  // namespace engine

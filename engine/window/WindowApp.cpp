@@ -1,0 +1,203 @@
+#include "engine/window/WindowApp.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/window/AudioOutput.h"
+#include "engine/window/InputBackend.h"
+#include "engine/window/SceneRenderer.h"
+#include "engine/window/Screenshot.h"
+#include "engine/window/UiInputBridge.h"
+#include "engine/window/UiRenderer.h"
+
+namespace engine {
+
+namespace {
+
+bool ParseInt(const std::string& s, int& out) {
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || v < 0 || v > 1000000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+std::string WindowArgsHelp() {
+    return "  --screenshot FILE.png   render --frames N frames, write the last as a PNG and exit\n"
+           "  --frames N              frames to run (0: until the window is closed)\n"
+           "  --size WxH              window size in pixels (default 1280x720)\n"
+           "  --fullscreen            start fullscreen (F11 toggles)\n"
+           "  --no-vsync              do not wait for the display\n"
+           "  --fixed-delta SECONDS   game time per frame instead of real time\n"
+           "  --mouse-as-touch        the left mouse button acts as a finger\n"
+           "  --mute                  no sound output\n";
+}
+
+bool ParseWindowArgs(std::vector<std::string>& args, WindowOptions& o, std::string* error) {
+    std::vector<std::string> rest;
+    auto fail = [&](const std::string& m) {
+        if (error) *error = m;
+        return false;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--screenshot") {
+            if (!value(v) || v.empty() || v.rfind("--", 0) == 0) return fail("--screenshot needs a file name");
+            o.screenshotPath = v;
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseInt(v, o.frames)) return fail("--frames needs a whole number");
+        } else if (a == "--size") {
+            auto x = value(v) ? v.find('x') : std::string::npos;
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 ||
+                h < 16 || w > 16384 || h > 16384)
+                return fail("--size needs WIDTHxHEIGHT, for example 1280x720");
+            o.window.width = w;
+            o.window.height = h;
+        } else if (a == "--fullscreen") {
+            o.window.fullscreen = true;
+        } else if (a == "--no-vsync") {
+            o.window.vsync = false;
+        } else if (a == "--mouse-as-touch") {
+            o.mouseAsTouch = true;
+        } else if (a == "--mute") {
+            o.audio = false;
+        } else if (a == "--fixed-delta") {
+            char* end = nullptr;
+            if (!value(v)) return fail("--fixed-delta needs seconds");
+            double d = std::strtod(v.c_str(), &end);
+            if (*end != '\0' || !(d > 0.0 && d <= 1.0)) return fail("--fixed-delta needs seconds between 0 and 1");
+            o.fixedDeltaTime = static_cast<float>(d);
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (!o.screenshotPath.empty() && o.frames == 0) o.frames = 1;
+    args = std::move(rest);
+    return true;
+}
+
+bool DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+int RunWindowed(Runtime& runtime, const WindowOptions& options) {
+    const bool screenshot = !options.screenshotPath.empty();
+    Window window;
+    std::string error;
+    if (!window.Open(options.window, &error)) {
+        Log::Error("Window: " + error);
+        return kWindowFailed;
+    }
+    SceneRenderer scene;
+    if (!scene.Init(&error)) {
+        Log::Error("Renderer: " + error);
+        return kWindowFailed;
+    }
+    UiRenderer ui;
+    if (!ui.Init(window, &error)) {
+        Log::Error("UI: " + error);
+        return kWindowFailed;
+    }
+    AudioOutput audio;
+    if (options.audio && !screenshot) audio.Open(runtime);
+
+    Input& input = runtime.Get<Input>();
+    input.simulateTouchWithMouse = options.mouseAsTouch;
+    InputBackend backend;
+    UiInputBridge uiInput;
+    DrawList drawList;
+    int width = 0, height = 0;
+    window.DrawableSize(width, height);
+    input.SetScreenSize(width, height);
+
+    auto drawHook = runtime.AddHook(FramePhase::Draw, [&] {
+        window.DrawableSize(width, height);
+        DrawListBuilder::Build(runtime, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f,
+                               drawList);
+        scene.Render(drawList, width, height);
+        ui.Render(runtime, width, height);
+    });
+
+    SDL_StartTextInput();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const float fixed = options.fixedDeltaTime > 0.0f ? options.fixedDeltaTime : (screenshot ? 1.0f / 60.0f : 0.0f);
+    int result = kWindowOk;
+    bool running = true;
+    for (int frame = 0; running && (options.frames == 0 || frame < options.frames); ++frame) {
+        auto frameStart = Clock::now();
+        int winW = 0, winH = 0;
+        window.Size(winW, winH);
+        window.DrawableSize(width, height);
+        float pixelScale = winW > 0 ? static_cast<float>(width) / static_cast<float>(winW) : 1.0f;
+        // The widget tree scales to the window: its screen is the drawable size.
+        ui::EventSystem::Current().screenSize = Vec2(static_cast<float>(width), static_cast<float>(height));
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                 (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+                window.ToggleFullscreen();
+            ui.HandleEvent(e);
+            // A key up always reaches the game, so nothing stays held after a field takes focus.
+            bool taken = uiInput.Handle(e, runtime, height, pixelScale);
+            if (!taken || e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONUP) backend.Handle(e, input, width, height, pixelScale);
+        }
+        if (!running) break;
+        if (options.beforeFrame) options.beforeFrame(runtime, frame);
+
+        float dt = fixed;
+        if (dt <= 0.0f) {
+            dt = std::chrono::duration<float>(frameStart - last).count();
+            dt = std::clamp(dt, 0.0f, 0.25f);  // a stall (debugger, drag) must not fling the game ahead
+        }
+        last = frameStart;
+        runtime.Step(dt);
+        backend.ApplyCursor(input);
+
+        bool lastFrame = options.frames > 0 && frame + 1 == options.frames;
+        if (screenshot && lastFrame) {
+            glFinish();
+            Image img = ReadFramebuffer(width, height);
+            if (!WritePng(img, options.screenshotPath, &error)) {
+                Log::Error("Screenshot: " + error);
+                result = kScreenshotFailed;
+            } else {
+                Log::Info("Screenshot: " + options.screenshotPath);
+            }
+        }
+        window.Swap();
+        if (!screenshot && options.targetFrameRate > 0) {
+            auto budget = std::chrono::duration<double>(1.0 / options.targetFrameRate);
+            auto spent = Clock::now() - frameStart;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+    }
+    SDL_StopTextInput();
+    runtime.RemoveHook(FramePhase::Draw, drawHook);
+    audio.Close();
+    ui.Shutdown();
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+// Runs the window build's screenshot mode on a scene made in code and checks the picture:
+// not blank, the 3D objects where the camera puts them, and the menu widgets where the
+// widget tree says, at several window sizes. Needs a display (CTest runs it under Xvfb).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include <stb_image.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/WindowApp.h"
+#include "tests/support/Harness.h"
+#include "tests/window/DemoScene.h"
+
+using namespace engine;
+
+namespace {
+
+std::string OutputPath(const std::string& name) {
+    const char* dir = std::getenv("GRIYA_SCREENSHOT_DIR");
+    std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path().string();
+    return (base / name).string();
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    Color At(int x, int y) const {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+    // Pixel at a screen point (origin top-left).
+    Color At(Vec2 p) const { return At(static_cast<int>(p.x), static_cast<int>(p.y)); }
+};
+
+Picture Load(const std::string& path) {
+    Picture pic;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 3);
+    if (data) {
+        pic.rgb.assign(data, data + static_cast<size_t>(pic.width) * pic.height * 3);
+        stbi_image_free(data);
+    }
+    return pic;
+}
+
+float Diff(const Color& a, const Color& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// Screen pixel (top-left origin) of a world point seen by the main camera.
+Vec2 Project(Vec3 world, const Picture& pic) {
+    Vec3 v = Camera::main()->WorldToViewportPoint(world, static_cast<float>(pic.width) / static_cast<float>(pic.height));
+    return {v.x * pic.width, (1.0f - v.y) * pic.height};
+}
+
+int RunShot(griya::test::Harness& h, const std::string& file, int width, int height, int frames = 3) {
+    WindowOptions o;
+    o.window.width = width;
+    o.window.height = height;
+    o.window.vsync = false;
+    o.window.resizable = false;
+    o.frames = frames;
+    o.screenshotPath = OutputPath(file);
+    o.audio = false;
+    return RunWindowed(h.runtime(), o);
+}
+
+}  // namespace
+
+class WindowScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    }
+};
+
+TEST_F(WindowScreenshot, SceneAndMenuLandWhereCameraAndTreeSayAtEverySize) {
+    struct Size {
+        int w, h;
+    } sizes[] = {{960, 540}, {1280, 720}, {800, 600}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        griya::test::Harness h;
+        auto scene = griya::test::BuildDemoScene({.menu = true});
+        std::string file = "window-menu-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
+        ASSERT_EQ(RunShot(h, file, size.w, size.h), kWindowOk);
+        Picture pic = Load(OutputPath(file));
+        ASSERT_EQ(pic.width, size.w);
+        ASSERT_EQ(pic.height, size.h);
+
+        // Not blank: many distinct colours, not one flat fill.
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i + 2 < pic.rgb.size(); i += 3 * 7)
+            colours.insert(pic.rgb[i] << 16 | pic.rgb[i + 1] << 8 | pic.rgb[i + 2]);
+        EXPECT_GT(colours.size(), 200u);
+
+        // Widgets: sample inside each rectangle beside its centre (labels sit in the middle).
+        auto* canvas = engine::Runtime::Current().FindObjectOfType<ui::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        for (const auto& w : scene.widgets) {
+            ui::Rect r = ui::RectTransform::WorldRectOf(*w.object);
+            Vec2 p = canvas->CanvasToScreen({r.x + r.width * 0.08f, r.center().y});
+            EXPECT_LT(Diff(pic.At(p), w.color), 0.12f) << w.object->name << " at " << p.x << "," << p.y;
+            // Just outside the left edge the widget is gone (it is where the tree says, not wider).
+            if (w.object->name != "Panel") {
+                Vec2 out = canvas->CanvasToScreen({r.x - 12.0f, r.center().y});
+                EXPECT_GT(Diff(pic.At(out), w.color), 0.2f) << w.object->name << " edge";
+            }
+        }
+        // The title's text is drawn: light glyph pixels inside its rectangle.
+        ui::Rect tr = ui::RectTransform::WorldRectOf(*scene.title);
+        Vec2 a = canvas->CanvasToScreen({tr.x, tr.yMax()}), b = canvas->CanvasToScreen({tr.xMax(), tr.y});
+        int bright = 0;
+        for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+            for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x)
+                if (pic.At(x, y).r > 0.8f && pic.At(x, y).b > 0.6f) ++bright;
+        EXPECT_GT(bright, 30);
+
+        // 3D: the red box and blue sphere where the camera projects them, sky above.
+        Color box = pic.At(Project(scene.redBox->transform().position(), pic));
+        EXPECT_GT(box.r, 0.35f);
+        EXPECT_LT(box.g, box.r * 0.5f);
+        Color sphere = pic.At(Project(scene.blueSphere->transform().position(), pic));
+        EXPECT_GT(sphere.b, sphere.r * 1.5f);
+        Color sky = pic.At(size.w * 3 / 4, 2);
+        EXPECT_GT(sky.b, sky.r);
+        EXPECT_GT(sky.b, 0.5f);
+    }
+}
+
+TEST_F(WindowScreenshot, RenderScaleSolidBackgroundAndCharacter) {
+    griya::test::Harness h;
+    auto scene = griya::test::BuildDemoScene({});
+    RenderSettings::Current().renderScale = 0.5f;
+    auto* cam = scene.camera->GetComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0.8f, 0.1f, 0.8f, 1};
+    ASSERT_EQ(RunShot(h, "window-scaled.png", 640, 360), kWindowOk);
+    Picture pic = Load(OutputPath("window-scaled.png"));
+    ASSERT_EQ(pic.width, 640);
+    EXPECT_LT(Diff(pic.At(320, 3), cam->backgroundColor), 0.05f);
+    Color box = pic.At(Project(scene.redBox->transform().position(), pic));
+    EXPECT_GT(box.r, 0.35f);
+    EXPECT_LT(box.g, box.r * 0.5f);
+    // The stand-in person's orange shirt at its torso.
+    Color shirt = pic.At(Project(scene.person->transform().TransformPoint({0, 1.2f, 0}), pic));
+    EXPECT_GT(shirt.r, shirt.g);
+    EXPECT_GT(shirt.g, shirt.b);
+}
+
+TEST_F(WindowScreenshot, UnwritablePathIsReportedNotSwallowed) {
+    griya::test::Harness h;
+    griya::test::BuildDemoScene({});
+    WindowOptions o;
+    o.window.width = 320;
+    o.window.height = 200;
+    o.frames = 1;
+    o.audio = false;
+    o.screenshotPath = "/nonexistent-folder/for-sure/shot.png";
+    EXPECT_EQ(RunWindowed(h.runtime(), o), kScreenshotFailed);
+    EXPECT_TRUE(h.LogContains("Screenshot"));
+}

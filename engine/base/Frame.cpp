@@ -290,7 +290,7 @@ void Runtime::RunDestruction() {
         for (auto& d : delayedDestroy_) d.second -= Time::deltaTime;
         std::vector<Ref<GameObject>> due;
         std::erase_if(delayedDestroy_, [&](auto& d) {
-            if (d.first && d.second > 0.0f) return false;
+            if (d.first && d.second > 1e-6f) return false;  // float deltas fall a hair short
             due.push_back(d.first);
             return true;
         });

@@ -1,0 +1,238 @@
+// Destruction and liveness: nothing runs on a destroyed object, and destroying things from
+// inside callbacks is safe.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/base/Event.h"
+#include "engine/base/Frame.h"
+#include "tests/support/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+struct Calls {
+    int updates = 0;
+    int destroys = 0;
+    int listener = 0;
+    int taskSteps = 0;
+};
+
+class Listener : public Behaviour {
+public:
+    Calls* calls = nullptr;
+    void Update() override { ++calls->updates; }
+    void OnDestroy() override { ++calls->destroys; }
+    void Listen(Event<int>& e) {
+        e.Add(this, [this](int) { ++calls->listener; });
+    }
+    Task<> Tick() {
+        for (;;) {
+            co_await NextFrame(destroyCancellationToken());
+            ++calls->taskSteps;  // touches this: must never run once destroyed
+        }
+    }
+};
+
+}  // namespace
+
+TEST(Lifetime, NoCallbackRunsOnADestroyedObject) {
+    griya::test::Harness h;
+    Calls calls;
+    Event<int> event;
+    GameObject* o = NewGameObject("L");
+    auto& l = o->AddComponent<Listener>();
+    l.calls = &calls;
+    l.Listen(event);
+    l.Tick().Forget();
+    h.Step(2);
+    event.Invoke(1);
+    EXPECT_EQ(calls.listener, 1);
+    EXPECT_EQ(calls.taskSteps, 2);
+
+    Destroy(o);
+    event.Invoke(2);
+    EXPECT_EQ(calls.listener, 2) << "still there until the destruction step";
+    h.Step(3);
+    event.Invoke(3);
+    EXPECT_EQ(calls.listener, 2);
+    EXPECT_EQ(calls.taskSteps, 3) << "the frame of Destroy runs, none after";
+    EXPECT_EQ(calls.updates, 3);
+    EXPECT_EQ(calls.destroys, 1);
+    EXPECT_EQ(h.runtime().Tasks().Count(), 0u);
+}
+
+namespace {
+class Thrower : public Behaviour {
+public:
+    int* updates = nullptr;
+    void Update() override {
+        ++*updates;
+        throw std::runtime_error("boom in update");
+    }
+    void LateUpdate() override { throw 42; }
+};
+class Counter : public Behaviour {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+}  // namespace
+
+TEST(Lifetime, ExceptionsInHooksAreLoggedAndEveryoneElseStillRuns) {
+    griya::test::Harness h;
+    int thrown = 0;
+    NewGameObject("T")->AddComponent<Thrower>().updates = &thrown;
+    auto& after = NewGameObject("C")->AddComponent<Counter>();
+    h.runtime().AddHook(FramePhase::Animate, [] { throw std::logic_error("boom in hook"); });
+    h.Step(3);
+    EXPECT_EQ(thrown, 3);
+    EXPECT_EQ(after.updates, 3);
+    EXPECT_EQ(h.LogCount("boom in update"), 3u);
+    EXPECT_EQ(h.LogCount("boom in hook"), 3u);
+    EXPECT_EQ(h.LogCount("Exception in T"), 6u) << "non-standard exceptions are caught too";
+}
+
+namespace {
+// Destroys things from inside Update, the way game code does.
+class Killer : public Behaviour {
+public:
+    std::vector<GameObject*> immediate;
+    std::vector<GameObject*> deferred;
+    bool self = false;
+    void Update() override {
+        for (auto* o : immediate) Runtime::Current().DestroyImmediate(o);
+        for (auto* o : deferred) Destroy(o);
+        immediate.clear();
+        deferred.clear();
+        if (self) Runtime::Current().DestroyImmediate(&gameObject());
+    }
+};
+}  // namespace
+
+TEST(Lifetime, DestroyingFromInsideTheUpdateLoopIsSafe) {
+    griya::test::Harness h;
+    std::vector<Counter*> counters;
+    std::vector<GameObject*> objects;
+    auto& killer = NewGameObject("Killer")->AddComponent<Killer>();
+    for (int i = 0; i < 6; ++i) {
+        objects.push_back(NewGameObject("O" + std::to_string(i)));
+        counters.push_back(&objects.back()->AddComponent<Counter>());
+    }
+    Ref<Counter> survivor(counters[5]);
+    killer.immediate = {objects[0], objects[2]};  // before and after their own Update
+    killer.deferred = {objects[1], objects[1]};   // twice: once is enough
+    killer.self = true;
+    h.Step();
+    EXPECT_EQ(survivor->updates, 1);
+    EXPECT_EQ(counters[1]->updates, 1) << "a deferred destroy still runs this frame";
+    EXPECT_EQ(counters[3]->updates, 1);
+    h.Step();
+    EXPECT_EQ(survivor->updates, 2);
+    EXPECT_EQ(h.runtime().Objects().size(), 3u);  // O3, O4, O5
+    EXPECT_EQ(h.runtime().FindObjectsOfType<Counter>().size(), 3u);
+}
+
+namespace {
+class Chain : public Behaviour {
+public:
+    GameObject* next = nullptr;
+    std::vector<std::string>* log = nullptr;
+    void OnDestroy() override {
+        log->push_back(name());
+        if (next) Destroy(next);
+    }
+};
+}  // namespace
+
+TEST(Lifetime, DestroyAskedForInOnDestroyHappensInTheSameStep) {
+    griya::test::Harness h;
+    std::vector<std::string> log;
+    GameObject* a = NewGameObject("A");
+    GameObject* b = NewGameObject("B");
+    GameObject* c = NewGameObject("C", &a->transform());
+    auto& ca = a->AddComponent<Chain>();
+    auto& cb = b->AddComponent<Chain>();
+    auto& cc = c->AddComponent<Chain>();
+    ca.log = cb.log = cc.log = &log;
+    ca.next = b;
+    Destroy(c);  // and its parent too, in the same frame: one OnDestroy each
+    Destroy(a);
+    h.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"C", "A", "B"}));
+    EXPECT_TRUE(h.runtime().Objects().empty());
+}
+
+TEST(Lifetime, ClearingManyChildrenKeepsThemFindableUntilTheDestructionStep) {
+    griya::test::Harness h;
+    GameObject* list = NewGameObject("List");
+    for (int i = 0; i < 2000; ++i) NewGameObject("Item" + std::to_string(i), &list->transform());
+    for (int i = 2; i < list->transform().childCount(); ++i) Destroy(&list->transform().GetChild(i)->gameObject());
+    EXPECT_EQ(list->transform().childCount(), 2000);
+    EXPECT_NE(list->transform().Find("Item1999"), nullptr);
+    h.Step();
+    EXPECT_EQ(list->transform().childCount(), 2);
+    EXPECT_EQ(list->transform().GetChild(1)->gameObject().name, "Item1");
+    EXPECT_EQ(list->transform().Find("Item1999"), nullptr);
+}
+
+TEST(Lifetime, DestroyingAComponentLeavesItsObject) {
+    griya::test::Harness h;
+    Calls calls;
+    GameObject* o = NewGameObject("O");
+    auto& l = o->AddComponent<Listener>();
+    l.calls = &calls;
+    Ref<Listener> ref(&l);
+    Destroy(&l);
+    EXPECT_TRUE(ref);
+    h.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(calls.destroys, 1);
+    EXPECT_EQ(calls.updates, 1);
+    EXPECT_EQ(o->GetComponent<Listener>(), nullptr);
+    EXPECT_TRUE(Ref<GameObject>(o));
+    Destroy(&o->transform());
+    EXPECT_TRUE(h.LogContains("A Transform cannot be destroyed"));
+}
+
+TEST(Lifetime, DelayedDestroyCountsScaledTime) {
+    griya::test::Harness h;
+    GameObject* o = NewGameObject("O");
+    Ref<GameObject> ref(o);
+    Destroy(o, 0.5f);
+    h.Step(4, 0.1f);
+    EXPECT_TRUE(ref);
+    Time::timeScale = 0.0f;
+    h.Step(10, 0.1f);
+    EXPECT_TRUE(ref);
+    Time::timeScale = 1.0f;
+    h.Step(1, 0.1f);
+    EXPECT_FALSE(ref);
+}
+
+TEST(Lifetime, HookMayRemoveItselfWhileRunning) {
+    griya::test::Harness h;
+    int runs = 0;
+    ListenerId id = 0;
+    id = h.runtime().AddHook(FramePhase::Input, [&] {
+        ++runs;
+        h.runtime().RemoveHook(FramePhase::Input, id);
+    });
+    h.Step(3);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(Lifetime, EventListenersWithDeadOwnersAreDropped) {
+    griya::test::Harness h;
+    Event<> e;
+    for (int i = 0; i < 100; ++i) {
+        GameObject* o = NewGameObject("O");
+        e.Add(o, [] {});
+        Destroy(o);
+        h.Step();
+    }
+    EXPECT_LT(e.Count(), 40u);
+}

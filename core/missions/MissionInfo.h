@@ -1,0 +1,72 @@
+#pragma once
+// Mission definitions: what completes a mission (a tag and a target count of matching
+// events), what it pays, and which missions follow it. Definitions are designer data under
+// content/missions/ and are owned by a MissionCatalog; missions refer to their followers by
+// pointer into the same catalog.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace Solvane::Gameplay::Missions {
+
+enum class MissionType { Main = 0, Side = 1 };
+
+struct MissionTranslationInfo {
+    std::string LocaleId = "Indonesia(id)";
+    std::string Title;
+    std::string Description;
+};
+
+class MissionInfo {
+public:
+    std::string Key;
+    std::string Title;
+    std::string Icon;  // sprite key
+    int32_t TargetEventCount = 1;
+    int32_t MoneyReward = 0;
+    bool DetectOlderEvents = true;
+    std::string EventTags;
+    MissionType Type = MissionType::Main;
+    std::string Description;
+    std::vector<const MissionInfo*> NextMissions;
+    std::vector<MissionTranslationInfo> Translations;
+
+    virtual ~MissionInfo() = default;
+
+    // The translation for the selected locale (or the given identifier text), or the base
+    // texts in a new, unstored record.
+    MissionTranslationInfo Localized() const;
+    MissionTranslationInfo Localized(std::string_view localeId) const;
+
+    // The selected locale's identifier text, as the localisation service reports it; empty
+    // until someone installs it.
+    static std::string (*SelectedLocale)();
+};
+
+// Owns mission definitions by key and resolves their follower keys.
+class MissionCatalog {
+public:
+    // Reads {"Missions": [ ... ]} documents; NextMissions name followers by key. Throws
+    // std::runtime_error naming the offending field. A follower key that no document of
+    // the catalog defines is left out with a log line when Resolve runs.
+    void AddDocument(const nlohmann::json& doc, const std::string& source);
+    // Every *.json under <contentDir>/missions; false (with log lines) when one cannot be read.
+    bool LoadDirectory(const std::string& contentDir);
+    // Links NextMissions; call after the last document was added.
+    void Resolve();
+
+    const MissionInfo* Get(std::string_view key) const;
+    std::vector<const MissionInfo*> All() const;
+
+private:
+    std::vector<std::unique_ptr<MissionInfo>> missions_;
+    std::map<std::string, std::vector<std::string>, std::less<>> nextKeys_;
+    std::map<std::string, MissionInfo*, std::less<>> byKey_;
+};
+
+}  // namespace Solvane::Gameplay::Missions

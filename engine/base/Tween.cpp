@@ -260,6 +260,11 @@ void Advance(TweenState& s) {
     double cycles = s.elapsed / d;
     double k = std::floor(cycles + kTimeEpsilon / d);
     double t = std::clamp((s.elapsed - k * d) / d, 0.0, 1.0);
+    if (k > 0.0 && t * d <= kTimeEpsilon) {
+        // Exactly on a loop boundary: show the end of the loop just done.
+        k -= 1.0;
+        t = 1.0;
+    }
     bool back = s.loopType == LoopType::Yoyo && std::fmod(k, 2.0) == 1.0;
     if (!Apply(s, static_cast<float>(back ? 1.0 - t : t))) {
         s.finished = true;

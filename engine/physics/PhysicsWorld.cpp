@@ -1,0 +1,991 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+
+#include "engine/base/GameObject.h"
+#include "engine/base/Log.h"
+#include "engine/base/Transform.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using bt::FromBt;
+using bt::ToBt;
+
+namespace {
+constexpr int kColliderTag = 1;
+constexpr int kBodyTag = 2;
+constexpr float kFarAway = 1.0e6f;
+// Bullet keeps contact points slightly apart; these count as touching.
+constexpr float kTouchDistance = 0.02f;
+constexpr float kTriggerDistance = 0.005f;
+}  // namespace
+
+struct BodyEntry;
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // own object when not part of a body
+    BodyEntry* body = nullptr;                  // the body whose shape this is a child of
+    BodyEntry* follow = nullptr;                // a trigger carried along by a body
+    int childIndex = -1;
+    std::vector<float> signature;
+    bool built = false;
+    Vec3 lastPos{0.0f};
+    Quat lastRot = math::Identity();
+};
+
+struct BodyEntry {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderEntry*> children;
+    std::vector<float> params;
+    bool dirty = true;
+    bool inWorld = false;
+    Vec3 lastPos{0.0f};
+    Quat lastRot = math::Identity();
+    Vec3 velocityBefore{0.0f};  // at the start of the last step, for contact reports
+    bool hasMovePos = false, hasMoveRot = false;
+    Vec3 movePos{0.0f};
+    Quat moveRot = math::Identity();
+};
+
+namespace {
+
+Vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+// The world pose of a collider's shape: its object's pose moved by the scaled centre.
+btTransform ColliderPose(const Collider& c) {
+    const Transform& t = c.transform();
+    Quat r = t.rotation();
+    Vec3 p = t.position() + r * (c.center * t.lossyScale());
+    return bt::Pose(p, r);
+}
+
+btTransform BodyPose(const Rigidbody& rb) { return bt::Pose(rb.transform().position(), rb.transform().rotation()); }
+
+struct PairKey {
+    uint64_t a, b;
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+struct PairState {
+    Ref<Collider> a, b;
+    bool trigger = false;
+    std::vector<ContactPoint> contactsA;  // normals toward a
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct Filter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return impl->PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                     static_cast<const btCollisionObject*>(p1->m_clientObject));
+        }
+    };
+
+    PhysicsWorld* owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    Filter filter;
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::set<std::pair<uint64_t, uint64_t>> ignoredPairs;
+    std::map<PairKey, PairState> previous, current;
+    bool refilter = false;
+    bool haveContacts = false;
+
+    explicit Impl(PhysicsWorld* o) : owner(o) {
+        filter.impl = this;
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    }
+
+    ~Impl() {
+        for (auto& e : colliders)
+            if (e->object) world.removeCollisionObject(e->object.get());
+        for (auto& b : bodies)
+            if (b->inWorld) world.removeRigidBody(b->body.get());
+    }
+
+    struct Side {
+        bool moving = false, dynamic = false, trigger = false;
+        int layer = 0;
+        const BodyEntry* body = nullptr;
+        const ColliderEntry* col = nullptr;
+    };
+
+    static Side Describe(const btCollisionObject* co) {
+        Side s;
+        if (co->getUserIndex() == kColliderTag) {
+            auto* e = static_cast<const ColliderEntry*>(co->getUserPointer());
+            s.col = e;
+            s.trigger = e->collider->isTrigger;
+            s.moving = e->follow != nullptr || e->collider->IsController();
+            s.layer = e->collider->gameObject().layer;
+            s.body = e->follow;
+        } else if (co->getUserIndex() == kBodyTag) {
+            auto* b = static_cast<const BodyEntry*>(co->getUserPointer());
+            s.body = b;
+            s.moving = true;
+            s.dynamic = !b->rb->isKinematic;
+            s.layer = b->rb->gameObject().layer;
+        }
+        return s;
+    }
+
+    template <class Fn>
+    static void ForEachCollider(const Side& s, Fn&& fn) {
+        if (s.col) fn(s.col->collider);
+        else if (s.body)
+            for (auto* c : s.body->children) fn(c->collider);
+    }
+
+    bool Ignored(const Side& a, const Side& b) const {
+        if (ignoredPairs.empty()) return false;
+        bool found = false;
+        ForEachCollider(a, [&](const Collider* ca) {
+            ForEachCollider(b, [&](const Collider* cb) {
+                if (owner->GetIgnoreCollision(ca, cb)) found = true;
+            });
+        });
+        return found;
+    }
+
+    bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+        Side sa = Describe(a), sb = Describe(b);
+        if (!sa.moving && !sb.moving) return false;
+        if (!(sa.dynamic || sb.dynamic || sa.trigger || sb.trigger)) return false;
+        if (sa.body && sa.body == sb.body) return false;
+        if (!owner->LayersCollide(sa.layer, sb.layer)) return false;
+        return !Ignored(sa, sb);
+    }
+
+    // The collider a collision object stands for; for a body, its child `index`.
+    static Collider* Resolve(const btCollisionObject* co, int index) {
+        if (co->getUserIndex() == kColliderTag) return static_cast<const ColliderEntry*>(co->getUserPointer())->collider;
+        if (co->getUserIndex() == kBodyTag) {
+            auto* b = static_cast<const BodyEntry*>(co->getUserPointer());
+            if (b->children.empty()) return nullptr;
+            if (index < 0 || index >= static_cast<int>(b->children.size())) index = 0;
+            return b->children[index]->collider;
+        }
+        return nullptr;
+    }
+
+    BodyEntry* FindBody(const Collider* c) const {
+        for (const Transform* t = &c->transform(); t; t = t->parent())
+            for (auto* rb : t->gameObject().GetComponents<Rigidbody>())
+                if (rb->entry_) return rb->entry_;
+        return nullptr;
+    }
+
+    void Detach(ColliderEntry& e) {
+        if (e.object) {
+            world.removeCollisionObject(e.object.get());
+            e.object.reset();
+        }
+        if (e.body) {
+            auto& ch = e.body->children;
+            ch.erase(std::remove(ch.begin(), ch.end(), &e), ch.end());
+            e.body->dirty = true;
+            e.body = nullptr;
+        }
+        e.follow = nullptr;
+        e.built = false;
+    }
+
+    void SyncCollider(ColliderEntry& e, std::vector<float>& sig) {
+        Collider* c = e.collider;
+        BodyEntry* owner = c->IsController() ? nullptr : FindBody(c);
+        BodyEntry* compoundBody = owner && !c->isTrigger ? owner : nullptr;
+        BodyEntry* follow = owner && c->isTrigger ? owner : nullptr;
+        Vec3 scale = AbsScale(c->transform());
+        sig.clear();
+        c->AppendSignature(sig);
+        sig.insert(sig.end(), {scale.x, scale.y, scale.z, c->isTrigger ? 1.0f : 0.0f, c->center.x, c->center.y,
+                               c->center.z});
+        btTransform rel;
+        if (compoundBody) {
+            rel = BodyPose(*compoundBody->rb).inverse() * ColliderPose(*c);
+            const btVector3& o = rel.getOrigin();
+            btQuaternion q = rel.getRotation();
+            sig.insert(sig.end(), {o.x(), o.y(), o.z(), q.x(), q.y(), q.z(), q.w()});
+        }
+        if (e.built && sig == e.signature && compoundBody == e.body && follow == e.follow) {
+            if (e.object) {
+                Vec3 p = c->transform().position();
+                Quat r = c->transform().rotation();
+                if (p != e.lastPos || r != e.lastRot) {
+                    e.object->setWorldTransform(ColliderPose(*c));
+                    e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
+                    world.updateSingleAabb(e.object.get());
+                    e.lastPos = p;
+                    e.lastRot = r;
+                }
+            }
+            return;
+        }
+        Detach(e);
+        e.shape = c->MakeShape(scale);
+        e.signature = sig;
+        e.built = true;
+        e.follow = follow;
+        if (compoundBody) {
+            e.body = compoundBody;
+            compoundBody->children.push_back(&e);
+            compoundBody->dirty = true;
+            return;
+        }
+        e.object = std::make_unique<btCollisionObject>();
+        e.object->setCollisionShape(e.shape.get());
+        int flags = 0;
+        if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (follow || c->IsController()) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            e.object->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+        }
+        e.object->setCollisionFlags(flags);
+        e.object->setUserIndex(kColliderTag);
+        e.object->setUserPointer(&e);
+        e.object->setFriction(0.6f);
+        e.object->setWorldTransform(ColliderPose(*c));
+        e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
+        e.lastPos = c->transform().position();
+        e.lastRot = c->transform().rotation();
+        world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
+
+    void EnsureBody(BodyEntry& b) {
+        if (b.body) return;
+        b.compound = std::make_unique<btCompoundShape>();
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, b.compound.get());
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserIndex(kBodyTag);
+        b.body->setUserPointer(&b);
+        b.body->setWorldTransform(BodyPose(*b.rb));
+        b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+        b.body->setLinearVelocity(ToBt(b.rb->pendingVelocity_));
+        b.body->setAngularVelocity(ToBt(b.rb->pendingAngular_));
+        b.lastPos = b.rb->transform().position();
+        b.lastRot = b.rb->transform().rotation();
+    }
+
+    void SyncBody(BodyEntry& b, float dt) {
+        Rigidbody& rb = *b.rb;
+        std::vector<float> params = {rb.mass,
+                                     rb.isKinematic ? 1.0f : 0.0f,
+                                     rb.useGravity ? 1.0f : 0.0f,
+                                     rb.drag,
+                                     rb.angularDrag,
+                                     static_cast<float>(rb.constraints),
+                                     rb.friction,
+                                     rb.bounciness,
+                                     owner->gravity_.x,
+                                     owner->gravity_.y,
+                                     owner->gravity_.z};
+        btRigidBody& body = *b.body;
+        if (b.dirty || params != b.params) {
+            if (b.inWorld) world.removeRigidBody(&body);
+            b.inWorld = false;
+            if (b.dirty) {
+                b.compound = std::make_unique<btCompoundShape>();
+                btTransform inv = BodyPose(rb).inverse();
+                for (size_t i = 0; i < b.children.size(); ++i) {
+                    ColliderEntry* ce = b.children[i];
+                    ce->childIndex = static_cast<int>(i);
+                    b.compound->addChildShape(inv * ColliderPose(*ce->collider), ce->shape.get());
+                }
+                body.setCollisionShape(b.compound.get());
+            }
+            int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                     btCollisionObject::CF_STATIC_OBJECT);
+            if (rb.isKinematic) {
+                body.setMassProps(0.0f, btVector3(0, 0, 0));
+                flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+                body.setActivationState(DISABLE_DEACTIVATION);
+            } else {
+                btVector3 inertia(0, 0, 0);
+                float mass = std::max(rb.mass, 1e-4f);
+                if (!b.children.empty()) b.compound->calculateLocalInertia(mass, inertia);
+                body.setMassProps(mass, inertia);
+                if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+            }
+            body.setCollisionFlags(flags);
+            body.updateInertiaTensor();
+            int bflags = body.getFlags();
+            if (rb.useGravity) bflags &= ~BT_DISABLE_WORLD_GRAVITY;
+            else bflags |= BT_DISABLE_WORLD_GRAVITY;
+            body.setFlags(bflags);
+            body.setDamping(1.0f - std::exp(-std::max(rb.drag, 0.0f)), 1.0f - std::exp(-std::max(rb.angularDrag, 0.0f)));
+            int k = rb.constraints;
+            body.setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1));
+            body.setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
+            body.setFriction(rb.friction);
+            body.setRestitution(rb.bounciness);
+            world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            body.setGravity(rb.useGravity ? ToBt(owner->gravity_) : btVector3(0, 0, 0));
+            b.inWorld = true;
+            b.dirty = false;
+            b.params = std::move(params);
+        }
+        Vec3 p = rb.transform().position();
+        Quat r = rb.transform().rotation();
+        if (rb.isKinematic) {
+            Vec3 tp = b.hasMovePos ? b.movePos : p;
+            Quat tr = b.hasMoveRot ? b.moveRot : r;
+            b.hasMovePos = b.hasMoveRot = false;
+            btTransform pose = bt::Pose(tp, tr);
+            if (dt > 0.0f) {
+                // Bullet derives the kinematic velocity from the interpolation pose to this one.
+                body.setInterpolationWorldTransform(body.getWorldTransform());
+            }
+            body.setWorldTransform(pose);
+            if (tp != p || tr != r) rb.transform().SetPositionAndRotation(tp, tr);
+            b.lastPos = rb.transform().position();
+            b.lastRot = rb.transform().rotation();
+        } else if (glm::length(p - b.lastPos) > 1e-5f || math::Angle(r, b.lastRot) > 1e-3f) {
+            // Moved by hand since the last step: teleport.
+            body.setWorldTransform(bt::Pose(p, r));
+            body.setInterpolationWorldTransform(body.getWorldTransform());
+            body.activate(true);
+            b.lastPos = p;
+            b.lastRot = r;
+        }
+    }
+
+    void Sync(float dt) {
+        for (auto& b : bodies) EnsureBody(*b);
+        std::vector<float> sig;
+        for (auto& e : colliders) SyncCollider(*e, sig);
+        for (auto& b : bodies) SyncBody(*b, dt);
+        if (refilter) {
+            refilter = false;
+            struct Remove : btOverlapCallback {
+                Impl* impl;
+                bool processOverlap(btBroadphasePair& pair) override {
+                    return !impl->PairAllowed(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                                              static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+                }
+            } remove;
+            remove.impl = this;
+            world.getPairCache()->processAllOverlappingPairs(&remove, &dispatcher);
+        }
+    }
+
+    void RememberVelocities() {
+        for (auto& b : bodies)
+            b->velocityBefore = b->inWorld ? FromBt(b->body->getLinearVelocity()) : Vec3(0.0f);
+    }
+
+    void WriteBack() {
+        for (auto& b : bodies) {
+            if (!b->inWorld || b->rb->isKinematic || !b->body->isActive()) continue;
+            const btTransform& t = b->body->getWorldTransform();
+            b->rb->transform().SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+            b->lastPos = b->rb->transform().position();
+            b->lastRot = b->rb->transform().rotation();
+        }
+    }
+
+    void GatherContacts() {
+        current.clear();
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* co0 = m->getBody0();
+            const btCollisionObject* co1 = m->getBody1();
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                Collider* c0 = Resolve(co0, pt.m_index0);
+                Collider* c1 = Resolve(co1, pt.m_index1);
+                if (!c0 || !c1 || c0 == c1) continue;
+                bool trigger = c0->isTrigger || c1->isTrigger;
+                if (pt.getDistance() > (trigger ? kTriggerDistance : kTouchDistance)) continue;
+                bool swap = c1->GetInstanceID() < c0->GetInstanceID();
+                PairKey key{swap ? c1->GetInstanceID() : c0->GetInstanceID(), swap ? c0->GetInstanceID() : c1->GetInstanceID()};
+                auto [it, fresh] = current.try_emplace(key);
+                PairState& s = it->second;
+                if (fresh) {
+                    s.a = swap ? c1 : c0;
+                    s.b = swap ? c0 : c1;
+                    s.trigger = trigger;
+                }
+                if (!trigger && s.contactsA.size() < 8) {
+                    // m_normalWorldOnB points from body 1 toward body 0.
+                    Vec3 n0 = FromBt(pt.m_normalWorldOnB);
+                    ContactPoint cp;
+                    cp.point = FromBt(swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+                    cp.normal = swap ? -n0 : n0;
+                    cp.separation = pt.getDistance();
+                    s.contactsA.push_back(cp);
+                }
+            }
+        }
+        haveContacts = true;
+    }
+
+    Vec3 VelocityOf(const Collider* c) const {
+        Rigidbody* rb = c->attachedRigidbody();
+        return rb && rb->entry_ ? rb->entry_->velocityBefore : Vec3(0.0f);
+    }
+
+    static void Targets(Collider* c, std::vector<Ref<Behaviour>>& out) {
+        out.clear();
+        auto add = [&](GameObject& go) {
+            if (!go.activeInHierarchy() || go.IsDestroyPending()) return;
+            for (auto& comp : go.components())
+                if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
+        };
+        add(c->gameObject());
+        Rigidbody* rb = c->attachedRigidbody();
+        if (rb && &rb->gameObject() != &c->gameObject()) add(rb->gameObject());
+    }
+
+    enum class Phase { Enter, Stay, Exit };
+
+    void Deliver(Phase phase, const PairState& s) {
+        Collider* a = s.a.get();
+        Collider* b = s.b.get();
+        if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) return;
+        std::vector<Ref<Behaviour>> targets;
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? s.a.get() : s.b.get();
+            Collider* other = side == 0 ? s.b.get() : s.a.get();
+            if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
+            Targets(self, targets);
+            Collision col;
+            if (!s.trigger) {
+                col.collider = other;
+                col.rigidbody = other->attachedRigidbody();
+                // The body's object when the other collider is part of one.
+                col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &other->gameObject();
+                col.transform = &col.gameObject->transform();
+                col.relativeVelocity = VelocityOf(other) - VelocityOf(self);
+                col.contacts = s.contactsA;
+                if (side == 1)
+                    for (auto& cp : col.contacts) cp.normal = -cp.normal;
+            }
+            Ref<Collider> otherRef(other);
+            for (auto& t : targets) {
+                Behaviour* beh = t.get();
+                if (!beh || !otherRef) continue;
+                try {
+                    if (s.trigger) {
+                        if (phase == Phase::Enter) beh->OnTriggerEnter(other);
+                        else if (phase == Phase::Stay) beh->OnTriggerStay(other);
+                        else beh->OnTriggerExit(other);
+                    } else {
+                        if (phase == Phase::Enter) beh->OnCollisionEnter(col);
+                        else if (phase == Phase::Stay) beh->OnCollisionStay(col);
+                        else beh->OnCollisionExit(col);
+                    }
+                } catch (const std::exception& ex) {
+                    Log::Error("Exception in " + beh->name() + ": " + ex.what());
+                }
+            }
+        }
+    }
+
+    void Dispatch() {
+        if (!haveContacts) return;
+        haveContacts = false;
+        auto now = current;
+        for (auto& [key, s] : now) Deliver(previous.count(key) ? Phase::Stay : Phase::Enter, s);
+        for (auto& [key, s] : previous)
+            if (!now.count(key)) Deliver(Phase::Exit, s);
+        previous = std::move(now);
+    }
+
+    // Query filtering ---------------------------------------------------------------------
+    struct QueryFilter {
+        int mask;
+        bool triggers;
+        bool Accept(const Collider* c) const {
+            if (!c) return false;
+            if (c->isTrigger && !triggers) return false;
+            int layer = c->gameObject().layer;
+            return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0;
+        }
+        bool AcceptObject(const btCollisionObject* co) const {
+            if (co->getUserIndex() == kColliderTag) return Accept(static_cast<const ColliderEntry*>(co->getUserPointer())->collider);
+            if (co->getUserIndex() == kBodyTag) {
+                for (auto* ch : static_cast<const BodyEntry*>(co->getUserPointer())->children)
+                    if (Accept(ch->collider)) return true;
+            }
+            return false;
+        }
+    };
+
+    QueryFilter MakeFilter(int mask, QueryTriggerInteraction q) const {
+        bool hit = q == QueryTriggerInteraction::Collide ||
+                   (q == QueryTriggerInteraction::UseGlobal && owner->queriesHitTriggers);
+        return {mask, hit};
+    }
+
+    static RaycastHit MakeHit(Collider* c, Vec3 point, Vec3 normal, float distance) {
+        RaycastHit h;
+        h.collider = c;
+        h.rigidbody = c->attachedRigidbody();
+        h.transform = &c->transform();
+        h.point = point;
+        h.normal = normal;
+        h.distance = distance;
+        return h;
+    }
+};
+
+// ---------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(this)) {
+    impl_->world.setGravity(ToBt(gravity_));
+    Runtime& rt = Runtime::Current();
+    stepHook_ = rt.AddHook(FramePhase::PhysicsStep, [this] { Step(Time::fixedDeltaTime); });
+    eventHook_ = rt.AddHook(FramePhase::PhysicsEvents, [this] { DispatchEvents(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (Runtime::HasCurrent()) {
+        Runtime::Current().RemoveHook(FramePhase::PhysicsStep, stepHook_);
+        Runtime::Current().RemoveHook(FramePhase::PhysicsEvents, eventHook_);
+    }
+    for (auto& e : impl_->colliders) e->collider->entry_ = nullptr;
+    for (auto& b : impl_->bodies) b->rb->entry_ = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Current() { return Runtime::Current().Get<PhysicsWorld>(); }
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+    gravity_ = g;
+    impl_->world.setGravity(ToBt(g));
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+    if (ignore) {
+        ignoredLayers_[a] |= 1u << b;
+        ignoredLayers_[b] |= 1u << a;
+    } else {
+        ignoredLayers_[a] &= ~(1u << b);
+        ignoredLayers_[b] &= ~(1u << a);
+    }
+    impl_->refilter = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+    return (ignoredLayers_[a] & (1u << b)) != 0;
+}
+
+void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+    if (!a || !b) return;
+    auto key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
+    if (ignore) impl_->ignoredPairs.insert(key);
+    else impl_->ignoredPairs.erase(key);
+    impl_->refilter = true;
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider* a, const Collider* b) const {
+    if (!a || !b || impl_->ignoredPairs.empty()) return false;
+    return impl_->ignoredPairs.count(std::minmax(a->GetInstanceID(), b->GetInstanceID())) != 0;
+}
+
+void PhysicsWorld::Step(float dt) {
+    impl_->Sync(dt);
+    impl_->RememberVelocities();
+    auto t0 = std::chrono::steady_clock::now();
+    impl_->world.stepSimulation(dt, 0, dt);
+    librarySeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++stepCount_;
+    impl_->WriteBack();
+    impl_->GatherContacts();
+}
+
+void PhysicsWorld::DispatchEvents() { impl_->Dispatch(); }
+
+void PhysicsWorld::SyncTransforms() { impl_->Sync(0.0f); }
+
+size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
+
+btRigidBody* PhysicsWorld::BulletBody(const Rigidbody* rb) {
+    if (!rb || !rb->entry_) return nullptr;
+    impl_->EnsureBody(*rb->entry_);
+    return rb->entry_->body.get();
+}
+
+void PhysicsWorld::SetMoveTarget(Rigidbody* rb, const Vec3* p, const Quat* q) {
+    BodyEntry* b = rb ? rb->entry_ : nullptr;
+    if (!b) return;
+    if (p) {
+        b->hasMovePos = true;
+        b->movePos = *p;
+    }
+    if (q) {
+        b->hasMoveRot = true;
+        b->moveRot = glm::normalize(*q);
+    }
+}
+
+void PhysicsWorld::Register(Collider* c) {
+    if (c->entry_) return;
+    auto e = std::make_unique<ColliderEntry>();
+    e->collider = c;
+    c->entry_ = e.get();
+    impl_->colliders.push_back(std::move(e));
+}
+
+void PhysicsWorld::Unregister(Collider* c) {
+    ColliderEntry* e = c->entry_;
+    if (!e) return;
+    impl_->Detach(*e);
+    c->entry_ = nullptr;
+    auto& v = impl_->colliders;
+    v.erase(std::remove_if(v.begin(), v.end(), [e](const auto& p) { return p.get() == e; }), v.end());
+}
+
+void PhysicsWorld::Register(Rigidbody* rb) {
+    if (rb->entry_) return;
+    auto b = std::make_unique<BodyEntry>();
+    b->rb = rb;
+    rb->entry_ = b.get();
+    impl_->bodies.push_back(std::move(b));
+}
+
+void PhysicsWorld::Unregister(Rigidbody* rb) {
+    BodyEntry* b = rb->entry_;
+    if (!b) return;
+    if (b->body) {
+        rb->pendingVelocity_ = FromBt(b->body->getLinearVelocity());
+        rb->pendingAngular_ = FromBt(b->body->getAngularVelocity());
+    }
+    // Its colliders become static (or join a parent body) at the next sync.
+    for (auto& e : impl_->colliders)
+        if (e->body == b || e->follow == b) impl_->Detach(*e);
+    if (b->inWorld) impl_->world.removeRigidBody(b->body.get());
+    rb->entry_ = nullptr;
+    auto& v = impl_->bodies;
+    v.erase(std::remove_if(v.begin(), v.end(), [b](const auto& p) { return p.get() == b; }), v.end());
+}
+
+bool PhysicsWorld::GetBounds(const Collider* c, Bounds& out) {
+    ColliderEntry* e = c->entry_;
+    if (!e) return false;
+    impl_->Sync(0.0f);
+    if (!e->built || !e->shape) return false;
+    btTransform pose;
+    if (e->object) pose = e->object->getWorldTransform();
+    else if (e->body && e->body->body) pose = e->body->body->getWorldTransform() * e->body->compound->getChildTransform(e->childIndex);
+    else return false;
+    btVector3 mn, mx;
+    e->shape->getAabb(pose, mn, mx);
+    out.SetMinMax(FromBt(mn), FromBt(mx));
+    return true;
+}
+
+// Queries --------------------------------------------------------------------------------
+
+namespace {
+
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : 0; }
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    PhysicsWorld::Impl::QueryFilter filter;
+    bool all = false;
+    btVector3 from, to;
+    struct Hit {
+        Collider* collider;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<Hit> hits;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = PhysicsWorld::Impl::Resolve(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
+        if (!filter.Accept(c)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (all) {
+            hits.push_back({c, static_cast<float>(r.m_hitFraction), n});
+            m_collisionObject = r.m_collisionObject;
+            return m_closestHitFraction;
+        }
+        if (r.m_hitFraction <= m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            hits.assign(1, {c, static_cast<float>(r.m_hitFraction), n});
+        }
+        return m_closestHitFraction;
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    PhysicsWorld::Impl::QueryFilter filter;
+    bool all = false;
+    // Controller sweeps: the moving collider, its layer and direction (hits it moves away
+    // from do not block).
+    const Collider* self = nullptr;
+    const PhysicsWorld* world = nullptr;
+    int selfLayer = -1;
+    btVector3 dir{0, 0, 0};
+    struct Hit {
+        Collider* collider;
+        float fraction;
+        btVector3 normal, point;
+    };
+    std::vector<Hit> hits;
+    bool AcceptController(const Collider* c) const {
+        if (!c || c == self || c->isTrigger) return false;
+        if (!world->LayersCollide(selfLayer, c->gameObject().layer)) return false;
+        return !world->GetIgnoreCollision(self, c);
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (self) {
+            if (co->getUserIndex() == kColliderTag)
+                return AcceptController(static_cast<const ColliderEntry*>(co->getUserPointer())->collider);
+            return co->getUserIndex() == kBodyTag;
+        }
+        return filter.AcceptObject(co);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        Collider* c = PhysicsWorld::Impl::Resolve(r.m_hitCollisionObject, ChildIndex(r.m_localShapeInfo));
+        if (self ? !AcceptController(c) : !filter.Accept(c)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (self && n.dot(dir) >= -1e-4f) return m_closestHitFraction;
+        if (all) {
+            hits.push_back({c, static_cast<float>(r.m_hitFraction), n, r.m_hitPointLocal});
+            return m_closestHitFraction;
+        }
+        if (r.m_hitFraction <= m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            hits.assign(1, {c, static_cast<float>(r.m_hitFraction), n, r.m_hitPointLocal});
+        }
+        return m_closestHitFraction;
+    }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    PhysicsWorld::Impl::QueryFilter filter;
+    const btCollisionObject* query = nullptr;
+    const Collider* self = nullptr;
+    const PhysicsWorld* world = nullptr;
+    int selfLayer = -1;
+    std::vector<Collider*> found;
+    Vec3 push{0.0f};
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (co == query) return false;
+        if (self) return co->getUserIndex() == kColliderTag || co->getUserIndex() == kBodyTag;
+        return filter.AcceptObject(co);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        bool otherIs0 = w0->getCollisionObject() != query;
+        const btCollisionObject* other = otherIs0 ? w0->getCollisionObject() : w1->getCollisionObject();
+        Collider* c = PhysicsWorld::Impl::Resolve(other, otherIs0 ? index0 : index1);
+        if (self) {
+            if (!c || c == self || c->isTrigger || !world->LayersCollide(selfLayer, c->gameObject().layer) ||
+                world->GetIgnoreCollision(self, c))
+                return 0;
+            if (cp.getDistance() < 0.0f) {
+                // The normal points from body 1 toward body 0; push the query object out.
+                Vec3 n = FromBt(cp.m_normalWorldOnB);
+                if (otherIs0) n = -n;
+                push += n * -cp.getDistance();
+            }
+            return 0;
+        }
+        if (cp.getDistance() > 1e-4f || !filter.Accept(c)) return 0;
+        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+
+// The shortest rotation taking unit vector `from` onto unit vector `to`.
+Quat RotationBetween(Vec3 from, Vec3 to) {
+    float d = glm::dot(from, to);
+    if (d < -0.99999f) {
+        Vec3 axis = glm::cross(Vec3(1, 0, 0), from);
+        if (glm::length(axis) < 1e-4f) axis = glm::cross(Vec3(0, 0, 1), from);
+        return glm::angleAxis(3.14159265f, glm::normalize(axis));
+    }
+    Vec3 c = glm::cross(from, to);
+    return glm::normalize(Quat(1.0f + d, c.x, c.y, c.z));
+}
+
+Vec3 SafeDir(Vec3 d) {
+    float l = glm::length(d);
+    return l > 1e-8f ? d / l : Vec3(0.0f);
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    auto all = RaycastAll(origin, direction, maxDistance, layerMask, triggers);
+    if (all.empty()) return false;
+    hit = all.front();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    Vec3 dir = SafeDir(direction);
+    if (dir == Vec3(0.0f) || !(maxDistance > 0.0f)) return out;
+    impl_->Sync(0.0f);
+    float len = std::min(maxDistance, kFarAway);
+    RayCallback cb;
+    cb.filter = impl_->MakeFilter(layerMask, triggers);
+    cb.all = true;
+    cb.from = ToBt(origin);
+    cb.to = ToBt(origin + dir * len);
+    impl_->world.rayTest(cb.from, cb.to, cb);
+    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+    for (auto& h : cb.hits) {
+        Vec3 p = origin + dir * (len * h.fraction);
+        out.push_back(Impl::MakeHit(h.collider, p, SafeDir(FromBt(h.normal)), len * h.fraction));
+    }
+    return out;
+}
+
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                              int layerMask, QueryTriggerInteraction triggers) {
+    auto all = SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers);
+    if (all.empty()) return false;
+    hit = all.front();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                                    int layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    Vec3 dir = SafeDir(direction);
+    if (dir == Vec3(0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return out;
+    impl_->Sync(0.0f);
+    float len = std::min(maxDistance, kFarAway);
+    btSphereShape sphere(radius);
+    SweepCallback cb;
+    cb.filter = impl_->MakeFilter(layerMask, triggers);
+    cb.all = true;
+    btTransform from = bt::Pose(origin, math::Identity()), to = bt::Pose(origin + dir * len, math::Identity());
+    impl_->world.convexSweepTest(&sphere, from, to, cb, 0.0f);
+    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+    std::vector<Collider*> seen;
+    for (auto& h : cb.hits) {
+        if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
+        seen.push_back(h.collider);
+        out.push_back(Impl::MakeHit(h.collider, FromBt(h.point), SafeDir(FromBt(h.normal)), len * h.fraction));
+    }
+    return out;
+}
+
+namespace {
+std::vector<Collider*> Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform& pose,
+                               PhysicsWorld::Impl::QueryFilter filter) {
+    btCollisionObject obj;
+    obj.setCollisionShape(&shape);
+    obj.setWorldTransform(pose);
+    OverlapCallback cb;
+    cb.filter = filter;
+    cb.query = &obj;
+    impl.world.contactTest(&obj, cb);
+    return cb.found;
+}
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, int layerMask,
+                                                   QueryTriggerInteraction triggers) {
+    if (!(radius > 0.0f)) return {};
+    impl_->Sync(0.0f);
+    btSphereShape s(radius);
+    return Overlap(*impl_, s, bt::Pose(center, math::Identity()), impl_->MakeFilter(layerMask, triggers));
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCapsule(Vec3 p0, Vec3 p1, float radius, int layerMask,
+                                                    QueryTriggerInteraction triggers) {
+    if (!(radius > 0.0f)) return {};
+    Vec3 axis = p1 - p0;
+    float len = glm::length(axis);
+    if (len < 1e-5f) return OverlapSphere(p0, radius, layerMask, triggers);
+    impl_->Sync(0.0f);
+    btCapsuleShape s(radius, len);
+    // Bullet's capsule runs along its local Y axis.
+    Quat rot = RotationBetween(Vec3(0, 1, 0), axis / len);
+    return Overlap(*impl_, s, bt::Pose((p0 + p1) * 0.5f, rot), impl_->MakeFilter(layerMask, triggers));
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation, int layerMask,
+                                                QueryTriggerInteraction triggers) {
+    impl_->Sync(0.0f);
+    btBoxShape s(ToBt(glm::max(halfExtents, Vec3(1e-4f))));
+    s.setMargin(0.0f);
+    return Overlap(*impl_, s, bt::Pose(center, orientation), impl_->MakeFilter(layerMask, triggers));
+}
+
+PhysicsWorld::SweepHit PhysicsWorld::Sweep(const btConvexShape& shape, Vec3 from, Vec3 to, Quat rot,
+                                           const Collider* self, int layer) {
+    SweepHit out;
+    if (glm::length(to - from) < 1e-7f) return out;
+    SweepCallback cb;
+    cb.self = self;
+    cb.world = this;
+    cb.selfLayer = layer;
+    cb.dir = ToBt(SafeDir(to - from));
+    impl_->world.convexSweepTest(&shape, bt::Pose(from, rot), bt::Pose(to, rot), cb, 0.0f);
+    if (cb.hits.empty()) return out;
+    auto& h = cb.hits.front();
+    out.hit = true;
+    out.fraction = h.fraction;
+    out.point = FromBt(h.point);
+    out.normal = SafeDir(FromBt(h.normal));
+    out.collider = h.collider;
+    return out;
+}
+
+Vec3 PhysicsWorld::Depenetrate(const btConvexShape& shape, Vec3 pos, Quat rot, const Collider* self, int layer) {
+    btCollisionObject obj;
+    obj.setCollisionShape(const_cast<btConvexShape*>(&shape));
+    obj.setWorldTransform(bt::Pose(pos, rot));
+    OverlapCallback cb;
+    cb.query = &obj;
+    cb.self = self;
+    cb.world = this;
+    cb.selfLayer = layer;
+    impl_->world.contactTest(&obj, cb);
+    return cb.push;
+}
+
+void PhysicsWorld::UpdateControllerPose(Collider* c) {
+    ColliderEntry* e = c->entry_;
+    if (!e || !e->object) return;
+    e->object->setWorldTransform(ColliderPose(*c));
+    e->object->setInterpolationWorldTransform(e->object->getWorldTransform());
+    impl_->world.updateSingleAabb(e->object.get());
+    e->lastPos = c->transform().position();
+    e->lastRot = c->transform().rotation();
+}
+
+}  // namespace engine

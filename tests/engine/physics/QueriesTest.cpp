@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/TestWorld.h"
+#include "tests/support/Harness.h"
+
+using namespace engine;
+using griya::test::Harness;
+using griya::test::TestWorld;
+
+namespace {
+
+bool HasCollider(const std::vector<Collider*>& v, const GameObject* go) {
+    return std::any_of(v.begin(), v.end(), [&](Collider* c) { return &c->gameObject() == go; });
+}
+
+struct RayCase {
+    const char* what;
+    Vec3 origin, direction;
+    float maxDistance;
+    int mask;
+    QueryTriggerInteraction triggers;
+    const char* expected;  // object name, or "" for no hit
+    float distance;        // expected distance when hit
+};
+
+class QueriesTest : public ::testing::Test {
+protected:
+    Harness h;
+    TestWorld world;
+};
+
+TEST_F(QueriesTest, RaycastTable) {
+    const int all = Physics::AllLayers;
+    const int noBuilding = ~LayerMask::GetMask({"Building"});
+    const int buildingOnly = LayerMask::GetMask({"Building"});
+    using Q = QueryTriggerInteraction;
+    const RayCase cases[] = {
+        {"straight down onto the ground", {5, 10, 0}, {0, -1, 0}, 100, all, Q::UseGlobal, "Ground", 10},
+        {"nearest of two: the door in front of the building", {0, 1.5f, 0}, {0, 0, 1}, 100, all, Q::Collide,
+         "DoorTrigger", 14},
+        {"triggers ignored: the building behind the door", {0, 1.5f, 0}, {0, 0, 1}, 100, all, Q::Ignore,
+         "BuildingA", 15},
+        {"mask without buildings skips the building", {0, 1.5f, 0}, {0, 0, 1}, 100, noBuilding, Q::Ignore, "", 0},
+        {"too short to reach", {0, 1.5f, 0}, {0, 0, 1}, 10, all, Q::Collide, "", 0},
+        {"mask of buildings only ignores the ground", {5, 10, 0}, {0, -1, 0}, 100, buildingOnly, Q::UseGlobal, "",
+         0},
+        {"the turned building is hit on its corner", {-20, 2, 0}, {0, 0, -1}, 100, all, Q::UseGlobal, "BuildingB",
+         10.0f - 3.0f * std::sqrt(2.0f)},
+        {"a wall from the side", {-5, 1, 0}, {-1, 0, 0}, 100, all, Q::UseGlobal, "Wall", 4.75f},
+        {"a zero direction hits nothing", {5, 10, 0}, {0, 0, 0}, 100, all, Q::UseGlobal, "", 0},
+        {"the default mask skips Ignore Raycast", {5, 10, 0}, {0, -1, 0}, 100, Physics::DefaultRaycastLayers,
+         Q::UseGlobal, "Ground", 10},
+    };
+    for (const auto& c : cases) {
+        RaycastHit hit;
+        bool got = Physics::Raycast(c.origin, c.direction, hit, c.maxDistance, c.mask, c.triggers);
+        if (std::string(c.expected).empty()) {
+            EXPECT_FALSE(got) << c.what << " hit " << (got ? hit.collider->name() : "");
+            continue;
+        }
+        ASSERT_TRUE(got) << c.what;
+        EXPECT_EQ(hit.collider->name(), c.expected) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 0.02f) << c.what;
+        EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * hit.distance)), 0.0f, 0.02f)
+            << c.what;
+        EXPECT_EQ(hit.transform, &hit.collider->transform()) << c.what;
+    }
+}
+
+TEST_F(QueriesTest, GlobalTriggerSwitchAndIgnoreRaycastLayer) {
+    RaycastHit hit;
+    PhysicsWorld::Current().queriesHitTriggers = false;
+    ASSERT_TRUE(Physics::Raycast({0, 1.5f, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "BuildingA");
+    PhysicsWorld::Current().queriesHitTriggers = true;
+    ASSERT_TRUE(Physics::Raycast({0, 1.5f, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "DoorTrigger");
+
+    world.door->layer = LayerMask::NameToLayer("Ignore Raycast");
+    ASSERT_TRUE(Physics::Raycast({0, 1.5f, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "BuildingA") << "layer changes apply to the next query";
+}
+
+TEST_F(QueriesTest, RaycastAllIsSortedAndRespectsTriggers) {
+    auto hits = Physics::RaycastAll({0, 1.5f, -60}, {0, 0, 1}, 200, Physics::AllLayers, QueryTriggerInteraction::Collide);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider->name(), "DoorTrigger");
+    EXPECT_EQ(hits[1].collider->name(), "BuildingA");
+    EXPECT_LT(hits[0].distance, hits[1].distance);
+    hits = Physics::RaycastAll({0, 1.5f, -60}, {0, 0, 1}, 200, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].collider->name(), "BuildingA");
+}
+
+TEST_F(QueriesTest, SphereCastFindsWhatARayMisses) {
+    // A ray just beside the building passes; a sphere of radius 1 does not.
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({5.5f, 3, 0}, {0, 0, 1}, hit, 50, LayerMask::GetMask({"Building"})));
+    ASSERT_TRUE(Physics::SphereCast({5.5f, 3, 0}, 1.0f, {0, 0, 1}, hit, 50, LayerMask::GetMask({"Building"})));
+    EXPECT_EQ(hit.collider->name(), "BuildingA");
+    EXPECT_NEAR(hit.distance, 15.0f - std::sqrt(1.0f - 0.25f), 0.05f);
+    // The motorway layer left out of the mask.
+    int noMotorway = ~LayerMask::GetMask({"MotorWay"});
+    EXPECT_FALSE(Physics::SphereCast({40, 1, -10}, 0.5f, {0, -1, 0}, hit, 0.45f, noMotorway));
+    ASSERT_TRUE(Physics::SphereCast({40, 1, -10}, 0.5f, {0, -1, 0}, hit, 0.45f, Physics::AllLayers));
+    EXPECT_EQ(hit.collider->name(), "MotorWay");
+    EXPECT_NEAR(hit.distance, 0.4f, 0.02f);
+}
+
+TEST_F(QueriesTest, OverlapsWithMasksTriggersAndRotation) {
+    // Sphere at the door: the trigger and the ground (touching at the bottom) are found.
+    auto found = Physics::OverlapSphere({0, 1, 14.5f}, 1.1f, Physics::AllLayers, QueryTriggerInteraction::Collide);
+    EXPECT_TRUE(HasCollider(found, world.door));
+    EXPECT_TRUE(HasCollider(found, world.ground));
+    found = Physics::OverlapSphere({0, 1, 14.3f}, 0.5f, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+    EXPECT_TRUE(found.empty());
+
+    // The turned building: its corner reaches 3*sqrt(2) = 4.24 m along the world axes.
+    Vec3 nearCorner{-20, 2, -10 + 4.0f};
+    EXPECT_TRUE(HasCollider(Physics::OverlapSphere(nearCorner, 0.3f), world.buildingB));
+    // A box turned with the building fits beside its face; the same box unturned hits the corner.
+    Quat turned = math::Euler(0, 45, 0);
+    Vec3 besideFace = Vec3(-20, 2, -10) + turned * Vec3(0, 0, 3.6f);
+    EXPECT_FALSE(HasCollider(Physics::OverlapBox(besideFace, {2, 1, 0.5f}, turned), world.buildingB));
+    EXPECT_TRUE(HasCollider(Physics::OverlapBox(besideFace, {2, 1, 0.5f}, math::Identity()), world.buildingB));
+
+    // Capsule across the wall's top edge, and a mask without it.
+    Vec3 a{-12, 2.5f, 0}, b{-8, 2.5f, 0};
+    EXPECT_TRUE(HasCollider(Physics::OverlapCapsule(a, b, 0.3f), world.wall));
+    EXPECT_FALSE(HasCollider(Physics::OverlapCapsule(a, b, 0.3f, ~LayerMask::GetMask({"Building"})), world.wall));
+    EXPECT_TRUE(Physics::CheckSphere({5, 0.2f, 0}, 0.3f));
+    EXPECT_FALSE(Physics::CheckSphere({5, 1.0f, 0}, 0.3f));
+}
+
+TEST_F(QueriesTest, DisabledAndInactiveCollidersAreNotFound) {
+    auto* box = world.buildingA->GetComponent<BoxCollider>();
+    box->SetEnabled(false);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 1.5f, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    box->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast({0, 1.5f, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+
+    // Disabling while inactive holds once the object is active again.
+    world.buildingA->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 1.5f, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    box->SetEnabled(false);
+    world.buildingA->SetActive(true);
+    EXPECT_FALSE(Physics::Raycast({0, 1.5f, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    box->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast({0, 1.5f, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+}
+
+TEST_F(QueriesTest, MovedStaticCollidersAreQueriedWhereTheyAre) {
+    world.buildingA->transform().SetPosition({30, 3, 20});
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 1.5f, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({30, 1.5f, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->name(), "BuildingA");
+    // Scale is part of the shape.
+    world.buildingA->transform().SetLocalScale({1, 1, 2});
+    ASSERT_TRUE(Physics::Raycast({30, 1.5f, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_NEAR(hit.distance, 10.0f, 0.02f);
+}
+
+TEST_F(QueriesTest, BoundsAndPointInBox) {
+    Bounds b = world.buildingB->GetComponent<BoxCollider>()->bounds();
+    float reach = 3.0f * std::sqrt(2.0f);
+    EXPECT_NEAR(b.extents.x, reach, 0.01f);
+    EXPECT_NEAR(b.extents.y, 2.0f, 0.01f);
+    EXPECT_NEAR(b.center.z, -10.0f, 0.01f);
+    // A disabled collider still reports its box (doors keep one only for that).
+    auto* door = world.door->GetComponent<BoxCollider>();
+    door->SetEnabled(false);
+    Bounds d = door->bounds();
+    EXPECT_NEAR(d.size().x, 2.0f, 0.01f);
+    d.Expand(4.0f);
+    EXPECT_NEAR(d.size().x, 6.0f, 0.01f);
+    EXPECT_TRUE(d.Contains({2.9f, 0, 14.5f}));
+    EXPECT_FALSE(d.Contains({3.1f, 0, 14.5f}));
+    EXPECT_TRUE(d.Contains(d.max())) << "faces count as inside";
+}
+
+}  // namespace

@@ -349,6 +349,7 @@ struct PhysicsWorld::Impl {
         Vec3 p = rb.transform().position();
         Quat r = rb.transform().rotation();
         if (rb.isKinematic) {
+            if (dt <= 0.0f && (b.hasMovePos || b.hasMoveRot)) return;  // the step moves it
             Vec3 tp = b.hasMovePos ? b.movePos : p;
             Quat tr = b.hasMoveRot ? b.moveRot : r;
             b.hasMovePos = b.hasMoveRot = false;
@@ -628,7 +629,8 @@ btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
 
 btRigidBody* PhysicsWorld::BulletBody(const Rigidbody* rb) {
     if (!rb || !rb->entry_) return nullptr;
-    impl_->EnsureBody(*rb->entry_);
+    // A body made since the last step gets its shape and mass now, so forces apply at once.
+    if (!rb->entry_->inWorld) impl_->Sync(0.0f);
     return rb->entry_->body.get();
 }
 

@@ -78,7 +78,11 @@ public:
 class Counter : public Behaviour {
 public:
     int updates = 0;
-    void Update() override { ++updates; }
+    int* also = nullptr;  // outlives the component
+    void Update() override {
+        ++updates;
+        if (also) ++*also;
+    }
 };
 }  // namespace
 
@@ -123,15 +127,20 @@ TEST(Lifetime, DestroyingFromInsideTheUpdateLoopIsSafe) {
         counters.push_back(&objects.back()->AddComponent<Counter>());
     }
     Ref<Counter> survivor(counters[5]);
+    int deferredUpdates = 0, laterUpdates = 0;
+    counters[1]->also = &deferredUpdates;
+    counters[3]->also = &laterUpdates;
     killer.immediate = {objects[0], objects[2]};  // before and after their own Update
     killer.deferred = {objects[1], objects[1]};   // twice: once is enough
     killer.self = true;
     h.Step();
     EXPECT_EQ(survivor->updates, 1);
-    EXPECT_EQ(counters[1]->updates, 1) << "a deferred destroy still runs this frame";
-    EXPECT_EQ(counters[3]->updates, 1);
+    EXPECT_EQ(deferredUpdates, 1) << "a deferred destroy still runs this frame";
+    EXPECT_EQ(laterUpdates, 1);
     h.Step();
     EXPECT_EQ(survivor->updates, 2);
+    EXPECT_EQ(deferredUpdates, 1);
+    EXPECT_EQ(laterUpdates, 2);
     EXPECT_EQ(h.runtime().Objects().size(), 3u);  // O3, O4, O5
     EXPECT_EQ(h.runtime().FindObjectsOfType<Counter>().size(), 3u);
 }

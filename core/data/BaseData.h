@@ -1,0 +1,113 @@
+#pragma once
+// The base of every save record: a plain object that knows its storage key and saves and
+// loads itself through the hooks of GameData (GameData::Encoder, GameData::SaveMethod).
+//
+//   class CurrencyData : public BaseData, public IGooglePlayGameData, public IInstancedData {
+//   public:
+//       int64_t Money = 750000;
+//       CurrencyData() { Key = "Currency"; Name = "Mata Uang"; }
+//       template <class V> void Visit(V& v) { v("Money", Money); }
+//   };
+//
+// Loading never half-overwrites a record: the stored text is decoded into a copy that is
+// applied only when the whole text was read. A stored text that cannot be read leaves the
+// record as it was, is logged, and is kept under "<Key>.unreadable" by the next save before
+// that save writes over it.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "core/data/IGooglePlayGameData.h"
+#include "core/data/IInstancedData.h"
+#include "engine/base/Event.h"
+#include "engine/data/Json.h"
+
+namespace Solvane::Data {
+
+class GameData;
+
+class BaseData {
+public:
+    // Storage key; each record's constructor sets its own.
+    std::string Key = "NewData";
+    // Display name used in load messages.
+    std::string Name = "Data Baru";
+
+    virtual ~BaseData() = default;
+
+    // Called when a load finds no stored entry for the key, once per record object.
+    virtual void OnNoData() {}
+
+    // Adds a listener to this record's saves (run at the start of every save).
+    engine::ListenerId OnDataSaved(std::function<void()> callback, const engine::Object* owner = nullptr);
+
+    // Raises the saved event, then encodes and stores the record. False (with a log line)
+    // when the record could not be encoded or stored; an empty hook throws std::logic_error.
+    bool Save();
+    // Decodes the stored text over the record, or calls OnNoData (once) when there is none.
+    // False (with a log line, the record unchanged) when the stored text cannot be read; an
+    // empty hook throws std::logic_error.
+    bool Load();
+
+    // True while the last load met a stored text that could not be read and no save has
+    // put it aside yet.
+    bool HasUnreadableText() const { return unreadable_.has_value(); }
+
+    // The record's fields as JSON, and JSON decoded over them (see engine/data/Json.h).
+    // They need the record's class: GameData binds the records listed in it, other records
+    // are bound with Bind. Throws std::logic_error for an unbound record.
+    std::string ToJson() const;
+    engine::data::JsonStatus FromJson(std::string_view text);
+
+    template <class T>
+    static void Bind(T& record) {
+        static_assert(std::is_base_of_v<BaseData, T>, "Bind needs a save record");
+        static_assert(engine::data::Visitable<T>, "a save record lists its fields with Visit");
+        static const Codec codec = MakeCodec<T>();
+        static_cast<BaseData&>(record).codec_ = &codec;
+    }
+    bool IsBound() const { return codec_ != nullptr; }
+
+protected:
+    BaseData() = default;
+    BaseData(const BaseData&) = default;
+    BaseData& operator=(const BaseData&) = default;
+
+    engine::Event<> OnSaved;
+
+private:
+    struct Codec {
+        std::string (*encode)(const BaseData&);
+        engine::data::JsonStatus (*decode)(std::string_view, BaseData&);
+        // A copy to decode into, and applying it back (none for a record that cannot be copied).
+        std::unique_ptr<BaseData> (*clone)(const BaseData&);
+        void (*assign)(BaseData& to, const BaseData& from);
+    };
+
+    template <class T>
+    static Codec MakeCodec() {
+        Codec c{};
+        c.encode = [](const BaseData& r) { return engine::data::ToJson(static_cast<const T&>(r)); };
+        c.decode = [](std::string_view text, BaseData& r) { return engine::data::FromJson(text, static_cast<T&>(r)); };
+        if constexpr (std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>) {
+            c.clone = [](const BaseData& r) -> std::unique_ptr<BaseData> {
+                return std::make_unique<T>(static_cast<const T&>(r));
+            };
+            c.assign = [](BaseData& to, const BaseData& from) {
+                static_cast<T&>(to) = static_cast<const T&>(from);
+            };
+        }
+        return c;
+    }
+
+    std::string SideKey() const;
+
+    bool noData_ = false;
+    std::optional<std::string> unreadable_;
+    const Codec* codec_ = nullptr;
+};
+
+}  // namespace Solvane::Data

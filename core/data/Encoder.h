@@ -1,0 +1,23 @@
+#pragma once
+// The text hooks of the save records. Encode gives a record's text; Decode reads text over an
+// existing record in place and throws (any std::exception) when the text cannot be read.
+// Empty until start-up (or a test) fills them; Json() gives the standard JSON form.
+#include <functional>
+#include <string>
+
+namespace Solvane::Data {
+
+class BaseData;
+
+class Encoder {
+public:
+    std::function<std::string(BaseData& record)> Encode;
+    std::function<void(const std::string& text, BaseData& record)> Decode;
+
+    // The stored form of every record: compact JSON of its fields in declaration order,
+    // decoded over the record (absent fields keep their values). Needs records whose class
+    // is known to the framework (listed in a GameData, or BaseData::Bind).
+    static Encoder Json();
+};
+
+}  // namespace Solvane::Data

@@ -1,0 +1,113 @@
+#pragma once
+// The game's ordered set of save records: saves or loads them all, reports every save
+// through events (one of which feeds the cloud copy) and holds the static hooks that every
+// record saves and loads through.
+//
+//   GameData::Encoder = Encoder::Json();
+//   GameData::SaveMethod = ...;                       // the key-value text store
+//   static GameData data(true, std::make_shared<CurrencyData>(), std::make_shared<OtherData>());
+//   GameData::LoadAll();
+//
+// Each record is saved and loaded on its own: one that fails is logged and the others go on.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/core/Instance.h"
+#include "core/data/BaseData.h"
+#include "core/data/Encoder.h"
+#include "core/data/SaveMethod.h"
+#include "engine/base/Event.h"
+
+namespace Solvane::Data {
+
+class GameData {
+public:
+    // The game's record set, when one was made asking for it.
+    static inline GameData* Main = nullptr;
+    static inline Solvane::Data::Encoder Encoder;
+    static inline Solvane::Data::SaveMethod SaveMethod;
+
+    // In the order given; records are never removed.
+    std::vector<std::shared_ptr<BaseData>> Datas;
+    // After a SaveAllData that saved every record.
+    engine::Event<> OnSavedAll;
+    // Whenever a listed record is saved (before its text is stored).
+    engine::Event<BaseData&> OnSavedData;
+    // Whenever a listed cloud-marked record is saved.
+    engine::Event<BaseData&> OnSavedGPGData;
+
+    // Becomes Main when asked, then lists each record in order (see Add).
+    template <class... R>
+    explicit GameData(bool setAsMain, std::shared_ptr<R>... records) : life_(std::make_shared<bool>(true)) {
+        if (setAsMain) Main = this;
+        (Add(std::move(records)), ...);
+    }
+    ~GameData();
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+    // Binds the record to its class, wires its saves to OnSavedData (and OnSavedGPGData when
+    // cloud-marked), files it in Instance when marked IInstancedData, and appends it.
+    template <class R>
+    void Add(std::shared_ptr<R> record) {
+        static_assert(std::is_base_of_v<BaseData, R>, "GameData lists save records");
+        if (!record) throw std::invalid_argument("GameData: a record is missing");
+        BaseData::Bind(*record);
+        std::weak_ptr<bool> life = life_;
+        BaseData* raw = record.get();
+        record->OnDataSaved([this, life, raw] {
+            if (!life.expired()) OnSavedData.Invoke(*raw);
+        });
+        if (dynamic_cast<IGooglePlayGameData*>(raw)) {
+            record->OnDataSaved([this, life, raw] {
+                if (!life.expired()) OnSavedGPGData.Invoke(*raw);
+            });
+        }
+        if (dynamic_cast<IInstancedData*>(raw)) Instance::Set(record);
+        Datas.push_back(std::move(record));
+    }
+
+    // Saves every record in list order, then raises OnSavedAll when all were saved. A record
+    // that fails is logged and the pass goes on; false when any failed.
+    bool SaveAllData();
+    // Loads every record in list order; one that fails is logged and the pass goes on.
+    bool LoadAllData();
+
+    // The first listed record that is a T; throws std::out_of_range when there is none.
+    template <class T>
+    T& GetData() {
+        for (auto& d : Datas)
+            if (auto* t = dynamic_cast<T*>(d.get())) return *t;
+        throw std::out_of_range("GameData: no record of class " + Instance::NameOf<T>() + " is listed");
+    }
+    template <class T>
+    bool SaveData() {
+        return GetData<T>().Save();
+    }
+
+    static bool SaveAll() { return RequireMain().SaveAllData(); }
+    static bool LoadAll() { return RequireMain().LoadAllData(); }
+    template <class T>
+    static T& Get() {
+        return RequireMain().GetData<T>();
+    }
+    template <class T>
+    static bool Save() {
+        return RequireMain().SaveData<T>();
+    }
+
+    static engine::ListenerId OnAllDataSaved(std::function<void()> callback, const engine::Object* owner = nullptr);
+    static engine::ListenerId OnDataSaved(std::function<void(BaseData&)> callback,
+                                          const engine::Object* owner = nullptr);
+    static engine::ListenerId OnGPGDataSaved(std::function<void(BaseData&)> callback,
+                                             const engine::Object* owner = nullptr);
+
+private:
+    static GameData& RequireMain();
+    std::shared_ptr<bool> life_;
+};
+
+}  // namespace Solvane::Data

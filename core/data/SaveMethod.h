@@ -1,0 +1,17 @@
+#pragma once
+// The storage hooks of the save records: one text entry per key. Empty until start-up (or a
+// test) fills them; a save or load through an empty hook throws std::logic_error.
+#include <functional>
+#include <string>
+
+namespace Solvane::Data {
+
+class SaveMethod {
+public:
+    std::function<void(const std::string& key, const std::string& text)> Save;
+    // The stored text; empty text for a missing key.
+    std::function<std::string(const std::string& key)> Load;
+    std::function<bool(const std::string& key)> HasData;
+};
+
+}  // namespace Solvane::Data

@@ -21,7 +21,10 @@ Vec2 ContentPreferred(const GameObject& obj) {
     for (auto* g : obj.GetComponents<LayoutGroup>())
         if (g->enabled()) return g->PreferredSize();
     if (auto* t = obj.GetComponent<Text>(); t && t->enabled()) return t->PreferredSize();
-    return RectTransform::SpaceOf(obj).local.size();
+    // Nothing that asks for a size: a layout that controls this object gives it its minimum
+    // (and its share of any extra space). Using the current size here would feed a layout's
+    // own result back into it.
+    return {0.0f, 0.0f};
 }
 
 void Rebuild(GameObject& obj) {

@@ -2,7 +2,8 @@
 // Runs the layout of a widget tree: top-down, each object's ContentSizeFitter sizes it,
 // then its layout group places its children, then its children are laid out. Preferred
 // sizes are asked bottom-up from the content (LayoutElement values first, then a nested
-// layout group, then a Text; otherwise the object's current size).
+// layout group, then a Text; otherwise nothing: 0). Layout groups that do not control a
+// child's size on an axis use the child's current size there instead.
 #include "engine/base/Math.h"
 
 namespace engine {

@@ -37,7 +37,18 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
     if (s.capturing) s.captured.push_back(entry);
-    if (level == LogLevel::Error) s.onError.Invoke(entry);
+    // An error listener that itself logs an error must not call itself without end.
+    static bool raising = false;
+    if (level == LogLevel::Error && !raising) {
+        raising = true;
+        try {
+            s.onError.Invoke(entry);
+        } catch (...) {
+            raising = false;
+            throw;
+        }
+        raising = false;
+    }
 }
 
 void Log::SetPrintLevel(LogLevel level) { S().printLevel = level; }

@@ -128,3 +128,37 @@ TEST(FrameOrder, BatchAwakesAfterFieldsAreSet) {
     std::vector<std::string> expected = {"B.Awake", "B.OnEnable"};
     EXPECT_EQ(g_trace, expected);
 }
+
+namespace {
+class Spawner : public Behaviour {
+public:
+    void Update() override {
+        if (Time::frameCount != 1) return;
+        auto& r = NewGameObject("S")->AddComponent<Recorder>();
+        r.label = "S";
+        g_trace.push_back("spawned@1");
+    }
+};
+}  // namespace
+
+TEST(FrameOrder, ComponentMadeDuringUpdateStartsBeforeItsFirstUpdateNextFrame) {
+    griya::test::Harness h;
+    g_trace.clear();
+    NewGameObject("Spawner")->AddComponent<Spawner>();
+    h.Step(2);
+    std::vector<std::string> expected = {".Awake", ".OnEnable", "spawned@1", "S.Start", "S.Update@2", "S.LateUpdate@2"};
+    EXPECT_EQ(g_trace, expected) << "no Update or LateUpdate in the frame it was made";
+}
+
+TEST(FrameOrder, ErrorListenerThatLogsAnErrorDoesNotRecurse) {
+    griya::test::Harness h;
+    int calls = 0;
+    ListenerId id = Log::OnErrorLogged().Add([&](const LogEntry&) {
+        ++calls;
+        Log::Error("from the listener");
+    });
+    Log::Error("first");
+    Log::OnErrorLogged().Remove(id);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(h.LogContains("from the listener"));
+}

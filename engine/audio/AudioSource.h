@@ -15,6 +15,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Component.h"
+#include "engine/data/Visit.h"
 
 namespace engine::audio {
 
@@ -80,3 +81,12 @@ private:
 };
 
 }  // namespace engine::audio
+
+// Enum values by name, for scene documents.
+template <>
+struct engine::data::EnumNames<engine::audio::AudioRolloffMode> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"Logarithmic", 0}, {"Linear", 1}};
+        return n;
+    }
+};

@@ -16,6 +16,15 @@
 //
 // The layout of every root canvas is updated once per frame in the Draw phase (after
 // LateUpdate), and before each hit-test and draw-list build.
+//
+// For the window build: set screenSize to the window's size in pixels; each frame draw
+// BuildDrawList() in order (an Image: its rect filled with color x tint, its sprite key's
+// texture if any, FilledRect / fillAmount for filled images; a Text: Runs() laid out in the
+// rect by alignment at fontSize x scaleFactor pixels, bold runs bold, each run in its colour
+// or the item's; clip to `clip` when set; Canvas::CanvasToScreen converts the corners). An
+// expanded Dropdown (IsExpanded) draws its option list and calls Select(i) on a pick. Feed
+// pointer presses to Click (and Drag while a button is held), text to Type, Backspace and
+// Enter to Backspace / Submit, and install Text::SetMeasurer with the font's measure.
 #include <optional>
 #include <string>
 #include <vector>

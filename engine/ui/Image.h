@@ -10,6 +10,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/data/Visit.h"
 
 namespace engine::ui {
 
@@ -46,3 +47,19 @@ public:
 };
 
 }  // namespace engine::ui
+
+// Enum values by name, for scene documents.
+template <>
+struct engine::data::EnumNames<engine::ui::Image::Type> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}};
+        return n;
+    }
+};
+template <>
+struct engine::data::EnumNames<engine::ui::Image::FillMethod> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}};
+        return n;
+    }
+};

@@ -13,6 +13,7 @@
 #include "engine/base/Object.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/data/Visit.h"
 
 namespace engine::ui {
 
@@ -76,3 +77,19 @@ private:
 };
 
 }  // namespace engine::ui
+
+// Enum values by name, for scene documents.
+template <>
+struct engine::data::EnumNames<engine::ui::InputField::ContentType> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"Standard", 0}, {"Autocorrected", 1}, {"IntegerNumber", 2}, {"DecimalNumber", 3}, {"Alphanumeric", 4}, {"Name", 5}, {"EmailAddress", 6}, {"Password", 7}, {"Pin", 8}};
+        return n;
+    }
+};
+template <>
+struct engine::data::EnumNames<engine::ui::InputField::LineType> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"SingleLine", 0}, {"MultiLineSubmit", 1}, {"MultiLineNewline", 2}};
+        return n;
+    }
+};

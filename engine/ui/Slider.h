@@ -6,6 +6,7 @@
 #include "engine/base/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/data/Visit.h"
 
 namespace engine::ui {
 
@@ -52,3 +53,12 @@ private:
 };
 
 }  // namespace engine::ui
+
+// Enum values by name, for scene documents.
+template <>
+struct engine::data::EnumNames<engine::ui::Slider::Direction> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}};
+        return n;
+    }
+};

@@ -16,6 +16,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/ui/Graphic.h"
+#include "engine/data/Visit.h"
 
 namespace engine::ui {
 
@@ -70,3 +71,19 @@ public:
 };
 
 }  // namespace engine::ui
+
+// Enum values by name, for scene documents.
+template <>
+struct engine::data::EnumNames<engine::ui::TextAnchor> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}};
+        return n;
+    }
+};
+template <>
+struct engine::data::EnumNames<engine::ui::Text::FontStyle> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}};
+        return n;
+    }
+};

@@ -3,6 +3,7 @@
 // Unconstrained leaves the size, PreferredSize takes the preferred size, MinSize the minimum
 // size. Switching the component off leaves the last size in place.
 #include "engine/base/Component.h"
+#include "engine/data/Visit.h"
 
 namespace engine::ui {
 
@@ -23,3 +24,12 @@ public:
 };
 
 }  // namespace engine::ui
+
+// Enum values by name, for scene documents.
+template <>
+struct engine::data::EnumNames<engine::ui::ContentSizeFitter::FitMode> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"Unconstrained", 0}, {"MinSize", 1}, {"PreferredSize", 2}};
+        return n;
+    }
+};

@@ -5,6 +5,7 @@
 // constraintCount rows (FixedRowCount). Every child takes the cell size; the block of
 // cells is placed inside the padding by childAlignment.
 #include "engine/ui/layout/LayoutGroup.h"
+#include "engine/data/Visit.h"
 
 namespace engine::ui {
 
@@ -37,3 +38,19 @@ public:
 };
 
 }  // namespace engine::ui
+
+// Enum values by name, for scene documents.
+template <>
+struct engine::data::EnumNames<engine::ui::GridLayoutGroup::Axis> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"Horizontal", 0}, {"Vertical", 1}};
+        return n;
+    }
+};
+template <>
+struct engine::data::EnumNames<engine::ui::GridLayoutGroup::Constraint> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}};
+        return n;
+    }
+};

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/base/Time.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/base/Transform.h"
 #include "tests/support/Harness.h"
 
@@ -229,4 +230,11 @@ TEST(AudioClips, ShippedTableLoadsAndBadEntriesAreReported) {
     EXPECT_TRUE(h.LogContains("clip '': no key"));
     EXPECT_TRUE(h.LogContains("clip 'Nothing': needs"));
     EXPECT_TRUE(h.LogContains("is not a clip table"));
+}
+
+TEST(AudioRegistration, SourceAndListenerAreRegistered) {
+    auto& registry = content::ComponentRegistry::Instance();
+    EXPECT_NE(registry.Find("AudioSource"), nullptr);
+    EXPECT_NE(registry.Find("AudioListener"), nullptr);
+    EXPECT_EQ(data::EnumNames<AudioRolloffMode>::Get()[1].name, "Linear");
 }

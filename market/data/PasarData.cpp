@@ -1,0 +1,11 @@
+#include "market/data/PasarData.h"
+
+PasarData::PasarData() {
+    // A new game's market: one floor with two free, clean kiosks.
+    PasarFloorData floor(0);
+    floor.Kios.emplace_back(0);
+    floor.Kios.emplace_back(1);
+    Floors.push_back(std::move(floor));
+    Key = "Rezar";
+    Name = "Rezar";
+}

@@ -1,0 +1,6 @@
+#include "site/data/KavlingData.h"
+
+KavlingData::KavlingData() {
+    Key = "Kavling";
+    Name = "Kavling";
+}

@@ -1,0 +1,66 @@
+#include "state/startup/CoreHooks.h"
+
+#include <memory>
+
+#include "core/core/InGameCurrencyExtension.h"
+#include "engine/base/Log.h"
+#include "state/data/UserData.h"
+
+namespace griya::state {
+
+using Solvane::Core::Extensions::InGameCurrencyExtension;
+
+void FillCoreHooks(Solvane::Data::UserData&) {
+    InGameCurrencyExtension::SetMoneyIdentifier(" ZR");
+    InGameCurrencyExtension::SetMoneyIdentifierPosition(false);
+    InGameCurrencyExtension::SetNumberNameIdentifier("k", "jt", "M");
+}
+
+void SetDialoguePlayerName(const std::string&) {}
+
+std::function<void(const PopupRequest&)>& PopupPresenter() {
+    static std::function<void(const PopupRequest&)> presenter;
+    return presenter;
+}
+
+void ShowPopup(const PopupRequest& request) {
+    if (auto& p = PopupPresenter()) {
+        p(request);
+        return;
+    }
+    // No popup service in this scene: the message still reaches the log, and the popup
+    // counts as closed so start-up does not wait for a click that cannot come.
+    engine::Log::Warning(request.title + ": " + request.text);
+    if (request.onClosed) request.onClosed();
+}
+
+void ShowConnectionFailedPopup(std::function<void()> confirmed) {
+    PopupRequest r;
+    r.title = "Gagal Terhubung";
+    r.text =
+        "Gagal menghubungkan ke google play, data kamu berpotensi hilang, harap login ulang di menu pengaturan dan "
+        "pastikan koneksi internet kamu lancar";
+    r.confirmText = "Oke";
+    auto once = std::make_shared<bool>(false);
+    auto fire = [once, confirmed] {
+        if (*once) return;
+        *once = true;
+        if (confirmed) confirmed();
+    };
+    r.onConfirm = fire;
+    r.onClosed = fire;
+    ShowPopup(r);
+}
+
+void ShowSignInFailedPopup(std::function<void()> retry, std::function<void()> cancel) {
+    PopupRequest r;
+    r.title = "Gagal";
+    r.text = "Gagal terhubung ke google play games";
+    r.confirmText = "Ulangi";
+    r.cancelText = "Batal";
+    r.onConfirm = std::move(retry);
+    r.onCancel = std::move(cancel);
+    ShowPopup(r);
+}
+
+}  // namespace griya::state

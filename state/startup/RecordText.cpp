@@ -1,0 +1,48 @@
+#include "state/startup/RecordText.h"
+
+#include <stdexcept>
+
+#include "core/data/GameData.h"
+#include "engine/data/KeyValueStore.h"
+#include "market/data/PasarData.h"
+#include "site/data/KavlingData.h"
+#include "state/data/CurrencyData.h"
+#include "state/data/InventoryData.h"
+#include "state/data/OtherData.h"
+#include "state/data/UserData.h"
+
+#include "core/missions/MissionData.h"
+
+namespace griya::state {
+
+using namespace Solvane::Data;
+
+std::unique_ptr<GameData> MakeGameData() {
+    return std::make_unique<GameData>(true, std::make_shared<PasarData>(), std::make_shared<InventoryData>(),
+                                      std::make_shared<CurrencyData>(), std::make_shared<MissionData>(),
+                                      std::make_shared<UserData>(), std::make_shared<OtherData>(),
+                                      std::make_shared<KavlingData>());
+}
+
+void InstallRecordHooks(std::shared_ptr<engine::data::KeyValueStore> store) {
+    GameData::Encoder = Encoder::Json();
+    GameData::SaveMethod.HasData = [store](const std::string& key) { return store->Has(key); };
+    GameData::SaveMethod.Load = [store](const std::string& key) {
+        std::string text = store->Get(key);
+        if (!store->ok()) throw std::runtime_error(store->LastError());
+        return text;
+    };
+    GameData::SaveMethod.Save = [store](const std::string& key, const std::string& text) {
+        if (!store->Set(key, text)) throw std::runtime_error(store->LastError());
+    };
+}
+
+std::string EncodeRecord(BaseData& record) { return GameData::Encoder.Encode(record); }
+
+bool DecodeRecord(const std::string& text, BaseData& record, std::string* error) {
+    auto status = record.FromJson(text);
+    if (!status && error) *error = status.ToString();
+    return status.ok();
+}
+
+}  // namespace griya::state

@@ -1,0 +1,33 @@
+#pragma once
+// The save layer as start-up wires it: the record set in its fixed order, the text hooks
+// (JSON of each record's fields, decoded over the record in place) and the storage hooks
+// (the key-value store).
+#include <memory>
+#include <string>
+
+namespace engine::data {
+class KeyValueStore;
+}
+namespace Solvane::Data {
+class BaseData;
+class GameData;
+}  // namespace Solvane::Data
+
+namespace griya::state {
+
+// The seven records in load and save order: PasarData "Rezar", InventoryData "Inventory",
+// CurrencyData "Currency", MissionData "MissionData", UserData "User", OtherData "Other",
+// KavlingData "Kavling"; all cloud-marked and filed in Instance. It becomes GameData.Main.
+std::unique_ptr<Solvane::Data::GameData> MakeGameData();
+void InstallRecordHooks(std::shared_ptr<engine::data::KeyValueStore> store);
+
+std::string EncodeRecord(Solvane::Data::BaseData& record);
+// False (record untouched, `error` filled) when the text is not a valid form of the record.
+bool DecodeRecord(const std::string& text, Solvane::Data::BaseData& record, std::string* error = nullptr);
+
+}  // namespace griya::state
+
+using griya::state::DecodeRecord;
+using griya::state::EncodeRecord;
+using griya::state::MakeGameData;
+using griya::state::InstallRecordHooks;

@@ -1,0 +1,37 @@
+#pragma once
+// What the griya executable asks of the game state before it runs scene 0:
+//
+//   griya::state::StartupOptions so{.dataDir = ..., .development = options.dev, .version = ...};
+//   std::string error;
+//   if (!griya::state::ConfigureStartup(so, &error)) { print error; return 1; }
+//   while (!griya::state::ExitRequested() && ...) runtime.Step(dt);
+//   // destroying the runtime destroys the bootstrap, which saves every record
+//
+// It opens the save store in the data folder, installs the platform stand-ins (snapshot
+// folder "snapshots" beside the store, local sign-in, push log, reachability, device id),
+// selects the run mode (phone path, or the desktop development run), and turns SIGTERM and
+// SIGINT into a request to stop that the frame loop polls, so the game ends the normal way
+// and saves.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace griya::state {
+
+struct StartupOptions {
+    std::optional<std::filesystem::path> dataDir;  // default: the player's data folder
+    bool development = false;                      // --dev
+    std::string version = "0.0.0";
+    bool handleSignals = true;
+};
+
+bool ConfigureStartup(const StartupOptions& options, std::string* error = nullptr);
+// The folder the saved game lives in when no --data DIR is given.
+std::filesystem::path DefaultDataFolder();
+// True once SIGTERM or SIGINT arrived (or RequestExit was called).
+bool ExitRequested();
+void RequestExit();
+// Releases the store (after the runtime is gone).
+void ShutdownStartup();
+
+}  // namespace griya::state

@@ -1,0 +1,129 @@
+// A headless game playing with auto-save on is killed with SIGKILL at 50 random moments;
+// after each kill the next start must load every record whole: the last completed save or
+// a newer one, never a record mixing two saves.
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <poll.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ChildRun {
+    std::string output;
+    int status = 0;
+};
+
+// Starts the child; kills it after `killAfterMs` (or lets it end when negative, up to a
+// generous limit), and collects everything it printed.
+ChildRun RunChild(const fs::path& dir, int killAfterMs, bool checkOnly) {
+    int pipefd[2];
+    EXPECT_EQ(::pipe(pipefd), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipefd[1], 1);
+        ::close(pipefd[0]);
+        ::close(pipefd[1]);
+        if (checkOnly) ::execl(GRIYA_STATE_CHILD, GRIYA_STATE_CHILD, "--data", dir.c_str(), "--check-only", nullptr);
+        else ::execl(GRIYA_STATE_CHILD, GRIYA_STATE_CHILD, "--data", dir.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::close(pipefd[1]);
+    ChildRun run;
+    int waitedMs = 0;
+    const int limitMs = killAfterMs >= 0 ? killAfterMs : 60000;
+    char buf[4096];
+    bool open = true;
+    while (open && waitedMs < limitMs) {
+        pollfd p{pipefd[0], POLLIN, 0};
+        int step = std::min(10, limitMs - waitedMs);
+        if (::poll(&p, 1, step) > 0) {
+            ssize_t n = ::read(pipefd[0], buf, sizeof buf);
+            if (n <= 0) open = false;
+            else run.output.append(buf, static_cast<size_t>(n));
+        } else {
+            waitedMs += step;
+        }
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &run.status, 0);
+    for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;) run.output.append(buf, static_cast<size_t>(n));
+    ::close(pipefd[0]);
+    return run;
+}
+
+struct Parsed {
+    std::map<std::string, int> checked;  // record key -> step it loaded with
+    bool checkedAll = false;
+    int lastSaved = -1;
+    int lastBegun = -1;
+};
+
+Parsed Parse(const std::string& output) {
+    Parsed p;
+    std::istringstream in(output);
+    std::string word;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!in.good() && !in.eof()) break;
+        std::istringstream l(line);
+        l >> word;
+        if (word == "CHECK") {
+            std::string key;
+            int k = 0;
+            if (l >> key >> k) p.checked[key] = k;
+        } else if (word == "CHECKED") {
+            p.checkedAll = true;
+        } else if (word == "SAVED" && output.find(line + "\n") != std::string::npos) {
+            int k = 0;
+            if (l >> k) p.lastSaved = k;
+        } else if (word == "BEGIN") {
+            int k = 0;
+            if (l >> k) p.lastBegun = k;
+        }
+    }
+    return p;
+}
+
+TEST(NoDataLost, EveryStartAfterAKillLoadsWholeRecords) {
+    fs::path dir = fs::temp_directory_path() / ("griya-nodatalost-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    std::mt19937 rng(20261227);
+    // Kill moments spread over start-up (cloud load, first saves) and play.
+    std::uniform_int_distribution<int> killAt(0, 700);
+    int lastSaved = 0;  // a fresh folder: the new save
+    int lastBegun = 0;  // the newest step any run started
+    int kills = 0, checks = 0;
+    for (int round = 0; round <= 50; ++round) {
+        const bool last = round == 50;
+        ChildRun run = RunChild(dir, last ? -1 : killAt(rng), last);
+        Parsed p = Parse(run.output);
+        if (!last) ++kills;
+        if (!p.checked.empty()) {
+            ++checks;
+            for (auto& [key, k] : p.checked) {
+                EXPECT_GE(k, 0) << "round " << round << ": " << key << " mixes two saves";
+                EXPECT_GE(k, lastSaved) << "round " << round << ": " << key << " lost the save of step " << lastSaved;
+                EXPECT_LE(k, lastBegun) << "round " << round << ": " << key;
+            }
+        }
+        if (last) {
+            EXPECT_TRUE(p.checkedAll) << run.output;
+            EXPECT_EQ(p.checked.size(), 6u);
+        }
+        if (p.lastSaved >= 0) lastSaved = p.lastSaved;
+        if (p.lastBegun >= 0) lastBegun = p.lastBegun;
+    }
+    EXPECT_EQ(kills, 50);
+    EXPECT_GT(checks, 10) << "most kills should come after a start got as far as loading";
+    fs::remove_all(dir);
+}
+
+}  // namespace

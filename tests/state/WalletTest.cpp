@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <limits>
+
+#include "state/currency/Diamond.h"
+#include "state/currency/Money.h"
+#include "state/data/CurrencyData.h"
+#include "tests/state/StateFixture.h"
+
+using Solvane::Data::CurrencyData;
+
+namespace {
+
+constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+
+TEST(Wallet, OperatorTable) {
+    struct Case {
+        const char* what;
+        int64_t start;
+        char op;  // '+', '-' or '=' (Money::Set)
+        int64_t amount;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {"take more than the balance", 750000, '-', 1000000, 0},
+        {"a negative add takes", 750000, '+', -500, 749500},
+        {"a negative take takes too", 750000, '-', -500, 749500},
+        {"add of 0 keeps the balance", 750000, '+', 0, 750000},
+        {"exact above 2^24", 16777216, '+', 1, 16777217},
+        {"exact above 2^24, take", 16777217, '-', 2, 16777215},
+        {"exact far above 2^24", 9007199254740993LL, '+', 2, 9007199254740995LL},
+        {"saturates at the 64-bit maximum", kMax - 10, '+', 100, kMax},
+        {"reaches the maximum exactly", kMax - 100, '+', 100, kMax},
+        {"takes from the maximum", kMax, '-', 1, kMax - 1},
+        {"smallest amount taken", 5, '+', std::numeric_limits<int32_t>::min(), 0},
+        {"largest amount added", 0, '+', std::numeric_limits<int32_t>::max(), 2147483647},
+        {"Set below 0 gives 0", 750000, '=', -5, 0},
+        {"Set keeps big values exact", 0, '=', 123456789012345LL, 123456789012345LL},
+    };
+    for (const auto& c : cases) {
+        griya::test::StateFixture f;
+        f.Boot();
+        auto* currency = Instance::Get<CurrencyData>();
+        currency->Money = c.start;
+        std::vector<int64_t> events;
+        Money::OnChanged([&](int64_t v) { events.push_back(v); });
+        const size_t writes = f.store->WriteLog().size();
+        if (c.op == '+') Money::Main() = Money::Main() + static_cast<int32_t>(c.amount);
+        else if (c.op == '-') Money::Main() = Money::Main() - static_cast<int32_t>(c.amount);
+        else Money::Set(c.amount);
+        EXPECT_EQ(currency->Money, c.expected) << c.what;
+        EXPECT_EQ(static_cast<int64_t>(Money::Main()), c.expected) << c.what;
+        EXPECT_EQ(events, std::vector<int64_t>{c.expected}) << c.what << ": one event per change";
+        ASSERT_EQ(f.store->WriteLog().size(), writes + 1) << c.what << ": one save per change";
+        EXPECT_EQ(f.store->WriteLog().back(), "Currency");
+        EXPECT_NE(f.store->Get("Currency").find("\"Money\":" + std::to_string(c.expected)), std::string::npos) << c.what;
+    }
+}
+
+TEST(Wallet, ComparisonsAndDiamonds) {
+    griya::test::StateFixture f;
+    f.Boot();
+    EXPECT_TRUE(Diamond::Main() >= 3);
+    EXPECT_FALSE(Diamond::Main() > 3);
+    EXPECT_TRUE(Diamond::Main() <= 3);
+    EXPECT_FALSE(Diamond::Main() < 3);
+    EXPECT_TRUE(Money::Main() >= 750000);
+    EXPECT_TRUE(Money::Main() < 750001);
+
+    std::vector<int64_t> diamondEvents;
+    Diamond::OnChanged([&](int64_t v) { diamondEvents.push_back(v); });
+    Diamond::Main() = Diamond::Main() + 1500;
+    Diamond::Main() = Diamond::Main() - 4;
+    EXPECT_EQ(diamondEvents, (std::vector<int64_t>{1503, 1499}));
+    EXPECT_EQ(Instance::Get<CurrencyData>()->Money, 750000) << "the diamond wallet leaves money alone";
+    EXPECT_EQ(Diamond::Main().ToString(), "1.499");
+    EXPECT_EQ(Money::Main().ToString(), "750.000  ZR");
+}
+
+}  // namespace

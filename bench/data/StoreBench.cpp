@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,7 +54,9 @@ const std::vector<Record>& Records() {
             // About 20 KB of JSON each.
             while (engine::data::ToJson(out[r]).size() < 20 * 1024) {
                 Room room;
-                room.Key = "R" + std::to_string(r) + "_" + std::to_string(out[r].Rooms.size());
+                char key[32];
+                std::snprintf(key, sizeof key, "R%zu_%zu", r, out[r].Rooms.size());
+                room.Key.assign(key);
                 room.RentLeft = 0.1f * static_cast<float>(out[r].Rooms.size());
                 out[r].Rooms.push_back(room);
             }
@@ -75,7 +78,11 @@ const std::vector<std::string>& Texts() {
 const char* kKeys[7] = {"Rezar", "Inventory", "Currency", "MissionData", "User", "Other", "Kavling"};
 
 fs::path BenchFolder(const char* name) {
-    fs::path p = fs::temp_directory_path() / ("griya-bench-" + std::to_string(getpid()) + "-" + name);
+    std::string leaf = "griya-bench-";
+    leaf += std::to_string(getpid());
+    leaf += '-';
+    leaf += name;
+    fs::path p = fs::temp_directory_path() / leaf;
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
@@ -115,7 +122,9 @@ void RawInserts(benchmark::State& state, const char* synchronous) {
     sqlite3* db = nullptr;
     sqlite3_open((dir / "raw.db").c_str(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, (std::string("PRAGMA synchronous=") + synchronous).c_str(), nullptr, nullptr, nullptr);
+    std::string pragma = "PRAGMA synchronous=";
+    pragma += synchronous;
+    sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT)", nullptr, nullptr, nullptr);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)", -1, &stmt, nullptr);

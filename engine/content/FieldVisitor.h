@@ -99,7 +99,8 @@ public:
     virtual const std::string& Key() const = 0;
     // Resolves the key among T's definitions; false (field unchanged) when unknown.
     virtual bool Set(std::string_view key) = 0;
-    virtual void CopyFrom(const AssetField& other) = 0;
+    // Sets the key without looking it up (copies of a handle that was already set).
+    virtual void Assign(std::string_view key) = 0;
 
 protected:
     ~AssetField() = default;
@@ -111,6 +112,7 @@ public:
     virtual void Resize(size_t n) = 0;
     virtual const std::string& Key(size_t index) const = 0;
     virtual bool Set(size_t index, std::string_view key) = 0;
+    virtual void Assign(size_t index, std::string_view key) = 0;
 
 protected:
     ~AssetListField() = default;

@@ -1,0 +1,94 @@
+#include "engine/content/Definitions.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/content/ContentFixture.h"
+
+namespace contenttest {
+namespace {
+
+using engine::content::Definitions;
+
+TEST(Definitions, LoadsFilesOfOneOrManyByKey) {
+    TempFolder dir;
+    dir.Write("food/a.json", R"([{"key": "Bakso", "Name": "Bakso Urat", "Price": 15000}, {"key": "Soto"}])");
+    dir.Write("food/sub/b.json", R"({"Key": "Nasi", "Price": 5000, "_note": "designer comment ignored"})");
+    dir.Write("food/readme.txt", "not json");
+    Definitions<Snack> d;
+    std::string error;
+    ASSERT_TRUE(d.Load(dir.path() / "food", error)) << error;
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d.Find("Bakso")->Name, "Bakso Urat");
+    EXPECT_EQ(d.Find("Soto")->Price, 0);
+    EXPECT_EQ(d.Find("Nasi")->Price, 5000);
+    EXPECT_EQ(d.Find("Missing"), nullptr);
+    EXPECT_EQ(d.Entries()[2]->key, "Nasi");
+}
+
+TEST(Definitions, FaultsNameTheFileAndKeepNothing) {
+    struct Case {
+        const char* second;  // the text of b.json, loaded after a valid a.json
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"key": "Bakso"})", "definition key 'Bakso' is used twice: in "},
+        {R"([{"key": "Tahu"}, {"key": "Tahu"}])", "key 'Tahu' is used twice"},
+        {R"({"key": "Tahu", "Price": "mahal"})", "b.json 'Tahu': Price: expected an integer"},
+        {R"([{"key": "Tahu"}, {"Price": 1}])", "b.json[1]: a definition needs a text \"key\""},
+        {R"({"key": "Tahu", "Price": 1)", "b.json: invalid JSON"},
+        {R"(42)", "b.json: expected a definition object or a list"},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        dir.Write("a.json", R"({"key": "Bakso", "Price": 1})");
+        auto b = dir.Write("b.json", c.second);
+        Definitions<Snack> d;
+        std::string error;
+        EXPECT_FALSE(d.Load(dir.path(), error)) << c.second;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.second << "\n  got: " << error;
+        EXPECT_EQ(d.size(), 0u);
+        if (std::string(c.expected).find("used twice: in") != std::string::npos) {
+            EXPECT_NE(error.find("a.json"), std::string::npos) << error;
+            EXPECT_NE(error.find("b.json"), std::string::npos) << error;
+        }
+    }
+    // A second load that clashes with the first keeps the first whole.
+    TempFolder one, two;
+    one.Write("a.json", R"({"key": "Bakso"})");
+    two.Write("c.json", R"([{"key": "Es"}, {"key": "Bakso"}])");
+    Definitions<Snack> d;
+    std::string error;
+    ASSERT_TRUE(d.Load(one.path(), error));
+    EXPECT_FALSE(d.Load(two.path(), error));
+    EXPECT_EQ(d.size(), 1u);
+    EXPECT_FALSE(d.Has("Es"));
+    EXPECT_FALSE(d.Load(one.path() / "missing", error));
+    EXPECT_NE(error.find("no such file or folder"), std::string::npos);
+}
+
+struct Holder {
+    engine::content::Asset<Snack> Food;
+    engine::content::Prefab Box;
+    template <class V>
+    void Visit(V& v) {
+        v("Food", Food);
+        v("Box", Box);
+    }
+};
+
+TEST_F(ContentTest, AssetHandlesSaveAsKeysAndResolveLazily) {
+    Holder h1;
+    ASSERT_TRUE(engine::data::FromJson(R"({"Food": "Bakso", "Box": {"prefab": "Crate"}})", h1));
+    EXPECT_EQ(engine::data::ToJson(h1), R"({"Food":"Bakso","Box":"Crate"})");
+    EXPECT_EQ(h1.Food->Price, 15000);
+    EXPECT_TRUE(h1.Box.valid());
+    // A save naming a definition that no longer exists still loads; the handle reads null.
+    ASSERT_TRUE(engine::data::FromJson(R"({"Food": "Dihapus", "Box": null})", h1));
+    EXPECT_EQ(h1.Food.get(), nullptr);
+    EXPECT_EQ(h1.Food.key(), "Dihapus");
+    EXPECT_FALSE(h1.Box.valid());
+    EXPECT_FALSE(engine::data::FromJson(R"({"Food": 5})", h1));
+}
+
+}  // namespace
+}  // namespace contenttest

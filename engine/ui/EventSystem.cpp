@@ -100,6 +100,7 @@ std::vector<DrawItem> EventSystem::BuildDrawList() {
             item.color = g.color;
             item.color.a *= s.alpha;
             item.clip = s.clip;
+            g.PopulateMesh(rect, item.triangles);
             for (auto* sel : g.gameObject().GetComponents<Selectable>())
                 if (sel->targetGraphic.get() == &g) item.tint = sel->CurrentTint();
             out.push_back(item);

@@ -56,6 +56,7 @@ struct DrawItem {
     Color color;                 // the graphic's colour, alpha times the canvas groups'
     Color tint = Color::White();  // the state tint of a Selectable whose targetGraphic this is
     std::optional<Rect> clip;    // RectMask2D clipping, canvas units
+    std::vector<Vec2> triangles; // a custom graphic's shape (Graphic::PopulateMesh), canvas units
 };
 
 struct RaycastHit {

@@ -210,3 +210,24 @@ TEST(ClickPath, ClicksReachableWidgetsAndExplainsTheRest) {
     EXPECT_TRUE(ClickPath("Canvas/Popup/Cancel"));
     EXPECT_EQ(log, (std::vector<std::string>{"Confirm", "Cancel"}));
 }
+
+namespace {
+// A custom graphic: a triangle over the lower-left half of its rectangle.
+class Wedge : public Graphic {
+public:
+    void PopulateMesh(const Rect& r, std::vector<Vec2>& tris) const override {
+        tris.insert(tris.end(), {r.min(), {r.xMax(), r.y}, {r.x, r.yMax()}});
+    }
+};
+}  // namespace
+
+TEST(EventSystem, CustomGraphicsHandTheirShapeToTheDrawer) {
+    griya::test::Harness h;
+    auto* canvas = MakeCanvas();
+    MakeRect("Wedge", canvas, 10, 20, 100, 50)->AddComponent<Wedge>();
+    auto list = EventSystem::Current().BuildDrawList();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].image, nullptr);
+    EXPECT_EQ(list[0].text, nullptr);
+    EXPECT_EQ(list[0].triangles, (std::vector<Vec2>{{10, 20}, {110, 20}, {10, 70}}));
+}

@@ -245,3 +245,39 @@ TEST(Lifetime, EventListenersWithDeadOwnersAreDropped) {
     }
     EXPECT_LT(e.Count(), 40u);
 }
+
+namespace {
+class SpawnOnDestroy : public Behaviour {
+public:
+    GameObject** spawned = nullptr;
+    void OnDestroy() override { *spawned = NewGameObject("Leftover"); }
+};
+}  // namespace
+
+TEST(Lifetime, ObjectMadeWhileASceneUnloadsJoinsTheNextScene) {
+    griya::test::Harness h;
+    auto& scenes = h.runtime().Scenes();
+    scenes.SetBuildList({"Boot", "Game"});
+    GameObject* spawned = nullptr;
+    NewGameObject("Old")->AddComponent<SpawnOnDestroy>().spawned = &spawned;
+    scenes.LoadScene("Game");
+    h.Step();
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(scenes.GetActiveScene().name, "Game");
+    EXPECT_EQ(spawned->scene(), &scenes.GetActiveScene());
+    auto roots = scenes.GetActiveScene().GetRootGameObjects();
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0]->name, "Leftover");
+}
+
+TEST(Lifetime, DestroyImmediateBetweenFramesFreesAtOnce) {
+    griya::test::Harness h;
+    GameObject* parent = NewGameObject("P");
+    NewGameObject("C", &parent->transform());
+    GameObject* keep = NewGameObject("K");
+    Destroy(keep);  // queued, then destroyed at once: the queue must not touch it again
+    h.runtime().DestroyImmediate(keep);
+    h.runtime().DestroyImmediate(parent);
+    EXPECT_TRUE(h.runtime().Objects().empty());
+    h.Step();
+}

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClips.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -9,15 +8,13 @@
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/base/Log.h"
+#include "engine/content/ContentRoot.h"
 
 namespace engine::audio {
 
 namespace {
 
-std::filesystem::path DefaultFolder() {
-    if (const char* dir = std::getenv("GRIYA_CONTENT_DIR"); dir && *dir) return std::filesystem::path(dir) / "audio";
-    return std::filesystem::path("content") / "audio";
-}
+std::filesystem::path DefaultFolder() { return content::ContentPath("audio"); }
 
 }  // namespace
 

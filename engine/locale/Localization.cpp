@@ -1,22 +1,19 @@
 #include "engine/locale/Localization.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/content/ContentRoot.h"
 
 namespace engine::locale {
 
 namespace {
 
-std::filesystem::path DefaultFolder() {
-    if (const char* dir = std::getenv("GRIYA_CONTENT_DIR"); dir && *dir) return std::filesystem::path(dir) / "locale";
-    return std::filesystem::path("content") / "locale";
-}
+std::filesystem::path DefaultFolder() { return content::ContentPath("locale"); }
 
 bool ReadJson(const std::filesystem::path& file, nlohmann::json& out) {
     std::ifstream in(file, std::ios::binary);

@@ -42,6 +42,7 @@ TEST(Localization, ShippedTablesHaveTheBaseLocaleAndItsTexts) {
     EXPECT_EQ(loc.BaseLocale()->Identifier(), "Indonesian(id)");
     EXPECT_EQ(loc.SelectedLocale()->Identifier(), "Indonesian(id)");
     EXPECT_EQ(loc.AvailableLocales()[1].Identifier(), "English(en)");
+    EXPECT_FALSE(h.LogContains("Localization:"));
     EXPECT_EQ(loc.Find("Cancel"), "Batal");
     EXPECT_EQ(loc.Find("UI", "OK"), "Oke");
     ASSERT_TRUE(loc.SelectLocale("English(en)"));

@@ -52,6 +52,30 @@ std::string ClickWidget(std::string_view path, Selectable& widget) {
 
 }  // namespace
 
+namespace {
+
+// Follows the rest of a path below one root; null with the reason when it stops.
+GameObject* Below(GameObject& root, std::string_view path, std::string_view rest, std::string& why) {
+    Transform* cur = &root.transform();
+    std::string walked = root.name;
+    while (!rest.empty()) {
+        size_t s = rest.find('/');
+        std::string part(rest.substr(0, s));
+        Transform* next = part.empty() ? cur : cur->Find(part);
+        if (!next) {
+            why = "no object at " + Quote(path) + ": " + Quote(walked) + " has no child " + Quote(part);
+            return nullptr;
+        }
+        cur = next;
+        if (!part.empty()) walked += "/" + part;
+        if (s == std::string_view::npos) break;
+        rest = rest.substr(s + 1);
+    }
+    return &cur->gameObject();
+}
+
+}  // namespace
+
 GameObject* UiPath::Find(std::string_view path, std::string* why) {
     auto fail = [&](std::string reason) -> GameObject* {
         if (why) *why = std::move(reason);
@@ -60,28 +84,26 @@ GameObject* UiPath::Find(std::string_view path, std::string* why) {
     if (path.empty()) return fail("empty path");
     size_t slash = path.find('/');
     std::string rootName(path.substr(0, slash));
-    GameObject* root = nullptr;
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    // Several roots may share a name (two canvases called "Canvas"): the path decides, and
+    // an object active in the hierarchy is preferred over an inactive one.
+    GameObject* found = nullptr;
+    std::string firstWhy;
+    bool anyRoot = false;
     for (auto& o : Runtime::Current().Objects()) {
         if (o->transform().parent() || o->IsDestroyPending() || !o->IsAlive() || o->name != rootName) continue;
-        if (!root || (!root->activeSelf() && o->activeSelf())) root = o.get();
+        anyRoot = true;
+        std::string reason;
+        GameObject* at = Below(*o, path, rest, reason);
+        if (!at) {
+            if (firstWhy.empty()) firstWhy = reason;
+            continue;
+        }
+        if (!found || (!found->activeInHierarchy() && at->activeInHierarchy())) found = at;
     }
-    if (!root) return fail("no root object named " + Quote(rootName) + " (path " + Quote(path) + ")");
-    if (slash == std::string_view::npos) return root;
-    // Walk name by name so the reason can say where the path stops.
-    Transform* cur = &root->transform();
-    std::string walked = rootName;
-    std::string_view rest = path.substr(slash + 1);
-    while (!rest.empty()) {
-        size_t s = rest.find('/');
-        std::string part(rest.substr(0, s));
-        Transform* next = part.empty() ? cur : cur->Find(part);
-        if (!next) return fail("no object at " + Quote(path) + ": " + Quote(walked) + " has no child " + Quote(part));
-        cur = next;
-        if (!part.empty()) walked += "/" + part;
-        if (s == std::string_view::npos) break;
-        rest = rest.substr(s + 1);
-    }
-    return &cur->gameObject();
+    if (!anyRoot) return fail("no root object named " + Quote(rootName) + " (path " + Quote(path) + ")");
+    if (!found) return fail(firstWhy);
+    return found;
 }
 
 std::string UiPath::CheckClickable(std::string_view path, Selectable** widget) {

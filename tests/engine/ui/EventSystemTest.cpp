@@ -178,8 +178,14 @@ TEST(ClickPath, ClicksReachableWidgetsAndExplainsTheRest) {
     MakeButton("Confirm", popup, 50, 50, 200, 80, log);
     Button& cancel = MakeButton("Cancel", popup, 350, 50, 200, 80, log);
 
+    // Another root of the same name, without the popup, does not hide it.
+    auto* hud = MakeCanvas("Canvas", -1);
+    MakeButton("Menu", hud, 0, 0, 50, 50, log);
     EXPECT_TRUE(ClickPath("Canvas/Popup/Confirm"));
-    EXPECT_EQ(log, (std::vector<std::string>{"Confirm"}));
+    EXPECT_TRUE(ClickPath("Canvas/Menu"));
+    EXPECT_EQ(log, (std::vector<std::string>{"Confirm", "Menu"}));
+    log.clear();
+    ASSERT_TRUE(ClickPath("Canvas/Popup/Confirm"));
 
     struct Case {
         std::string path;

@@ -39,7 +39,10 @@ public:
         v("captionImage", captionImage);
     }
 
-    void Awake() override { RefreshShownValue(); }
+    void Awake() override {
+        if (value_ < 0 || value_ >= static_cast<int>(options.size())) value_ = 0;
+        RefreshShownValue();
+    }
 
     int value() const { return value_; }
     void SetValue(int v) { Set(v, true); }

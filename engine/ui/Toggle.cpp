@@ -17,7 +17,7 @@ void Toggle::OnPointerClick(Vec2) {
 
 void Toggle::Set(bool value, bool notify) {
     if (value == isOn_) return;
-    if (!value && group_ && !group_->allowSwitchOff && notify) {
+    if (!value && group_ && !group_->allowSwitchOff) {
         // The last toggle on in a group that needs one stays on, unless another takes over.
         bool otherOn = false;
         for (auto* t : group_->Toggles())

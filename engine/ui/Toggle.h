@@ -1,6 +1,8 @@
 #pragma once
 // An on/off widget. A click flips it; onValueChanged runs only when the value changes.
-// `graphic` (the check mark) is enabled exactly while the toggle is on.
+// `graphic` (the check mark) is enabled exactly while the toggle is on. In a group that does
+// not allow switching off, the only toggle on stays on when asked to switch off (it goes
+// off when another one of the group comes on).
 #include "engine/base/Object.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/ToggleGroup.h"

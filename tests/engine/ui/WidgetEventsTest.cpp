@@ -100,6 +100,9 @@ TEST(Toggle, FlipsNotifiesAndKeepsItsGroupExclusive) {
     EXPECT_TRUE(ClickPath("Canvas/B"));
     EXPECT_TRUE(b.isOn());
     EXPECT_EQ(log, (std::vector<std::string>{"A-", "B+"}));
+    b.SetIsOn(false);  // the group needs one on
+    b.SetIsOnWithoutNotify(false);
+    EXPECT_TRUE(b.isOn());
     group.allowSwitchOff = true;
     EXPECT_TRUE(ClickPath("Canvas/B"));
     EXPECT_FALSE(b.isOn());

@@ -23,7 +23,7 @@ struct TestWorld {
     engine::GameObject* rampTop = nullptr;    // platform at the ramp's height, z 5..9
     engine::GameObject* steepRamp = nullptr;  // 55 degrees at x 31..35
     engine::GameObject* wall = nullptr;       // 0.5 x 3 x 20 at (-10, 1.5, 0)
-    engine::GameObject* motorway = nullptr;   // 4 x 0.1 x 60 at (40, 0.05, 0), layer "MotorWay"
+    engine::GameObject* motorway = nullptr;   // 4 x 0.1 x 100 at (40, 0.05, 0), layer "MotorWay"
     float rampHeight = 0.0f;
 
     static engine::GameObject* Box(const char* name, engine::Vec3 pos, engine::Vec3 size, const char* layer,
@@ -61,7 +61,7 @@ struct TestWorld {
         rampTop = Box("RampTop", {25, rampHeight * 0.5f, 7}, {4, rampHeight, 4}, "Ground");
         steepRamp = Ramp("SteepRamp", 31, 35, -5, -5 + 3.0f / std::tan(55.0f * engine::math::Deg2Rad), 3.0f);
         wall = Box("Wall", {-10, 1.5f, 0}, {0.5f, 3, 20}, "Building");
-        motorway = Box("MotorWay", {40, 0.05f, 0}, {4, 0.1f, 60}, "MotorWay");
+        motorway = Box("MotorWay", {40, 0.05f, 0}, {4, 0.1f, 100}, "MotorWay");
     }
 };
 

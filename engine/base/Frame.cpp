@@ -54,6 +54,11 @@ Runtime::~Runtime() {
 
 template <class Fn>
 void Runtime::SafeCall(Behaviour* b, Fn&& fn) {
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(v) { ++d; }
+        ~Depth() { --d; }
+    } depth(callbackDepth_);
     try {
         fn();
     } catch (const std::exception& ex) {
@@ -92,7 +97,7 @@ void Runtime::RegisterComponent(Component* c) {
         return;
     }
     Awaken(b);
-    Enable(b);
+    if (b->IsAlive()) Enable(b);  // Awake may have destroyed it
 }
 
 void Runtime::Awaken(Behaviour* b) {
@@ -102,7 +107,7 @@ void Runtime::Awaken(Behaviour* b) {
 }
 
 void Runtime::Enable(Behaviour* b) {
-    if (b->enableCalled_ || !b->enabled_ || !b->awoken_ || !b->gameObject().activeInHierarchy()) return;
+    if (!b->IsAlive() || b->enableCalled_ || !b->enabled_ || !b->awoken_ || !b->gameObject().activeInHierarchy()) return;
     if (b->destroyPending_) return;
     b->enableCalled_ = true;
     SafeCall(b, [b] { b->OnEnable(); });
@@ -192,7 +197,7 @@ void Runtime::Destroy(Component* comp) {
 void Runtime::DestroyImmediate(GameObject* obj) {
     if (!obj || !obj->IsAlive()) return;
     DestroyNow(obj);
-    if (!stepping_) Compact();
+    if (CanFreeNow()) Compact();
 }
 
 void Runtime::DontDestroyOnLoad(GameObject* obj) {
@@ -239,31 +244,43 @@ void Runtime::DestroyComponentNow(Component* c) {
     needsCompact_ = true;
 }
 
-void Runtime::RunDestroyCallbacks(GameObject* obj) {
+void Runtime::RunDestroyCallbacks(GameObject* obj, std::vector<Ref<GameObject>>* marked) {
     if (!obj->IsAlive()) return;
     std::vector<GameObject*> sub;
     obj->CollectSubtree(sub);
     std::vector<Ref<Behaviour>> list;
     for (auto* o : sub) {
+        if (marked && o != obj) marked->emplace_back(o);
         o->destroyPending_ = true;
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
     }
     for (auto& r : list)
         if (r) Disable(r.get());
-    for (auto& r : list)
-        if (r && r->awoken_ && !r->destroyCalled_) {
-            Behaviour* b = r.get();
-            b->destroyCalled_ = true;
-            SafeCall(b, [b] { b->OnDestroy(); });
-        }
+    const Transform* root = &obj->transform();
+    for (auto& r : list) {
+        if (!r || !r->awoken_ || r->destroyCalled_) continue;
+        if (!obj->IsAlive()) break;
+        // An earlier OnDestroy may have moved this one out of the dying subtree.
+        if (!r->transform().IsChildOf(root)) continue;
+        Behaviour* b = r.get();
+        b->destroyCalled_ = true;
+        SafeCall(b, [b] { b->OnDestroy(); });
+    }
 }
 
 void Runtime::KillSubtree(GameObject* obj, bool detach) {
     if (!obj->IsAlive()) return;
-    // OnDestroy may have re-parented things: take the subtree as it is now.
+    // OnDestroy may have re-parented things: take the subtree as it is now. An object that
+    // joined it meanwhile gets its OnDisable/OnDestroy too.
     std::vector<GameObject*> sub;
     obj->CollectSubtree(sub);
+    if (std::any_of(sub.begin(), sub.end(), [](GameObject* o) { return !o->destroyPending_; })) {
+        RunDestroyCallbacks(obj);
+        if (!obj->IsAlive()) return;
+        sub.clear();
+        obj->CollectSubtree(sub);
+    }
     Transform* parent = obj->transform().parent();
     if (detach) obj->transform().DetachFromParent();
     else if (parent && !parent->childPurgePending_) {
@@ -281,8 +298,26 @@ void Runtime::KillSubtree(GameObject* obj, bool detach) {
 }
 
 void Runtime::DestroyNow(GameObject* obj) {
-    RunDestroyCallbacks(obj);
+    std::vector<Ref<GameObject>> marked;
+    RunDestroyCallbacks(obj, &marked);
     KillSubtree(obj, true);
+    ReleaseEscaped(marked);
+}
+
+void Runtime::ReleaseEscaped(const std::vector<Ref<GameObject>>& marked) {
+    // Children that OnDestroy moved out of a dying subtree (back to a pool, say) live on:
+    // they are no longer pending, so they can be found and destroyed later.
+    for (auto& o : marked) {
+        if (!o) continue;
+        o->destroyPending_ = false;
+        if (!o->activeInHierarchy_) continue;
+        // Their OnDisable ran with the rest: enable them again.
+        std::vector<Ref<Behaviour>> list;
+        for (auto& c : o->components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
+        for (auto& r : list)
+            if (r) Enable(r.get());
+    }
 }
 
 void Runtime::RunDestruction() {
@@ -308,10 +343,12 @@ void Runtime::RunDestruction() {
         // Every callback of the pass first, while the objects still count; then they go,
         // and each parent drops its dead children in one sweep (emptying a list of n
         // children costs O(n), not O(n^2)).
+        std::vector<Ref<GameObject>> marked;
         for (auto& o : objs)
-            if (o) RunDestroyCallbacks(o.get());
+            if (o) RunDestroyCallbacks(o.get(), &marked);
         for (auto& o : objs)
             if (o) KillSubtree(o.get(), false);
+        ReleaseEscaped(marked);
         for (Transform* p : purgeParents_) {
             p->childPurgePending_ = false;
             std::erase_if(p->children_, [](Transform* t) { return !t->IsAlive(); });
@@ -326,7 +363,7 @@ void Runtime::UnloadSceneObjects(Scene* scene) {
         Ref<GameObject> r(root);
         if (r) DestroyNow(root);
     }
-    if (!stepping_) Compact();
+    if (CanFreeNow()) Compact();
 }
 
 void Runtime::MoveSceneObjects(Scene* from, Scene* to) {
@@ -349,6 +386,10 @@ void Runtime::Compact() {
     std::erase_if(startQueue_, dead);
     std::erase_if(batchQueue_, dead);
     std::erase_if(delayedDestroy_, [](auto& d) { return !d.first; });
+    // Routines and tasks of the dead go first, so that no coroutine frame (and no destructor
+    // of its locals) outlives the object it ran on.
+    routines_.Sweep();
+    tasks_.EndCancelled();
     // Free the dead; their callbacks have all run. Lone components before objects, since a
     // component's destructor may still look at its object.
     graveyard_.clear();

@@ -135,7 +135,10 @@ private:
     void RunHooks(FramePhase phase);
     void RunDestruction();
     void DestroyNow(GameObject* obj);
-    void RunDestroyCallbacks(GameObject* obj);
+    void RunDestroyCallbacks(GameObject* obj, std::vector<Ref<GameObject>>* marked = nullptr);
+    void ReleaseEscaped(const std::vector<Ref<GameObject>>& marked);
+    // Freeing is safe only with no frame step and no callback under way.
+    bool CanFreeNow() const { return !stepping_ && callbackDepth_ == 0; }
     void KillSubtree(GameObject* obj, bool detach);
     void ForgetBehaviour(Behaviour* b);
     void DestroyComponentNow(Component* c);
@@ -160,6 +163,7 @@ private:
     std::vector<Transform*> purgeParents_;  // parents that lost children in this pass
     bool needsCompact_ = false;
     bool stepping_ = false;
+    int callbackDepth_ = 0;
     float fixedAccumulator_ = 0.0f;
 
     struct Hook {

@@ -40,6 +40,12 @@ public:
     // After each physics step: fixed-update waits.
     void ResumeFixed();
 
+    // Drops every stopped entry now (the runtime calls it before freeing dead objects).
+    void Sweep() {
+        dirty_ = true;
+        Compact();
+    }
+
     // Entries held, running or not yet swept.
     size_t Count() const;
     void Clear();

@@ -112,6 +112,28 @@ void TaskScheduler::ResumeFrame() {
     fire_ = std::move(fire);
 }
 
+void TaskScheduler::EndCancelled() {
+    if (walking_) return;
+    fire_.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < waits_.size(); ++i) {
+        TaskWait& w = waits_[i];
+        if (w.token.IsCancellationRequested()) fire_.push_back(std::move(w));
+        else {
+            if (kept != i) waits_[kept] = std::move(w);
+            ++kept;
+        }
+    }
+    waits_.resize(kept);
+    if (fire_.empty()) return;
+    auto ended = std::move(fire_);
+    fire_.clear();
+    for (auto& w : ended)
+        if (w.state && !w.state->IsDone()) CancelTaskChain(w.state);
+    ended.clear();
+    if (fire_.capacity() < ended.capacity()) fire_ = std::move(ended);
+}
+
 void TaskScheduler::Clear() {
     auto all = std::move(waits_);
     waits_.clear();

@@ -271,6 +271,9 @@ public:
     size_t Count() const { return waits_.size() + incoming_.size(); }
     // Ends every waiting task quietly (the runtime is going away).
     void Clear();
+    // Ends now the tasks whose wait's token is cancelled (the runtime calls it before freeing
+    // dead objects, whose destroy tokens are cancelled).
+    void EndCancelled();
 
 private:
     std::vector<TaskWait> waits_;

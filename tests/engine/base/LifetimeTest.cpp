@@ -281,3 +281,86 @@ TEST(Lifetime, DestroyImmediateBetweenFramesFreesAtOnce) {
     EXPECT_TRUE(h.runtime().Objects().empty());
     h.Step();
 }
+
+namespace {
+// Gives its children back to a pool when it goes, as list widgets do.
+class PoolReturner : public Behaviour {
+public:
+    Transform* pool = nullptr;
+    GameObject* adopt = nullptr;  // moved under this object while it is destroyed
+    void OnDestroy() override {
+        while (transform().childCount() > 0) transform().GetChild(0)->SetParent(pool);
+        if (adopt) adopt->transform().SetParent(&transform());
+    }
+};
+}  // namespace
+
+TEST(Lifetime, ChildrenMovedOutByOnDestroyLiveOnAndLateJoinersAreDestroyedProperly) {
+    griya::test::Harness h;
+    Calls calls;
+    GameObject* pool = NewGameObject("Pool");
+    GameObject* list = NewGameObject("List");
+    GameObject* item = NewGameObject("Item", &list->transform());
+    item->AddComponent<Listener>().calls = &calls;
+    GameObject* stray = NewGameObject("Stray");
+    stray->AddComponent<Listener>().calls = &calls;
+    auto& returner = list->AddComponent<PoolReturner>();
+    returner.pool = &pool->transform();
+    returner.adopt = stray;
+    Ref<GameObject> itemRef(item), strayRef(stray);
+
+    Destroy(list);
+    h.Step();
+    ASSERT_TRUE(itemRef) << "moved to the pool by OnDestroy: not destroyed";
+    EXPECT_EQ(item->transform().parent(), &pool->transform());
+    EXPECT_FALSE(item->IsDestroyPending());
+    EXPECT_EQ(GameObject::Find("Item"), item);
+    EXPECT_FALSE(strayRef) << "moved into the dying object: destroyed with it";
+    EXPECT_EQ(calls.destroys, 1) << "and its OnDestroy ran";
+    Destroy(item);
+    h.Step();
+    EXPECT_FALSE(itemRef);
+    EXPECT_EQ(calls.destroys, 2);
+}
+
+namespace {
+// A local whose destructor touches the host: the frame must go before the host does.
+struct TouchesHostOnExit {
+    Behaviour* host;
+    bool* ranWhileHostAllocated;
+    ~TouchesHostOnExit() { *ranWhileHostAllocated = host->name() == "Host"; }
+};
+class Holder : public Behaviour {
+public:
+    bool routineLocalGone = false;
+    bool taskLocalGone = false;
+    bool* routineFlag = nullptr;
+    bool* taskFlag = nullptr;
+    Routine Hold() {
+        TouchesHostOnExit guard{this, routineFlag};
+        for (;;) co_yield nullptr;
+    }
+    Task<> HoldTask() {
+        TouchesHostOnExit guard{this, taskFlag};
+        for (;;) co_await NextFrame(destroyCancellationToken());
+    }
+};
+}  // namespace
+
+TEST(Lifetime, CoroutineFramesGoBeforeTheObjectTheyRanOn) {
+    griya::test::Harness h;
+    bool routineOk = false, taskOk = false;
+    GameObject* o = NewGameObject("Host");
+    auto& holder = o->AddComponent<Holder>();
+    holder.routineFlag = &routineOk;
+    holder.taskFlag = &taskOk;
+    holder.StartCoroutine(holder.Hold());
+    auto task = holder.HoldTask();
+    h.Step(2);
+    Destroy(o);
+    h.Step();
+    EXPECT_TRUE(routineOk);
+    EXPECT_TRUE(taskOk);
+    EXPECT_TRUE(task.IsCanceled()) << "ended in the destruction step itself";
+    EXPECT_EQ(h.runtime().Routines().Count(), 0u);
+}

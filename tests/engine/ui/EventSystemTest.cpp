@@ -62,6 +62,10 @@ TEST(EventSystem, HitTestFollowsSortOrderSiblingOrderAndSwitches) {
     // Sort order wins over creation order.
     front->GetComponent<Canvas>()->sortingOrder = 0;
     EXPECT_EQ(TopName({275, 275}), "Back/B");
+    // Equal orders: the canvas made later is on top.
+    back->GetComponent<Canvas>()->sortingOrder = 0;
+    EXPECT_EQ(TopName({275, 275}), "Front/Over");
+    back->GetComponent<Canvas>()->sortingOrder = 5;
 
     // Not a raycast target: clicks pass through to what is below.
     label->GetComponent<Text>()->raycastTarget = false;

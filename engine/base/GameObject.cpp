@@ -45,8 +45,25 @@ void GameObject::CollectSubtree(std::vector<GameObject*>& out) {
 }
 
 GameObject* GameObject::Find(const std::string& n) {
-    for (auto& o : Runtime::Current().Objects())
-        if (o->IsAlive() && o->activeInHierarchy_ && !o->destroyPending_ && o->name == n) return o.get();
+    auto usable = [](const GameObject& o) { return o.IsAlive() && o.activeInHierarchy_ && !o.destroyPending_; };
+    size_t slash = n.find('/');
+    if (slash == std::string::npos) {
+        for (auto& o : Runtime::Current().Objects())
+            if (usable(*o) && o->name == n) return o.get();
+        return nullptr;
+    }
+    // A path: "Canvas/Panel" names Panel under an object named Canvas; a leading "/" asks
+    // for Canvas to be a root.
+    const bool rootOnly = slash == 0;
+    std::string path = rootOnly ? n.substr(1) : n;
+    slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+    for (auto& o : Runtime::Current().Objects()) {
+        if (!usable(*o) || o->name != first || (rootOnly && o->transform_->parent())) continue;
+        Transform* t = rest.empty() ? o->transform_ : o->transform_->Find(rest);
+        if (t && usable(t->gameObject())) return &t->gameObject();
+    }
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // Tasks: cancellable waits on the frame loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -224,4 +225,45 @@ TEST(Task, TasksStillWaitingWhenTheRuntimeGoesAreEndedWithoutRunning) {
     }
     EXPECT_TRUE(task.IsCanceled());
     EXPECT_EQ(t.steps.size(), 1u);
+}
+
+namespace {
+// A timer host in the game's shape: one source field per timer, replaced by every run.
+struct TimerHost {
+    CancellationTokenSource source;
+    int acted = 0;
+    // Countdown: each frame's wait takes the field's token as it is then.
+    Task<bool> Countdown(int ms) {
+        source = CancellationTokenSource();  // the old one is released, not cancelled
+        double elapsed = 0.0;
+        double remaining = ms;
+        while (remaining > 0.0) {
+            elapsed += Time::deltaTime * 1000.0;
+            remaining = std::max(0.0, ms - elapsed);
+            co_await NextFrame(source.Token());
+        }
+        ++acted;
+        co_return true;
+    }
+};
+}  // namespace
+
+TEST(Task, CancellingTheFieldStopsEveryCountdownStillRunning) {
+    griya::test::Harness h;
+    TimerHost host;
+    auto first = host.Countdown(1000);
+    h.Step(5, 0.02f);
+    auto second = host.Countdown(1000);  // a restart: the first run goes on
+    h.Step(5, 0.02f);
+    EXPECT_FALSE(first.IsCompleted());
+    host.source.Cancel();
+    h.Step(100, 0.02f);
+    EXPECT_TRUE(first.IsCanceled()) << "its next wait took the field's new token";
+    EXPECT_TRUE(second.IsCanceled());
+    EXPECT_EQ(host.acted, 0);
+
+    auto third = host.Countdown(100);
+    h.Step(10, 0.02f);
+    EXPECT_TRUE(third.IsSucceeded());
+    EXPECT_EQ(host.acted, 1);
 }

@@ -167,3 +167,20 @@ TEST(Transform, LookAtAndRotate) {
     t.Rotate({90, 0, 0});  // local pitch about the turned X axis
     ExpectNear(t.forward(), {0, -1, 0});
 }
+
+TEST(Transform, GameObjectFindByNameOrPathSkipsInactiveAndDying) {
+    griya::test::Harness h;
+    GameObject* canvas = NewGameObject("Canvas");
+    GameObject* panel = NewGameObject("Panel", &canvas->transform());
+    GameObject* other = NewGameObject("Other");
+    NewGameObject("Panel", &other->transform());
+    EXPECT_EQ(GameObject::Find("Canvas/Panel"), panel);
+    EXPECT_EQ(GameObject::Find("/Canvas/Panel"), panel);
+    EXPECT_EQ(GameObject::Find("/Panel"), nullptr) << "no root named Panel";
+    EXPECT_EQ(GameObject::Find("Canvas/Nope"), nullptr);
+    panel->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Canvas/Panel"), nullptr);
+    EXPECT_EQ(GameObject::Find("Panel")->transform().parent(), &other->transform());
+    Destroy(other);
+    EXPECT_EQ(GameObject::Find("Panel"), nullptr) << "asked to go: no longer found by name";
+}

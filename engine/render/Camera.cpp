@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -46,5 +48,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world, float aspect) const {
     Vec3 ndc = Vec3(clip) / clip.w;
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, view.z};
 }
+
+GRIYA_COMPONENT(Camera);
 
 }  // namespace engine

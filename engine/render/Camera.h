@@ -1,6 +1,7 @@
 #pragma once
 // A camera: lens and what fills the background. The main camera is the enabled camera on
 // an object tagged "MainCamera", else the first enabled camera.
+#include "engine/data/Visit.h"
 #include "engine/base/Color.h"
 #include "engine/base/Component.h"
 #include "engine/base/Math.h"
@@ -39,3 +40,11 @@ public:
 };
 
 }  // namespace engine
+
+template <>
+struct engine::data::EnumNames<engine::CameraClearFlags> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"Skybox", 0}, {"SolidColor", 1}};
+        return n;
+    }
+};

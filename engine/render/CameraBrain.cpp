@@ -1,5 +1,7 @@
 #include "engine/render/CameraBrain.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include <algorithm>
 
 #include "engine/base/Frame.h"
@@ -81,5 +83,7 @@ void CameraBrain::ManualUpdate(float dt) {
         cam->farClipPlane = output_.lens.FarClipPlane;
     }
 }
+
+GRIYA_COMPONENT(CameraBrain);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Sits on the real camera's object. Each frame (late, after game code has moved things) it
 // picks the live virtual camera, blends to it when the choice changes, and copies the
 // result onto the camera's transform and lens.
+#include "engine/data/Visit.h"
 #include "engine/base/Component.h"
 #include "engine/base/Object.h"
 #include "engine/render/VirtualCamera.h"
@@ -43,3 +44,11 @@ private:
 };
 
 }  // namespace engine
+
+template <>
+struct engine::data::EnumNames<engine::CameraBlendStyle> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"Cut", 0}, {"Linear", 1}, {"EaseInOut", 2}};
+        return n;
+    }
+};

@@ -1,5 +1,7 @@
 #include "engine/render/CharacterModel.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -91,5 +93,7 @@ std::vector<CharacterPart> CharacterModel::BuildParts(CharacterPose pose, float 
     };
     return parts;
 }
+
+GRIYA_COMPONENT(CharacterModel);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // limbs take one of a few poses, chosen from the animator's state when the object has one
 // (see PoseFromState) or set directly: idle, walk (a swing cycle), sit and sleep (lying on
 // the back). The window build draws the parts; headless runs can inspect them.
+#include "engine/data/Visit.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,3 +65,11 @@ private:
 };
 
 }  // namespace engine
+
+template <>
+struct engine::data::EnumNames<engine::CharacterPose> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"Idle", 0}, {"Walk", 1}, {"Sit", 2}, {"Sleep", 3}};
+        return n;
+    }
+};

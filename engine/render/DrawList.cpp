@@ -25,6 +25,7 @@ void DrawList::Clear() {
         opaque[g].clear();
         transparent[g].clear();
     }
+    for (auto& c : casters) c.clear();
     culled = 0;
     hasSun = false;
 }
@@ -71,7 +72,7 @@ struct Builder {
     const Frustum& frustum;
     const RenderSettings& settings;
 
-    void Add(PrimitiveType type, const Mat4& model, const Color& color) {
+    void Add(PrimitiveType type, const Mat4& model, const Color& color, bool castShadows) {
         const MeshData& full = PrimitiveMesh::Get(type, 0);
         Vec3 localCentre = (full.boundsMin + full.boundsMax) * 0.5f;
         float localRadius = glm::length(full.boundsMax - full.boundsMin) * 0.5f;
@@ -86,7 +87,9 @@ struct Builder {
         int level = settings.LodLevel(distance);
         DrawInstance inst{model, glm::inverseTranspose(glm::mat3(model)), Vec4(color.r, color.g, color.b, color.a)};
         int g = DrawList::GroupOf(type, level);
-        (color.a < 0.999f ? out.transparent[g] : out.opaque[g]).push_back(inst);
+        bool opaque = color.a >= 0.999f;
+        (opaque ? out.opaque[g] : out.transparent[g]).push_back(inst);
+        if (opaque && castShadows) out.casters[static_cast<int>(type)].push_back(inst);
     }
 };
 
@@ -109,11 +112,11 @@ void DrawListBuilder::Build(Runtime& runtime, float aspect, DrawList& out) {
         if (!obj->activeInHierarchy() || obj->IsDestroyPending()) continue;
         for (const auto& c : obj->components()) {
             if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-                if (r->enabled()) b.Add(r->primitive, obj->transform().localToWorldMatrix(), r->material.color);
+                if (r->enabled()) b.Add(r->primitive, obj->transform().localToWorldMatrix(), r->material.color, r->castShadows);
             } else if (auto* m = dynamic_cast<CharacterModel*>(c.get())) {
                 if (!m->enabled()) continue;
                 Mat4 world = obj->transform().localToWorldMatrix();
-                for (const CharacterPart& p : m->Parts()) b.Add(p.primitive, world * p.local, p.color);
+                for (const CharacterPart& p : m->Parts()) b.Add(p.primitive, world * p.local, p.color, true);
             }
         }
     }

@@ -47,6 +47,9 @@ struct DrawList {
 
     std::array<std::vector<DrawInstance>, kGroups> opaque;
     std::array<std::vector<DrawInstance>, kGroups> transparent;
+    // Opaque instances that cast shadows, by shape (drawn with the coarse mesh into the
+    // shadow map: the silhouette hardly changes and the pass costs a fraction).
+    std::array<std::vector<DrawInstance>, kPrimitiveTypeCount> casters;
     int culled = 0;
 
     size_t InstanceCount() const;

@@ -1,5 +1,7 @@
 #include "engine/render/Light.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include "engine/base/Frame.h"
 
 namespace engine {
@@ -10,5 +12,7 @@ Light* Light::Sun() {
         if (l->enabled() && l->type == LightType::Directional) return l;
     return nullptr;
 }
+
+GRIYA_COMPONENT(Light);
 
 }  // namespace engine

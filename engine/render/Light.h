@@ -1,6 +1,7 @@
 #pragma once
 // A light. The window build draws with the first enabled directional light as the sun:
 // its forward is the direction the light travels.
+#include "engine/data/Visit.h"
 #include "engine/base/Color.h"
 #include "engine/base/Component.h"
 
@@ -18,7 +19,7 @@ public:
 
     template <class V>
     void Visit(V& v) {
-        v("type", type);
+        v("lightType", type);  // "type" names the component itself in scene documents
         v("color", color);
         v("intensity", intensity);
         v("shadowStrength", shadowStrength);
@@ -30,3 +31,11 @@ public:
 };
 
 }  // namespace engine
+
+template <>
+struct engine::data::EnumNames<engine::LightType> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"Directional", 0}, {"Point", 1}};
+        return n;
+    }
+};

@@ -2,6 +2,7 @@
 // The primitive shapes scenes are built from. Sizes follow the usual engine units: a unit
 // box, a sphere of diameter 1, a capsule and a cylinder 2 high and 1 wide (all centred on
 // the origin), a 10 x 10 plane on XZ facing up, and a 1 x 1 quad on XY facing -Z.
+#include "engine/data/Visit.h"
 #include <optional>
 #include <string_view>
 
@@ -32,3 +33,11 @@ inline std::optional<PrimitiveType> ParsePrimitiveType(std::string_view name) {
 }
 
 }  // namespace engine
+
+template <>
+struct engine::data::EnumNames<engine::PrimitiveType> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"Box", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Cylinder", 3}, {"Plane", 4}, {"Quad", 5}, {"Cube", 0}};
+        return n;
+    }
+};

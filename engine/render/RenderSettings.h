@@ -2,6 +2,7 @@
 // Scene-wide drawing settings of one run: ambient light, linear fog, the sky, the
 // level-of-detail switch and the render scale. The world clock and the graphics settings
 // write them; the window build reads them each frame.
+#include "engine/data/Visit.h"
 #include "engine/base/Color.h"
 #include "engine/base/Frame.h"
 
@@ -42,3 +43,11 @@ public:
 };
 
 }  // namespace engine
+
+template <>
+struct engine::data::EnumNames<engine::SkyMode> {
+    static std::span<const engine::data::EnumName> Get() {
+        static const engine::data::EnumName n[] = {{"Color", 0}, {"Gradient", 1}};
+        return n;
+    }
+};

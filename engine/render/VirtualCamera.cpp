@@ -1,5 +1,7 @@
 #include "engine/render/VirtualCamera.h"
 
+#include "engine/content/ComponentRegistry.h"
+
 #include <cmath>
 
 #include "engine/base/Transform.h"
@@ -41,5 +43,7 @@ CameraState VirtualCamera::State() const {
     }
     return s;
 }
+
+GRIYA_COMPONENT(VirtualCamera);
 
 }  // namespace engine

@@ -52,19 +52,16 @@ uniform float uShadowsOn;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // on, start, end
-uniform sampler2D uShadowMap;
+uniform highp sampler2DShadow uShadowMap;
 out vec4 fragColor;
+// One filtered depth comparison (the sampler blends the four nearest texels), which keeps
+// software rasterisers fast while softening the shadow edge.
 float Visibility(float ndl) {
     if (uShadowsOn < 0.5) return 1.0;
     vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = max(0.004 * (1.0 - ndl), 0.0015);
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += p.z - bias > texture(uShadowMap, p.xy + vec2(float(x), float(y)) * texel).r ? 0.0 : 1.0;
-    return lit / 9.0;
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -140,6 +137,10 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &m.instances);
         glDeleteVertexArrays(1, &m.vao);
     }
+    for (MeshBuffers& m : shadowMeshes_) {  // the mesh buffers belong to meshes_
+        glDeleteBuffers(1, &m.instances);
+        glDeleteVertexArrays(1, &m.vao);
+    }
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteProgram(litProgram_);
     glDeleteProgram(depthProgram_);
@@ -184,23 +185,23 @@ bool SceneRenderer::Init(std::string* error) {
 
             glGenBuffers(1, &m.instances);
             glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-            const auto stride = static_cast<GLsizei>(sizeof(DrawInstance));
-            for (int c = 0; c < 4; ++c) {
-                glEnableVertexAttribArray(static_cast<GLuint>(2 + c));
-                glVertexAttribPointer(static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(offsetof(DrawInstance, model) + sizeof(float) * 4 * c));
-                glVertexAttribDivisor(static_cast<GLuint>(2 + c), 1);
-            }
-            for (int c = 0; c < 3; ++c) {
-                glEnableVertexAttribArray(static_cast<GLuint>(6 + c));
-                glVertexAttribPointer(static_cast<GLuint>(6 + c), 3, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(offsetof(DrawInstance, normal) + sizeof(float) * 3 * c));
-                glVertexAttribDivisor(static_cast<GLuint>(6 + c), 1);
-            }
-            glEnableVertexAttribArray(9);
-            glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawInstance, color)));
-            glVertexAttribDivisor(9, 1);
+            MakeInstanceAttributes();
         }
+    }
+    for (int t = 0; t < kPrimitiveTypeCount; ++t) {
+        const MeshBuffers& coarse = meshes_[DrawList::GroupOf(static_cast<PrimitiveType>(t), PrimitiveMesh::kLevels - 1)];
+        MeshBuffers& m = shadowMeshes_[t];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, coarse.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, coarse.ibo);
+        m.indexCount = coarse.indexCount;
+        glGenBuffers(1, &m.instances);
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        MakeInstanceAttributes();
     }
     glBindVertexArray(0);
 
@@ -208,8 +209,10 @@ bool SceneRenderer::Init(std::string* error) {
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &shadowFbo_);
@@ -246,24 +249,40 @@ void SceneRenderer::EnsureOffscreen(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offDepth_);
 }
 
-void SceneRenderer::DrawGroups(const DrawList& list, bool transparent, bool depthOnly) {
-    const auto& groups = transparent ? list.transparent : list.opaque;
-    for (int g = 0; g < DrawList::kGroups; ++g) {
-        const auto& inst = groups[g];
-        if (inst.empty()) continue;
-        MeshBuffers& m = meshes_[g];
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-        size_t bytes = inst.size() * sizeof(DrawInstance);
-        if (bytes > m.instanceCapacity) {
-            m.instanceCapacity = std::max(bytes, m.instanceCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instanceCapacity), nullptr, GL_STREAM_DRAW);
-        }
-        (void)depthOnly;
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), inst.data());
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(inst.size()));
-        ++lastDrawCalls;
+void SceneRenderer::MakeInstanceAttributes() {
+    // Model matrix in 2..5, normal matrix in 6..8, colour in 9; one step per instance.
+    const auto stride = static_cast<GLsizei>(sizeof(DrawInstance));
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(static_cast<GLuint>(2 + c));
+        glVertexAttribPointer(static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(DrawInstance, model) + sizeof(float) * 4 * c));
+        glVertexAttribDivisor(static_cast<GLuint>(2 + c), 1);
     }
+    for (int c = 0; c < 3; ++c) {
+        glEnableVertexAttribArray(static_cast<GLuint>(6 + c));
+        glVertexAttribPointer(static_cast<GLuint>(6 + c), 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(DrawInstance, normal) + sizeof(float) * 3 * c));
+        glVertexAttribDivisor(static_cast<GLuint>(6 + c), 1);
+    }
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawInstance, color)));
+    glVertexAttribDivisor(9, 1);
+}
+
+void SceneRenderer::DrawInstances(MeshBuffers& m, const std::vector<DrawInstance>& inst) {
+    if (inst.empty()) return;
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    // Fresh storage each frame: the driver need not wait for last frame's draws to finish.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(DrawInstance)), inst.data(),
+                 GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(inst.size()));
+    ++lastDrawCalls;
+}
+
+void SceneRenderer::DrawGroups(const DrawList& list, bool transparent) {
+    const auto& groups = transparent ? list.transparent : list.opaque;
+    for (int g = 0; g < DrawList::kGroups; ++g) DrawInstances(meshes_[g], groups[g]);
 }
 
 void SceneRenderer::RenderShadowMap(const DrawList& list, Mat4& lightViewProj) {
@@ -288,7 +307,7 @@ void SceneRenderer::RenderShadowMap(const DrawList& list, Mat4& lightViewProj) {
     glUseProgram(depthProgram_);
     SetMat4(depthProgram_, "uViewProjection", lightViewProj);
     glDisable(GL_CULL_FACE);  // thin quads and planes must cast from both sides
-    DrawGroups(list, false, true);
+    for (int t = 0; t < kPrimitiveTypeCount; ++t) DrawInstances(shadowMeshes_[t], list.casters[t]);
 }
 
 void SceneRenderer::Render(const DrawList& list, int width, int height) {
@@ -353,13 +372,13 @@ void SceneRenderer::Render(const DrawList& list, int width, int height) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    DrawGroups(list, false, false);
+    DrawGroups(list, false);
 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawGroups(list, true, false);
+    DrawGroups(list, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

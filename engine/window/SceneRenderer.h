@@ -30,13 +30,15 @@ private:
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
         GLsizei indexCount = 0;
-        size_t instanceCapacity = 0;
     };
-    void DrawGroups(const DrawList& list, bool transparent, bool depthOnly);
+    void DrawGroups(const DrawList& list, bool transparent);
+    void DrawInstances(MeshBuffers& m, const std::vector<DrawInstance>& inst);
+    static void MakeInstanceAttributes();
     void RenderShadowMap(const DrawList& list, Mat4& lightViewProj);
     void EnsureOffscreen(int width, int height);
 
     std::array<MeshBuffers, DrawList::kGroups> meshes_{};
+    std::array<MeshBuffers, kPrimitiveTypeCount> shadowMeshes_{};  // coarse meshes, own instance buffers
     GLuint litProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, emptyVao_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     GLuint offFbo_ = 0, offColor_ = 0, offDepth_ = 0;

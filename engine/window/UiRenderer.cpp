@@ -188,7 +188,7 @@ float g_screenHeight = 0.0f;
 
 }  // namespace
 
-void UiRenderer::Render(Runtime& runtime, int widthPixels, int heightPixels) {
+void UiRenderer::Build(Runtime& runtime, int widthPixels, int heightPixels) {
     if (!ready_) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -216,6 +216,12 @@ void UiRenderer::Render(Runtime& runtime, int widthPixels, int heightPixels) {
     }
 
     ImGui::Render();
+    built_ = true;
+}
+
+void UiRenderer::Submit() {
+    if (!ready_ || !built_) return;
+    built_ = false;
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

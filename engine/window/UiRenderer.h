@@ -30,8 +30,14 @@ public:
     bool Init(Window& window, std::string* error);
     void Shutdown();
     void HandleEvent(const SDL_Event& e);
-    // Draws the tree of the runtime's scene over what is in the framebuffer.
-    void Render(Runtime& runtime, int widthPixels, int heightPixels);
+    // Draws the tree of the runtime's scene over what is in the framebuffer: Build (CPU
+    // only: the widget draw list into ImGui's lists) then Submit (the GL calls).
+    void Render(Runtime& runtime, int widthPixels, int heightPixels) {
+        Build(runtime, widthPixels, heightPixels);
+        Submit();
+    }
+    void Build(Runtime& runtime, int widthPixels, int heightPixels);
+    void Submit();
 
     // The font file in use (empty: ImGui's built-in font, ASCII only).
     const std::string& fontPath() const { return fontPath_; }
@@ -43,6 +49,7 @@ private:
     void DrawText(const ui::DrawItem& item, ImDrawList* dl);
 
     bool ready_ = false;
+    bool built_ = false;
     bool measurerInstalled_ = false;
     float pixelToDisplay_ = 1.0f;
     ImFont* regular_ = nullptr;

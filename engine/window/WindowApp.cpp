@@ -174,6 +174,7 @@ int RunWindowed(Runtime& runtime, const WindowOptions& options) {
         last = frameStart;
         runtime.Step(dt);
         backend.ApplyCursor(input);
+        audio.Sync();
 
         bool lastFrame = options.frames > 0 && frame + 1 == options.frames;
         if (screenshot && lastFrame) {

@@ -53,12 +53,14 @@ DemoScene BuildDemoScene(const DemoSceneOptions& options) {
     rs.skyMode = SkyMode::Gradient;
 
     auto* sun = NewGameObject("Sun");
-    sun->transform().SetRotation(math::Euler(50.0f, 150.0f, 0.0f));  // from behind the camera, a little left
+    sun->transform().SetRotation(math::Euler(50.0f, 30.0f, 0.0f));  // from behind the camera, a little left
     auto& light = sun->AddComponent<Light>();
     light.intensity = 1.1f;
     light.shadowStrength = 0.8f;
 
-    Primitive("Ground", PrimitiveType::Plane, {0, 0, 40}, {20, 1, 20}, {0.35f, 0.6f, 0.3f, 1});
+    Primitive("Ground", PrimitiveType::Plane, {0, 0, 40}, {20, 1, 20}, {0.35f, 0.6f, 0.3f, 1})
+        ->GetComponent<MeshRenderer>()
+        ->castShadows = false;  // the ground only receives
     s.redBox = Primitive("RedBox", PrimitiveType::Box, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.15f, 0.1f, 1});
     s.blueSphere = Primitive("BlueSphere", PrimitiveType::Sphere, {-3.5f, 1, 1}, {2, 2, 2}, {0.15f, 0.3f, 0.95f, 1});
     Primitive("Capsule", PrimitiveType::Capsule, {3.5f, 1, 1}, {1, 1, 1}, {0.95f, 0.8f, 0.2f, 1});

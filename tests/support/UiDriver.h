@@ -14,6 +14,7 @@
 
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiPath.h"
 
 namespace engine::ui {
@@ -56,6 +57,23 @@ inline ::testing::AssertionResult IsShownPath(std::string_view path) {
     if (!obj) return ::testing::AssertionFailure() << why;
     if (!obj->activeInHierarchy()) return ::testing::AssertionFailure() << "'" << path << "' is inactive";
     return ::testing::AssertionSuccess();
+}
+
+// The text shown by the Text at the path (tags stripped); "" and a test failure when the
+// path names no Text.
+inline std::string TextAtPath(std::string_view path) {
+    std::string why;
+    GameObject* obj = UiPath::Find(path, &why);
+    if (!obj) {
+        ADD_FAILURE() << why;
+        return "";
+    }
+    auto* text = obj->GetComponent<Text>();
+    if (!text) {
+        ADD_FAILURE() << "'" << path << "' has no Text";
+        return "";
+    }
+    return text->PlainText();
 }
 
 }  // namespace engine::ui

@@ -219,6 +219,10 @@ TEST(ClickPath, ClicksReachableWidgetsAndExplainsTheRest) {
     dark->transform().SetAsFirstSibling();
     EXPECT_TRUE(ClickPath("Canvas/Popup/Cancel"));
     EXPECT_EQ(log, (std::vector<std::string>{"Confirm", "Cancel"}));
+
+    auto* title = NewGameObject("Title", &popup->transform());
+    title->AddComponent<Text>().text = "<color=#eb3443>Gagal</color>";
+    EXPECT_EQ(TextAtPath("Canvas/Popup/Title"), "Gagal");
 }
 
 namespace {

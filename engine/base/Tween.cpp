@@ -109,6 +109,15 @@ struct TweenState {
     bool finished = false;  // completed or killed: the list drops it
     bool completed = false;
 
+    // Drops the callbacks: one that holds a handle to its own tween would otherwise keep
+    // the tween alive for ever.
+    void Release() {
+        onComplete = nullptr;
+        onUpdate = nullptr;
+        getter = nullptr;
+        setter = nullptr;
+    }
+
     bool Bound() const {
         if (!targetLife.Alive()) return false;
         for (auto& l : links)
@@ -410,6 +419,10 @@ TweenService::TweenService() {
 
 TweenService::~TweenService() {
     if (Runtime::HasCurrent()) Runtime::Current().RemoveHook(FramePhase::Animate, hook_);
+    for (auto& s : tweens_) {
+        s->finished = true;
+        s->Release();
+    }
 }
 
 Tween TweenService::Add(std::shared_ptr<TweenState> state) {
@@ -455,7 +468,12 @@ void TweenService::Update() {
         if (s.finished) anyDone = true;
     }
     updating_ = false;
-    if (anyDone) std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& s) { return s->finished; });
+    if (anyDone)
+        std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& s) {
+            if (!s->finished) return false;
+            s->Release();
+            return true;
+        });
 }
 
 int TweenService::KillTarget(const Object* target, bool complete) {

@@ -254,3 +254,20 @@ TEST(Tween, PathFacesAlongItsWay) {
     h.Step(10, kDt);  // midway along the second side, heading +Z
     EXPECT_GT(glm::dot(t.forward(), Vec3(0, 0, 1)), 0.9f);
 }
+
+TEST(Tween, ACallbackHoldingItsOwnHandleDoesNotKeepTheTweenForEver) {
+    std::weak_ptr<int> watch;
+    {
+        griya::test::Harness h;
+        Transform& t = NewGameObject("T")->transform();
+        auto token = std::make_shared<int>(1);
+        watch = token;
+        Tween done = Tweens::MoveLocal(t, {1, 0, 0}, 0.2f);
+        done.OnComplete([done, token] { (void)done; });
+        Tween running = Tweens::MoveLocal(t, {2, 0, 0}, 10.0f);
+        running.OnUpdate([running, token] { (void)running; });
+        h.Step(5, kDt);
+        EXPECT_TRUE(done.IsComplete());
+    }
+    EXPECT_TRUE(watch.expired()) << "finished and left-over tweens drop their callbacks";
+}

@@ -2,9 +2,65 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace engine::data {
+
+// Runs passive checkpoints on a thread of its own, with its own connection, when asked.
+class SqliteCheckpointer {
+public:
+    explicit SqliteCheckpointer(const std::filesystem::path& file) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            return;
+        }
+        sqlite3_busy_timeout(db_, SqliteStore::kBusyTimeoutMs);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~SqliteCheckpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+        sqlite3_close_v2(db_);
+    }
+    bool Running() const { return thread_.joinable(); }
+    void Request() {
+        {
+            std::lock_guard lock(mutex_);
+            requested_ = true;
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || requested_; });
+            if (stop_) return;
+            requested_ = false;
+            lock.unlock();
+            // A failed or partial checkpoint is harmless: the journal stays the authority
+            // and the next request tries again.
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+
+    sqlite3* db_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stop_ = false;
+};
 
 SqliteStore::SqliteStore() = default;
 SqliteStore::~SqliteStore() { Close(); }
@@ -51,6 +107,7 @@ bool SqliteStore::Open(const std::filesystem::path& file) {
     if (ok) ok = sqlite3_busy_timeout(db_, kBusyTimeoutMs) == SQLITE_OK;
     // The journal mode is the first statement that reads the file: a file that is not a
     // database fails here ("file is not a database").
+    if (ok) ok = Exec(("PRAGMA page_size=" + std::to_string(kPageSize)).c_str());  // new files only
     if (ok) ok = Exec("PRAGMA journal_mode=WAL");
     if (ok) ok = Exec("PRAGMA synchronous=NORMAL");
     if (ok) ok = Exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)");
@@ -77,6 +134,16 @@ bool SqliteStore::Open(const std::filesystem::path& file) {
     if (ok) ok = Prepare("BEGIN IMMEDIATE", &begin_);
     if (ok) ok = Prepare("COMMIT", &commit_);
     if (ok) ok = Prepare("ROLLBACK", &rollback_);
+    if (ok) {
+        checkpointer_ = std::make_unique<SqliteCheckpointer>(file);
+        if (checkpointer_->Running()) {
+            // Checkpoints happen on the worker; without it SQLite's own (on this thread) stay.
+            Exec("PRAGMA wal_autocheckpoint=0");
+            sqlite3_wal_hook(db_, &SqliteStore::OnWalCommit, this);
+        } else {
+            checkpointer_.reset();
+        }
+    }
     if (!ok) {
         std::string error = LastError();
         Close();
@@ -85,7 +152,15 @@ bool SqliteStore::Open(const std::filesystem::path& file) {
     return ok;
 }
 
+int SqliteStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+    auto* store = static_cast<SqliteStore*>(self);
+    if (pages >= kCheckpointPages && store->checkpointer_) store->checkpointer_->Request();
+    return SQLITE_OK;
+}
+
 void SqliteStore::Close() {
+    // The worker goes first, so closing the last connection folds the journal in.
+    checkpointer_.reset();
     for (sqlite3_stmt** s : {&get_, &has_, &set_, &remove_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*s);
         *s = nullptr;

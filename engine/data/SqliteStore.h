@@ -6,6 +6,11 @@
 // prepared once with bound parameters. Another process holding the file is waited for up
 // to the busy timeout.
 //
+// Folding the journal back into the file (a checkpoint) syncs the disk and takes tens of
+// milliseconds, so it is kept off the game's thread: once the journal holds a few
+// megabytes, a worker thread with its own connection runs a passive checkpoint, which
+// never blocks the writer. Saves on the main thread only ever append to the journal.
+//
 // A file that is not a database, or whose pages are damaged, fails Open (or the call that
 // meets the damage) with a clear message and never crashes; the file is left as it is for
 // the player or support to look at.
@@ -18,11 +23,19 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine::data {
+class SqliteCheckpointer;
+}
+
+namespace engine::data {
 
 class SqliteStore final : public KeyValueStore {
 public:
     static constexpr const char* kFileName = "griya.db";
     static constexpr int kBusyTimeoutMs = 2000;
+    // Page size of a new database file: a record of tens of kilobytes is a few pages.
+    static constexpr int kPageSize = 16384;
+    // Journal size (in pages) that starts a checkpoint: 4 MB.
+    static constexpr int kCheckpointPages = 4 * 1024 * 1024 / kPageSize;
 
     SqliteStore();
     ~SqliteStore() override;
@@ -52,6 +65,7 @@ private:
     bool Write(sqlite3_stmt* stmt, std::string_view key, std::string_view value);
     bool FailDb(const std::string& what);
     bool NotOpen();
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
@@ -62,6 +76,7 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     std::filesystem::path file_;
+    std::unique_ptr<SqliteCheckpointer> checkpointer_;
 };
 
 }  // namespace engine::data

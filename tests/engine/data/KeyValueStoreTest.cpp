@@ -155,9 +155,11 @@ TEST(SqliteStore, DamagedFileIsReportedNotCrashedOn) {
          }},
         {"pages overwritten",
          [](const fs::path& f) {
+             // Everything past the first page (the schema): the table's pages.
+             auto size = fs::file_size(f);
              std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
-             io.seekp(4096);  // past the header page: the table's pages
-             io << std::string(8192, '\x5a');
+             io.seekp(SqliteStore::kPageSize);
+             io << std::string(size - SqliteStore::kPageSize, '\x5a');
          }},
         {"cut short",
          [](const fs::path& f) { fs::resize_file(f, 5000); }},

@@ -8,6 +8,14 @@
 
 GRIYA_COMPONENT(SplashScreenUI);
 
+void SplashScreenUI::Awake() {
+    // The bar fills from the left as loading goes on.
+    if (!LoadingBar) return;
+    LoadingBar->type = engine::ui::Image::Type::Filled;
+    LoadingBar->fillMethod = engine::ui::Image::FillMethod::Horizontal;
+    LoadingBar->fillAmount = CurrentProgress;
+}
+
 void SplashScreenUI::StartGame() { engine::Runtime::Current().Scenes().LoadScene(GameSceneIdx); }
 
 void SplashScreenUI::Update() {

@@ -18,6 +18,7 @@ public:
 
     void Progress(float progress) { TargetProgress = progress; }
     void StartGame();
+    void Awake() override;
     void Update() override;
 
     template <class V>

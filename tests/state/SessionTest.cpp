@@ -109,9 +109,12 @@ TEST(Splash, OneFrameOfEasingMovesByTheFrameTime) {
 
 TEST(Transition, TwoCallsChangeTheSceneOnceToTheFirstName) {
     SceneFixture f;
-    auto& overlay = engine::NewGameObject("Overlay")->AddComponent<engine::ui::CanvasGroup>();
-    auto& t = engine::NewGameObject("TransitionUI")->AddComponent<TransitionUI>();
+    f.h.runtime().BeginBatch();
+    auto* host = engine::NewGameObject("TransitionUI");
+    auto& t = host->AddComponent<TransitionUI>();
+    auto& overlay = engine::NewGameObject("Overlay", &host->transform())->AddComponent<engine::ui::CanvasGroup>();
     t.TransitionMenu = &overlay;
+    f.h.runtime().EndBatch();
     f.h.Step();
     EXPECT_FALSE(overlay.gameObject().activeSelf());
     TransitionUI::LoadMap("Kota");

@@ -1,0 +1,183 @@
+// Saving a big game and starting the game over it.
+//   BM_SaveAll_Local      GameData.SaveAll of a big save into the SQLite store (development run)
+//   BM_SaveAll_WithCloud  the same with every record also committed to the snapshot folder
+//   BM_RawSqlite          the same seven texts written straight to the SQLite store
+//   BM_ColdStart          a new runtime from scene 0 to the gameplay scene with the big save
+//                         loaded from the cloud snapshots; the designed waits cost frames only
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/core/Instance.h"
+#include "core/data/GameData.h"
+#include "engine/base/Frame.h"
+#include "engine/base/Log.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/data/SqliteStore.h"
+#include "engine/platform/Platform.h"
+#include "market/data/PasarData.h"
+#include "site/data/KavlingData.h"
+#include "state/data/GameEvent.h"
+#include "state/data/InventoryData.h"
+#include "state/data/OtherData.h"
+#include "state/startup/GameInit.h"
+#include "state/startup/GooglePlayData.h"
+#include "state/startup/RecordText.h"
+#include "state/startup/RunMode.h"
+#include "state/startup/Startup.h"
+
+namespace fs = std::filesystem;
+using namespace Solvane::Data;
+
+namespace {
+
+fs::path Folder(const char* what) {
+    fs::path p = fs::temp_directory_path() / ("griya-bench-" + std::string(what) + "-" + std::to_string(::getpid()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+// 1,000 storage slots, 60 rooms on three plots with running rents, a full market.
+void FillBigSave() {
+    auto* inv = Instance::Get<InventoryData>();
+    inv->Items.clear();
+    for (int i = 0; i < 1000; ++i) inv->Items.push_back({nullptr, "Item_" + std::to_string(i % 97), "", 1 + i % 20});
+    auto* site = Instance::Get<KavlingData>();
+    site->Kavlings.clear();
+    for (const char* block : {"A", "B", "C"}) {
+        KavlingDataInfo plot;
+        plot.Block = block;
+        plot.Kosts.assign(20, KostData{});
+        for (auto& k : plot.Kosts) {
+            k.Occupied = true;
+            k.Level = 2;
+            k.Rent->Tenants = {TenantData{"Budi", Gender::Male, 3, false}, TenantData{"Sari", Gender::Female, 1, false}};
+            k.Rent->TotalRentTime = 7;
+            k.Rent->RemainingRentTime = 3.5f;
+            k.Rent->RentPrice = 350000;
+            k.Furnitures = {"Bed_Kayu", "Carpet_Merah", "Couch_A", "Cupboard_A", "Desk_A", "Fan_A",
+                            "Fridge_A", "Hanger_A", "Kitchen_A", "Shower_A", "TrashCan_A", "TV_A"};
+        }
+        site->Kavlings.push_back(plot);
+    }
+    auto* pasar = Instance::Get<PasarData>();
+    pasar->Floors.clear();
+    for (int f = 0; f < 4; ++f) {
+        PasarFloorData floor(f);
+        for (int r = 0; r < 12; ++r) {
+            PasarKiosData kios(r);
+            kios.AssignedKiosKey = "Brand_" + std::to_string(r);
+            kios.RentData = {5, 2.5f, 400000, 12.5f, 15000};
+            for (int t = 0; t < 3; ++t) kios.Trashes.push_back({"Sampah_" + std::to_string(t), {}, {}});
+            floor.Kios.push_back(kios);
+        }
+        pasar->Floors.push_back(floor);
+    }
+    auto* other = Instance::Get<OtherData>();
+    for (int e = 0; e < 200; ++e) other->Events.push_back({"Event_" + std::to_string(e), e});
+}
+
+struct SaveSetup {
+    explicit SaveSetup(griya::state::RunMode mode) {
+        engine::Log::SetMuted(true);
+        dir = Folder("save");
+        Instance::Clear();
+        GameEvent::Reset();
+        griya::state::StartupOptions so;
+        so.dataDir = dir;
+        so.handleSignals = false;
+        so.development = mode == griya::state::RunMode::Development;
+        griya::state::ConfigureStartup(so);
+        runtime = std::make_unique<engine::Runtime>();
+        griya::state::InstallRecordHooks(GameInit::Store());
+        data = griya::state::MakeGameData();
+        if (mode == griya::state::RunMode::Phone) {
+            // The cloud copy as start-up wires it after sign-in.
+            auto* obj = engine::NewGameObject("GPG");
+            gpg = &obj->AddComponent<GooglePlayData>();
+            auto& p = engine::platform::Platform::Current();
+            p.signIn->Authenticate([](engine::platform::SignInStatus) {});
+            gpg->Init(data.get(), nullptr);
+        }
+        FillBigSave();
+    }
+    ~SaveSetup() {
+        runtime.reset();
+        data.reset();
+        griya::state::ShutdownStartup();
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<GameData> data;
+    GooglePlayData* gpg = nullptr;
+};
+
+void BM_SaveAll_Local(benchmark::State& state) {
+    SaveSetup s(griya::state::RunMode::Development);
+    for (auto _ : state) benchmark::DoNotOptimize(GameData::SaveAll());
+    size_t bytes = 0;
+    for (auto& r : s.data->Datas) bytes += r->ToJson().size();
+    state.counters["save_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_SaveAll_WithCloud(benchmark::State& state) {
+    SaveSetup s(griya::state::RunMode::Phone);
+    for (auto _ : state) benchmark::DoNotOptimize(GameData::SaveAll());
+}
+
+void BM_RawSqlite(benchmark::State& state) {
+    SaveSetup s(griya::state::RunMode::Development);
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (auto& r : s.data->Datas) texts.emplace_back(r->Key, r->ToJson());
+    auto& store = *GameInit::Store();
+    for (auto _ : state)
+        for (auto& [k, v] : texts) benchmark::DoNotOptimize(store.Set(k, v));
+}
+
+void BM_ColdStart(benchmark::State& state) {
+    engine::Log::SetMuted(true);
+    fs::path dir = Folder("start");
+    {
+        // Write the big save once: the local store and the snapshots.
+        SaveSetup s(griya::state::RunMode::Phone);
+        for (auto& r : s.data->Datas) r->Save();
+        fs::remove_all(dir);
+        fs::copy(s.dir, dir, fs::copy_options::recursive);
+    }
+    int frames = 0;
+    for (auto _ : state) {
+        Instance::Clear();
+        GameEvent::Reset();
+        griya::state::StartupOptions so;
+        so.dataDir = dir;
+        so.handleSignals = false;
+        griya::state::ConfigureStartup(so);
+        {
+            engine::Runtime runtime;
+            engine::content::InstallSceneLoader(runtime);
+            runtime.Scenes().LoadSceneNow("Boot");
+            frames = 0;
+            for (; frames < 5000; ++frames) {
+                if (runtime.Scenes().GetActiveScene().name == "Game" && Instance::Get<GameInit>()->DataLoaded) break;
+                runtime.Step(1.0f / 60.0f);
+            }
+            if (frames == 5000) state.SkipWithError("the gameplay scene never came");
+            state.PauseTiming();  // the save at the end of the run is not part of the start
+        }
+        griya::state::ShutdownStartup();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveAll_Local)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveAll_WithCloud)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();

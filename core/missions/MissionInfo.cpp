@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Frame.h"
 #include "engine/base/Log.h"
+#include "engine/locale/Localization.h"
 
 namespace Solvane::Gameplay::Missions {
 namespace {
@@ -37,11 +39,13 @@ bool Flag(const nlohmann::json& j, const char* field, const std::string& where, 
 
 }  // namespace
 
-std::string (*MissionInfo::SelectedLocale)() = nullptr;
-
-MissionTranslationInfo MissionInfo::Localized() const {
-    return Localized(SelectedLocale ? SelectedLocale() : std::string());
+std::string MissionInfo::SelectedLocaleId() {
+    if (!engine::Runtime::HasCurrent()) return {};
+    const auto* locale = engine::locale::Localization::Current().SelectedLocale();
+    return locale ? locale->Identifier() : std::string();
 }
+
+MissionTranslationInfo MissionInfo::Localized() const { return Localized(SelectedLocaleId()); }
 
 MissionTranslationInfo MissionInfo::Localized(std::string_view localeId) const {
     for (const auto& t : Translations)

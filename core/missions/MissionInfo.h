@@ -43,9 +43,8 @@ public:
     MissionTranslationInfo Localized() const;
     MissionTranslationInfo Localized(std::string_view localeId) const;
 
-    // The selected locale's identifier text, as the localisation service reports it; empty
-    // until someone installs it.
-    static std::string (*SelectedLocale)();
+    // The selected locale's identifier text ("Indonesian(id)"), empty without a runtime.
+    static std::string SelectedLocaleId();
 };
 
 // Owns mission definitions by key and resolves their follower keys.

@@ -1,0 +1,49 @@
+#include "core/cutscenes/CutsceneUI.h"
+
+#include "core/core/Instance.h"
+#include "core/ui/MenuManager.h"
+#include "engine/base/Log.h"
+
+namespace Solvane::Gameplay::Cutscenes {
+
+void CutsceneUI::Show(std::shared_ptr<const engine::TimelineAsset> timeline, std::function<void()> onEnd) {
+    Active = true;
+    if (InteractionMenu) InteractionMenu->SetActive(false);
+    if (Menu) Menu->SetActive(true);
+    playCycle_ = CycleExtension::StartCycle(this, {PlayRoutine(std::move(timeline), std::move(onEnd))});
+    if (Instance::Has<Solvane::UI::MenuManager>())
+        if (auto* mm = Instance::Get<Solvane::UI::MenuManager>()) mm->OnMenuShowed(this);
+}
+
+engine::Routine CutsceneUI::PlayRoutine(std::shared_ptr<const engine::TimelineAsset> timeline, std::function<void()> onEnd) {
+    if (CutsceneAnimator) CutsceneAnimator->Play(timeline);
+    do {
+        co_yield nullptr;
+    } while (CutsceneAnimator && CutsceneAnimator->isPlaying());
+    if (onEnd) onEnd();
+}
+
+void CutsceneUI::Close() {
+    engine::Log::Info("CLOSE CUTSCENE");
+    if (CutsceneAnimator) CutsceneAnimator->Stop();
+    if (Menu) Menu->SetActive(false);
+    if (InteractionMenu) InteractionMenu->SetActive(true);
+    Active = false;
+    if (Instance::Has<Solvane::UI::MenuManager>())
+        if (auto* mm = Instance::Get<Solvane::UI::MenuManager>()) mm->OnMenuClosed(this);
+}
+
+void CutsceneUI::OpenPanel() {
+    if (DialoguePanel) DialoguePanel->SetActive(true);
+}
+
+void CutsceneUI::ClosePanel() {
+    if (DialoguePanel) DialoguePanel->SetActive(false);
+}
+
+void CutsceneUI::SetDialogue(const std::string& talker, const std::string& text) {
+    if (TalkerText) TalkerText->SetText(talker);
+    if (DialogueText) DialogueText->SetText(text);
+}
+
+}  // namespace Solvane::Gameplay::Cutscenes

@@ -101,6 +101,7 @@ TEST_F(PresenterFixture, TwoPagesWithPauseAndHold) {
     ASSERT_TRUE(h.RunUntil([&] { return Name() == "Budi"; }, 2000));
     EXPECT_NEAR(Now() - typed, 10.6f, 0.05f);
     EXPECT_EQ(dm->DialogueNPCNameText->color, (engine::Color{0, 0, 1, 1}));
+    ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
               (std::vector<std::string>{"player Agree", "anim Idle", "look ALL>PLAYER"}));
 
@@ -108,6 +109,7 @@ TEST_F(PresenterFixture, TwoPagesWithPauseAndHold) {
     float typed2 = Now();
     ASSERT_TRUE(h.RunUntil([&] { return !dm->HasConversation(); }, 2000));
     EXPECT_NEAR(Now() - typed2, 11.0f, 0.05f);  // hold, then 1 s before closing
+    ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
               (std::vector<std::string>{"typed", "player ", "closed hidden"}));
     EXPECT_TRUE(dm->InteractionMenu->activeSelf());
@@ -140,6 +142,7 @@ TEST_F(PresenterFixture, SkipRules) {
     EXPECT_EQ(Text(), "E");
     ASSERT_TRUE(h.RunUntil([&] { return Text() == "Empat\n"; }, 20));
     // Skipping the hold also removes the next speaker's pause.
+    h.Step(3);
     dm->DoSkip();
     ASSERT_TRUE(h.RunUntil([&] { return Name() == "Budi"; }, 3));  // not after 0.6 s
     ASSERT_TRUE(h.RunUntil([&] { return Text().size() == 1; }, 5));
@@ -196,14 +199,19 @@ TEST_F(PresenterFixture, EndActionAutoCloseAndExtraOptions) {
 
     auto info = dm->Show(&key1, conv);
     Watch(*info);
+    h.Step();
     ASSERT_TRUE(h.RunUntil([&] { return !dm->HasConversation(); }, 2000));
+    ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
               (std::vector<std::string>{"action COMPLETE shown", "closed hidden"}));
 
     log.clear();
     info = dm->Show(&key1, conv, std::string("b"));
     Watch(*info);
+    h.Step();
+    EXPECT_TRUE(ButtonShown(0));
     ASSERT_TRUE(h.RunUntil([&] { return !dm->HasConversation(); }, 2000));
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "closed hidden");
     EXPECT_FALSE(OptionsOffered());  // never offered
 

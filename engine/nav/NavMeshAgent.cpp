@@ -229,7 +229,19 @@ void NavMeshAgent::AfterCrowd(NavWorld& w, float dt) {
     }
     if (hasPath_) {
         pathStatus_ = ag->partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
-        float rem = ComputeRemaining();
+        // The crowd's next corners give the distance when the path's end is among them, and a
+        // lower bound otherwise (the full path is walked only when asked for).
+        float rem = 0.0f;
+        const float* prev = ag->npos;
+        bool endSeen = false;
+        for (int i = 0; i < ag->ncorners; ++i) {
+            rem += dtVdist(prev, &ag->cornerVerts[i * 3]);
+            prev = &ag->cornerVerts[i * 3];
+            endSeen = endSeen || (ag->cornerFlags[i] & DT_STRAIGHTPATH_END);
+        }
+        if (ag->ncorners == 0) rem = dtVdist(ag->npos, ag->targetPos);
+        else if (!endSeen) rem += dtVdist(prev, ag->targetPos);
+        if (rem <= std::max(stoppingDistance, kArrive) && !endSeen && ag->ncorners > 0) rem = ComputeRemaining();
         if (rem <= std::max(stoppingDistance, kArrive)) {
             // The move is over: stand still here (at the very end when no stopping distance).
             if (stoppingDistance < kArrive) {

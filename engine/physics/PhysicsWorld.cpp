@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -49,7 +50,7 @@ struct BodyEntry {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderEntry*> children;
-    std::vector<float> params;
+    std::array<float, 11> params{};
     bool dirty = true;
     bool inWorld = false;
     Vec3 lastPos{0.0f};
@@ -290,7 +291,7 @@ struct PhysicsWorld::Impl {
 
     void SyncBody(BodyEntry& b, float dt) {
         Rigidbody& rb = *b.rb;
-        std::vector<float> params = {rb.mass,
+        std::array<float, 11> params = {rb.mass,
                                      rb.isKinematic ? 1.0f : 0.0f,
                                      rb.useGravity ? 1.0f : 0.0f,
                                      rb.drag,
@@ -344,7 +345,7 @@ struct PhysicsWorld::Impl {
             body.setGravity(rb.useGravity ? ToBt(owner->gravity_) : btVector3(0, 0, 0));
             b.inWorld = true;
             b.dirty = false;
-            b.params = std::move(params);
+            b.params = params;
         }
         Vec3 p = rb.transform().position();
         Quat r = rb.transform().rotation();

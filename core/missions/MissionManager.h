@@ -22,7 +22,9 @@
 #include "engine/base/Event.h"
 #include "engine/base/Transform.h"
 
+namespace Solvane::UI {
 class ParticleBurst;
+}
 
 namespace Solvane::Gameplay::Missions {
 
@@ -49,7 +51,7 @@ public:
     std::map<std::string, const MissionInfo*, std::less<>> References;
     float StartTime = 0.0f;
     MissionData* Data = nullptr;
-    engine::Ref<ParticleBurst> burst;
+    engine::Ref<Solvane::UI::ParticleBurst> burst;
 
     // Real seconds after the tracker's creation before mission toasts are shown.
     static constexpr float kQuietSeconds = 5.0f;

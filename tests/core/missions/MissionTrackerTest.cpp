@@ -176,9 +176,22 @@ TEST_F(MissionFixture, MissingDefinitionDoesNotStopTheBus) {
 
 TEST_F(MissionFixture, ToastsWaitForTheQuietStart) {
     Define(kChain);
-    StartScene({"C"});
-    EXPECT_NEAR(manager->StartTime, 0.0f, 0.1f);
-    EXPECT_EQ(MissionManager::ToastText("Mission_Completed_Popup", Def("C")).find("Hari") != std::string::npos, true);
+    StartScene({"A"});
+    manager->RegisterEvent("Trash_Cleaned");  // within 5 s: events and saves, no toast
+    EXPECT_EQ(events.front(), "completed A");
+    EXPECT_FALSE(h.LogContains("GameNotif.Push"));
+
+    h.RunSeconds(5.5f);
+    events.clear();
+    manager->RegisterEvent("Day_Passed_9");
+    manager->RegisterEvent("Day_Passed_9");  // C completes: a toast is pushed
+    // Without a toast service the push shows nothing, and nothing else depends on it.
+    EXPECT_TRUE(h.LogContains("GameNotif.Push \"Misi Selesai: Hari\""));
+    EXPECT_EQ(events, (std::vector<std::string>{"updated", "event Day_Passed_9", "completed C", "updated",
+                                                "event Day_Passed_9"}));
+    manager->AddMission(Def("E"), 0, {}, {}, false);
+    EXPECT_TRUE(h.LogContains("GameNotif.Push \"Misi Baru: Kosong\""));
+    EXPECT_NE(manager->FindCurrent("E"), nullptr);
 }
 
 }  // namespace

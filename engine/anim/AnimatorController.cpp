@@ -1,7 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/content/ContentRoot.h"
 
 namespace engine {
 
@@ -146,8 +146,7 @@ void AnimatorController::SetContentDirectory(std::string dir) {
 std::string AnimatorController::ContentDirectory() {
     std::lock_guard<std::mutex> lock(Mutex());
     if (!Dir().empty()) return Dir();
-    const char* env = std::getenv("GRIYA_CONTENT_DIR");
-    return env && *env ? env : "content";
+    return content::ContentRoot().string();
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& key) {

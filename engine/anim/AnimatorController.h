@@ -89,7 +89,7 @@ public:
     // content/anim/<key>.json, loaded once per process; null (and an error logged) if missing
     // or malformed.
     static std::shared_ptr<const AnimatorController> Load(const std::string& key);
-    // The content folder (default: $GRIYA_CONTENT_DIR, else "content").
+    // The content folder (default: the content root, engine/content/ContentRoot.h).
     static void SetContentDirectory(std::string dir);
     static std::string ContentDirectory();
 };

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/physics/Bounds.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 

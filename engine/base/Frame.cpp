@@ -111,7 +111,7 @@ void Runtime::Enable(Behaviour* b) {
     if (b->destroyPending_) return;
     b->enableCalled_ = true;
     SafeCall(b, [b] { b->OnEnable(); });
-    if (!b->started_ && !b->startQueued_ && b->enableCalled_) {
+    if (b->IsAlive() && !b->started_ && !b->startQueued_ && b->enableCalled_) {
         b->startQueued_ = true;
         startQueue_.push_back(b);
     }
@@ -177,10 +177,10 @@ void Runtime::Destroy(GameObject* obj, float delaySeconds) {
         delayedDestroy_.emplace_back(obj, delaySeconds);
         return;
     }
-    if (obj->destroyPending_) return;
-    std::vector<GameObject*> sub;
-    obj->CollectSubtree(sub);
-    for (auto* o : sub) o->destroyPending_ = true;
+    if (obj->IsDestroyPending()) return;
+    // Only the object is marked: its children count as pending through it, and one moved
+    // away before the destruction step is not destroyed.
+    obj->destroyPending_ = true;
     destroyQueue_.emplace_back(obj);
 }
 

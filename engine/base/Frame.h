@@ -69,7 +69,7 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& o : objects_) {
-            if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (!o->IsAlive() || (!includeInactive && !o->activeInHierarchy_) || o->IsDestroyPending()) continue;
             for (auto& c : o->components_)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
@@ -78,7 +78,7 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& o : objects_) {
-            if (o->destroyPending_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (!o->IsAlive() || (!includeInactive && !o->activeInHierarchy_) || o->IsDestroyPending()) continue;
             for (auto& c : o->components_)
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         }

@@ -22,6 +22,12 @@ Component& GameObject::Attach(std::unique_ptr<Component> c) {
     return ref;
 }
 
+bool GameObject::IsDestroyPending() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (t->gameObject().destroyPending_) return true;
+    return false;
+}
+
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
@@ -45,7 +51,7 @@ void GameObject::CollectSubtree(std::vector<GameObject*>& out) {
 }
 
 GameObject* GameObject::Find(const std::string& n) {
-    auto usable = [](const GameObject& o) { return o.IsAlive() && o.activeInHierarchy_ && !o.destroyPending_; };
+    auto usable = [](const GameObject& o) { return o.IsAlive() && o.activeInHierarchy_ && !o.IsDestroyPending(); };
     size_t slash = n.find('/');
     if (slash == std::string::npos) {
         for (auto& o : Runtime::Current().Objects())
@@ -69,7 +75,7 @@ GameObject* GameObject::Find(const std::string& n) {
 
 GameObject* GameObject::FindWithTag(const std::string& t) {
     for (auto& o : Runtime::Current().Objects())
-        if (o->IsAlive() && o->activeInHierarchy_ && !o->destroyPending_ && o->tag == t) return o.get();
+        if (o->IsAlive() && o->activeInHierarchy_ && o->tag == t && !o->IsDestroyPending()) return o.get();
     return nullptr;
 }
 

@@ -29,7 +29,10 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
-    bool IsDestroyPending() const { return destroyPending_; }
+    // True once Destroy has been asked for this object or one of its parents, until the
+    // frame's destruction step (an object moved out from under a dying parent before then
+    // lives on).
+    bool IsDestroyPending() const;
 
     // Adds a component. On an active object it is awoken and enabled before this returns,
     // unless the runtime is loading a batch (a scene or prefab), which awakes all at the end.

@@ -364,3 +364,23 @@ TEST(Lifetime, CoroutineFramesGoBeforeTheObjectTheyRanOn) {
     EXPECT_TRUE(task.IsCanceled()) << "ended in the destruction step itself";
     EXPECT_EQ(h.runtime().Routines().Count(), 0u);
 }
+
+TEST(Lifetime, ChildMovedAwayBeforeTheDestructionStepLivesOn) {
+    griya::test::Harness h;
+    GameObject* parent = NewGameObject("Parent");
+    GameObject* child = NewGameObject("Child", &parent->transform());
+    GameObject* grandchild = NewGameObject("Grandchild", &child->transform());
+    Ref<GameObject> childRef(child), parentRef(parent);
+    Destroy(parent);
+    EXPECT_TRUE(grandchild->IsDestroyPending()) << "pending through its parents";
+    EXPECT_EQ(GameObject::Find("Child"), nullptr);
+    child->transform().SetParent(nullptr);
+    EXPECT_FALSE(child->IsDestroyPending());
+    h.Step();
+    EXPECT_FALSE(parentRef);
+    ASSERT_TRUE(childRef);
+    EXPECT_EQ(GameObject::Find("Grandchild"), grandchild);
+    Destroy(child);
+    h.Step();
+    EXPECT_FALSE(childRef);
+}

@@ -110,6 +110,17 @@ public:
     };
 
     Reader(const Json& obj, Pass pass, Context& ctx) : obj_(obj), pass_(pass), ctx_(ctx) {}
+    // The reader of a component document: "type" and "enabled" there are the component's
+    // own; fields of those names are given in its "fields" object, as may be any other.
+    static Reader ForComponent(const Json& obj, Pass pass, Context& ctx) {
+        Reader r(obj, pass, ctx);
+        r.top_ = true;
+        if (auto f = obj.find("fields"); f != obj.end() && f->is_object()) r.fields_ = &*f;
+        return r;
+    }
+    static bool IsComponentMember(std::string_view key) {
+        return key == "type" || key == "enabled" || key == "fields";
+    }
 
 #define GRIYA_PLAIN(T) \
     void Field(const char* n, T& f) override { Plain(n, f); }
@@ -132,7 +143,7 @@ public:
         ctx_.path.push_back({n});
         Reader sub(*j, pass_, ctx_);
         f.Visit(sub);
-        if (pass_ == Pass::Values) sub.CheckUnknown({}, [&](FieldVisitor& v) { f.Visit(v); });
+        if (pass_ == Pass::Values) sub.CheckUnknown([&](FieldVisitor& v) { f.Visit(v); });
         if (!ctx_.failed) ctx_.path.pop_back();
     }
 
@@ -151,7 +162,7 @@ public:
             if (!e.is_object()) return Fail(nullptr, "expected an object");
             Reader sub(e, pass_, ctx_);
             f.VisitElement(i, sub);
-            if (pass_ == Pass::Values) sub.CheckUnknown({}, [&](FieldVisitor& v) { f.VisitElement(i, v); });
+            if (pass_ == Pass::Values) sub.CheckUnknown([&](FieldVisitor& v) { f.VisitElement(i, v); });
             if (!ctx_.failed) ctx_.path.pop_back();
         }
         if (!ctx_.failed) ctx_.path.pop_back();
@@ -251,23 +262,32 @@ public:
 
     // After a Values pass: a member that no field read is a typo or a removed field.
     template <class Revisit>
-    void CheckUnknown(std::initializer_list<std::string_view> reserved, Revisit&& revisit) {
+    void CheckUnknown(Revisit&& revisit) {
         if (ctx_.failed) return;
+        auto counted = [&](const std::string& key, bool inFields) {
+            return !IsComment(key) && (inFields || !top_ || !IsComponentMember(key));
+        };
         size_t expected = 0;
-        for (auto it = obj_.begin(); it != obj_.end(); ++it)
-            if (!IsComment(it.key()) &&
-                std::find(reserved.begin(), reserved.end(), std::string_view(it.key())) == reserved.end())
-                ++expected;
+        for (auto it = obj_.begin(); it != obj_.end(); ++it) expected += counted(it.key(), false);
+        if (fields_)
+            for (auto it = fields_->begin(); it != fields_->end(); ++it) expected += counted(it.key(), true);
         if (matched_ == expected) return;
         NameCollector names;
         revisit(names);
-        for (auto it = obj_.begin(); it != obj_.end(); ++it) {
-            const std::string& key = it.key();
-            if (IsComment(key) || std::find(reserved.begin(), reserved.end(), std::string_view(key)) != reserved.end())
-                continue;
-            bool known = std::any_of(names.names.begin(), names.names.end(), [&](const char* s) { return key == s; });
-            if (!known) return Fail(nullptr, "unknown field '" + key + "'");
-        }
+        auto check = [&](const Json& o, bool inFields) {
+            for (auto it = o.begin(); it != o.end(); ++it) {
+                const std::string& key = it.key();
+                if (!counted(key, inFields)) continue;
+                bool known =
+                    std::any_of(names.names.begin(), names.names.end(), [&](const char* s) { return key == s; });
+                if (!known) {
+                    Fail(nullptr, "unknown field '" + key + "'");
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (check(obj_, false) && fields_) check(*fields_, true);
     }
 
     bool failed() const { return ctx_.failed; }
@@ -275,10 +295,20 @@ public:
 private:
     const Json* Member(const char* name) {
         if (ctx_.failed) return nullptr;
-        auto it = obj_.find(std::string_view(name));
-        if (it == obj_.end()) return nullptr;
-        ++matched_;
-        return &*it;
+        std::string_view key(name);
+        if (!top_ || !IsComponentMember(key)) {
+            if (auto it = obj_.find(key); it != obj_.end()) {
+                ++matched_;
+                return &*it;
+            }
+        }
+        if (fields_) {
+            if (auto it = fields_->find(key); it != fields_->end()) {
+                ++matched_;
+                return &*it;
+            }
+        }
+        return nullptr;
     }
 
     template <class T>
@@ -346,6 +376,8 @@ private:
     }
 
     const Json& obj_;
+    const Json* fields_ = nullptr;
+    bool top_ = false;
     Pass pass_;
     Context& ctx_;
     size_t matched_ = 0;
@@ -577,9 +609,11 @@ bool SceneBuilder::AddComponent(GameObject& go, const Json& j, size_t scope, siz
         b->SetEnabled(e->get<bool>());
     }
     Reader::Context ctx{*this, &go, scope, type->name, {}};
-    Reader r(j, Pass::Values, ctx);
+    if (auto f = j.find("fields"); f != j.end() && !f->is_object())
+        return Fail(scope, &go, "component " + typeName + ": \"fields\" must be an object");
+    Reader r = Reader::ForComponent(j, Pass::Values, ctx);
     type->visit(c, r);
-    r.CheckUnknown({"type", "enabled"}, [&](FieldVisitor& v) { type->visit(c, v); });
+    r.CheckUnknown([&](FieldVisitor& v) { type->visit(c, v); });
     if (ctx.failed) return false;
     pending_.push_back(Pending{&c, type, &j, &go, scope});
     return true;
@@ -588,7 +622,7 @@ bool SceneBuilder::AddComponent(GameObject& go, const Json& j, size_t scope, siz
 bool SceneBuilder::ResolveAll() {
     for (const auto& p : pending_) {
         Reader::Context ctx{*this, p.owner, p.scope, p.type->name, {}};
-        Reader r(*p.doc, Pass::Refs, ctx);
+        Reader r = Reader::ForComponent(*p.doc, Pass::Refs, ctx);
         p.type->visit(*p.component, r);
         if (ctx.failed) return false;
     }

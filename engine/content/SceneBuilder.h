@@ -12,7 +12,11 @@
 // children and components are added. Members starting with "_" are comments.
 //
 // Component fields are the type's Visit fields (ComponentRegistry.h), with the JSON forms of
-// engine/data/Json.h, plus references:
+// engine/data/Json.h. "type" and "enabled" in a component document are the component's type
+// name and enabled flag; a field of one of those names (an Image's "type") goes into the
+// component's "fields" object, which may hold any field:
+//   { "type": "Image", "sprite": "Panel", "fields": { "type": "Filled" } }
+// Fields may also be references:
 //   {"path": "A/B"}    another object of the same document: relative to the object holding
 //                      the component ("..", "." allowed), else from the document's roots;
 //                      "/A/B" is always from the roots. The field gets the object, its

@@ -5,4 +5,5 @@
 namespace contenttest {
 GRIYA_COMPONENT(Door);
 GRIYA_COMPONENT(Gate);
+GRIYA_COMPONENT(Badge);
 }  // namespace contenttest

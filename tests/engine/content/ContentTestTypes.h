@@ -92,6 +92,18 @@ public:
     }
 };
 
+// A component with a field named like a member of the component document.
+class Badge : public engine::Component {
+public:
+    int type = 0;
+    std::string text;
+    template <class V>
+    void Visit(V& v) {
+        v("type", type);
+        v("text", text);
+    }
+};
+
 // A component no document can name.
 class Unlisted : public engine::Behaviour {};
 

@@ -164,6 +164,23 @@ TEST_F(ContentTest, BrokenObjectMembersAreNamed) {
     }
 }
 
+TEST_F(ContentTest, FieldsNamedLikeComponentMembersGoInFields) {
+    std::string error;
+    ASSERT_TRUE(engine::content::BuildSceneDocument(Parse(R"({"objects": [
+        {"name": "A", "components": [{"type": "Badge", "text": "x", "fields": {"type": 2}}]},
+        {"name": "B", "components": [{"type": "Badge", "fields": {"text": "y"}}]}]})"),
+                                                    "Test.json", error))
+        << error;
+    EXPECT_EQ(Find("A")->GetComponent<Badge>()->type, 2);
+    EXPECT_EQ(Find("A")->GetComponent<Badge>()->text, "x");
+    EXPECT_EQ(Find("B")->GetComponent<Badge>()->type, 0);  // "type" names the component, not the field
+    EXPECT_EQ(Find("B")->GetComponent<Badge>()->text, "y");
+    EXPECT_FALSE(engine::content::BuildSceneDocument(
+        Parse(R"({"objects": [{"name": "C", "components": [{"type": "Badge", "fields": {"typo": 1}}]}]})"), "Test.json",
+        error));
+    EXPECT_NE(error.find("object 'C': component Badge: unknown field 'typo'"), std::string::npos) << error;
+}
+
 TEST_F(ContentTest, PrefabInstancesInADocumentTakeOverrides) {
     std::string error;
     ASSERT_TRUE(engine::content::BuildSceneDocument(Parse(R"({"objects": [

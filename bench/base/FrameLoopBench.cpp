@@ -2,7 +2,10 @@
 // pending (routines in WaitForSeconds, tasks in Delay) for the whole run.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <climits>
+#include <cstdlib>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -13,6 +16,20 @@
 #include "engine/base/Tween.h"
 
 using namespace engine;
+
+// Counts heap allocations, so the frame loop's steady state can show it makes none. (GCC
+// cannot see that the replaced new and delete pair malloc with free.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -44,7 +61,11 @@ struct World {
 // 10,000 components and 10,000 waits: the figure to keep under 1 ms per frame.
 void BM_FrameLoop(benchmark::State& state) {
     World w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    w.runtime->Step(1.0f / 60.0f);  // let reused buffers reach their size
+    long long before = g_allocations.load();
     for (auto _ : state) w.runtime->Step(1.0f / 60.0f);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * (state.range(0) + state.range(1)));
 }
 BENCHMARK(BM_FrameLoop)->Args({10000, 10000})->Args({10000, 0})->Args({1, 10000})->Unit(benchmark::kMicrosecond);

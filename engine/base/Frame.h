@@ -20,7 +20,14 @@
 //      them reads null);
 //   9. a scene change asked for during the frame.
 // A wait begun during frame N is first tested in frame N+1 (end-of-frame waits: at the end
-// of frame N).
+// of frame N). Timed waits count each frame's delta once; a wait within a microsecond of its
+// end counts as done, since float deltas do not add up exactly.
+//
+// Destroy(obj) marks the object; it and its children as they are at step 8 go then (all
+// OnDisable/OnDestroy of the pass first, while they still count, then all of them at once).
+// Routines and tasks of a destroyed behaviour end before its memory is freed, and memory is
+// never freed while a frame step or a callback is under way, so code may destroy anything
+// (DestroyImmediate included) from inside any callback.
 #include <functional>
 #include <map>
 #include <memory>

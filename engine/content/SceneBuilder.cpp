@@ -593,14 +593,15 @@ bool SceneBuilder::ApplyObjectMembers(GameObject& go, const Json& j, size_t scop
 }
 
 bool SceneBuilder::AddComponent(GameObject& go, const Json& j, size_t scope, size_t index) {
-    std::string at = "components[" + std::to_string(index) + "]";
-    if (!j.is_object()) return Fail(scope, &go, at + ": expected an object");
+    auto at = [index] { return "components[" + std::to_string(index) + "]"; };
+    if (!j.is_object()) return Fail(scope, &go, at() + ": expected an object");
     auto t = j.find("type");
-    if (t == j.end() || !t->is_string()) return Fail(scope, &go, at + ": needs a \"type\"");
+    if (t == j.end() || !t->is_string()) return Fail(scope, &go, at() + ": needs a \"type\"");
     const std::string& typeName = t->get_ref<const std::string&>();
-    if (typeName == "Transform") return Fail(scope, &go, at + ": the Transform is set by position, rotation and scale");
+    if (typeName == "Transform")
+        return Fail(scope, &go, at() + ": the Transform is set by position, rotation and scale");
     const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
-    if (!type) return Fail(scope, &go, at + ": unknown component type '" + typeName + "'");
+    if (!type) return Fail(scope, &go, at() + ": unknown component type '" + typeName + "'");
     Component& c = type->add(go);
     if (auto e = j.find("enabled"); e != j.end()) {
         auto* b = dynamic_cast<Behaviour*>(&c);

@@ -162,3 +162,54 @@ TEST(FrameOrder, ErrorListenerThatLogsAnErrorDoesNotRecurse) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(h.LogContains("from the listener"));
 }
+
+namespace {
+class Late : public Behaviour {
+public:
+    void Update() override { g_trace.push_back("Update"); }
+    void LateUpdate() override { g_trace.push_back("LateUpdate"); }
+    void FixedUpdate() override { g_trace.push_back("FixedUpdate"); }
+    void OnDestroy() override { g_trace.push_back("OnDestroy"); }
+};
+}  // namespace
+
+TEST(FrameOrder, OneFrameFromFixedStepsToDestruction) {
+    griya::test::Harness h;
+    GameObject* o = NewGameObject("O");
+    auto& late = o->AddComponent<Late>();
+    h.Step(1, 0.02f);  // Start
+    g_trace.clear();
+    auto& rt = h.runtime();
+    rt.AddHook(FramePhase::PhysicsStep, [] { g_trace.push_back("PhysicsStep"); });
+    rt.AddHook(FramePhase::PhysicsEvents, [] { g_trace.push_back("PhysicsEvents"); });
+    rt.AddHook(FramePhase::Input, [] { g_trace.push_back("Input"); });
+    rt.AddHook(FramePhase::Animate, [] { g_trace.push_back("Animate"); });
+    rt.AddHook(FramePhase::Draw, [] { g_trace.push_back("Draw"); });
+    late.StartCoroutine([]() -> Routine {
+        co_yield WaitForFixedUpdate{};
+        g_trace.push_back("routine.fixed");
+        co_yield nullptr;  // begun in this frame's fixed step: waits for the next frame
+        g_trace.push_back("routine.next.after.fixed");
+    }());
+    late.StartCoroutine([]() -> Routine {
+        co_yield nullptr;
+        g_trace.push_back("routine.next");
+    }());
+    late.StartCoroutine([]() -> Routine {
+        co_yield WaitForEndOfFrame{};
+        g_trace.push_back("routine.end");
+    }());
+    [](CancellationToken t) -> Task<> {
+        co_await NextFrame(t);
+        g_trace.push_back("task.next");
+    }(late.destroyCancellationToken())
+        .Forget();
+    Destroy(o);
+    h.Step(1, 0.02f);
+    std::vector<std::string> expected = {
+        "FixedUpdate", "PhysicsStep", "PhysicsEvents", "routine.fixed", "Input",        "Update",
+        "routine.next", "task.next",  "Animate",       "LateUpdate",    "Draw",         "routine.end",
+        "OnDestroy",
+    };
+    EXPECT_EQ(g_trace, expected);
+}

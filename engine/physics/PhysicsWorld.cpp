@@ -598,7 +598,8 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     if (!a || !b) return;
-    auto key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
+    uint64_t ia = a->GetInstanceID(), ib = b->GetInstanceID();
+    std::pair<uint64_t, uint64_t> key(std::min(ia, ib), std::max(ia, ib));
     if (ignore) impl_->ignoredPairs.insert(key);
     else impl_->ignoredPairs.erase(key);
     impl_->refilter = true;
@@ -606,7 +607,8 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider* a, const Collider* b) const {
     if (!a || !b || impl_->ignoredPairs.empty()) return false;
-    return impl_->ignoredPairs.count(std::minmax(a->GetInstanceID(), b->GetInstanceID())) != 0;
+    uint64_t ia = a->GetInstanceID(), ib = b->GetInstanceID();
+    return impl_->ignoredPairs.count({std::min(ia, ib), std::max(ia, ib)}) != 0;
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -66,8 +66,10 @@ std::suspend_always SetWait(std::weak_ptr<RoutineFrame>& wf, WaitKind kind, Yiel
 std::suspend_always Routine::promise_type::yield_value(std::nullptr_t) {
     return SetWait(frame, WaitKind::NextFrame, YieldValue());
 }
-std::suspend_always Routine::promise_type::yield_value(int v) {
-    return SetWait(frame, WaitKind::NextFrame, YieldValue::Number(v));
+std::suspend_always Routine::promise_type::yield_value(double v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return SetWait(frame, WaitKind::NextFrame, YieldValue::Text(std::string(buf, r.ptr)));
 }
 std::suspend_always Routine::promise_type::yield_value(long long v) {
     return SetWait(frame, WaitKind::NextFrame, YieldValue::Number(v));

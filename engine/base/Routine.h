@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "engine/base/Task.h"
 
@@ -98,8 +99,15 @@ public:
         void unhandled_exception();
 
         std::suspend_always yield_value(std::nullptr_t);
-        std::suspend_always yield_value(int v);
         std::suspend_always yield_value(long long v);
+        // Any other whole number (int, long, unsigned, ...) is kept as a number too.
+        template <class I>
+            requires(std::is_integral_v<I> && !std::is_same_v<I, long long> && !std::is_same_v<I, bool>)
+        std::suspend_always yield_value(I v) {
+            return yield_value(static_cast<long long>(v));
+        }
+        // A real number is kept as its shortest text form ("1.5", "2").
+        std::suspend_always yield_value(double v);
         std::suspend_always yield_value(const char* t);
         std::suspend_always yield_value(std::string t);
         std::suspend_always yield_value(WaitForNextFrame);

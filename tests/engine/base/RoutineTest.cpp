@@ -26,6 +26,11 @@ Routine YieldsThenNull() {
     co_yield nullptr;
 }
 Routine YieldsWait() { co_yield WaitForSeconds{0.05f}; }
+Routine YieldsOtherNumbers() {
+    co_yield 7u;
+    co_yield 219L;
+}
+Routine YieldsReal() { co_yield 1.5f; }
 
 struct LastValueCase {
     const char* name;
@@ -51,6 +56,8 @@ TEST(Routine, NestedRoutineHandsBackItsLastYieldedValue) {
         {"nothing", &YieldsNothing, true, "", std::nullopt},
         {"null after a number", &YieldsThenNull, true, "", std::nullopt},
         {"a wait", &YieldsWait, false, "WaitForSeconds", std::nullopt},
+        {"a long", &YieldsOtherNumbers, false, "219", 219},
+        {"a real number", &YieldsReal, false, "1.5", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

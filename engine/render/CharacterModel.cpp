@@ -8,6 +8,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/Animator.h"
+#include "engine/base/GameObject.h"
 #include "engine/base/Time.h"
 
 namespace engine {
@@ -38,9 +40,32 @@ CharacterPose CharacterModel::PoseFromState(std::string_view name, float locomot
     return locomotion > 0.01f ? CharacterPose::Walk : CharacterPose::Idle;
 }
 
-void CharacterModel::Update() {
+bool CharacterModel::PoseFromAnimator(const Animator& animator, CharacterPose& pose, float& locomotion) {
+    if (animator.layerCount() == 0) return false;
+    locomotion = animator.HasParameter("Locomotion") ? animator.GetFloat("Locomotion") : 0.0f;
+    auto stateOf = [&](int layer) {
+        Animator::LayerPose lp = animator.GetLayerPose(layer);
+        return lp.transition > 0.5f && !lp.nextState.empty() ? lp.nextState : lp.state;
+    };
+    for (int layer = animator.layerCount() - 1; layer > 0; --layer) {
+        if (animator.GetLayerWeight(layer) < 0.5f) continue;
+        std::string state = stateOf(layer);
+        CharacterPose p = PoseFromState(state, 0.0f);
+        if (p != CharacterPose::Idle) {
+            pose = p;
+            return true;
+        }
+    }
+    pose = PoseFromState(stateOf(0), locomotion);
+    return true;
+}
+
+void CharacterModel::LateUpdate() {
+    float locomotion = 0.0f;
+    if (const Animator* animator = GetComponentInParent<Animator>()) PoseFromAnimator(*animator, Pose, locomotion);
     if (Pose == CharacterPose::Walk) {
-        walkPhase_ += Time::deltaTime * WalkCyclesPerSecond;
+        // a run (blend above one half) strides faster
+        walkPhase_ += Time::deltaTime * WalkCyclesPerSecond * (locomotion > 0.5f ? 1.5f : 1.0f);
         walkPhase_ -= std::floor(walkPhase_);
     } else {
         walkPhase_ = 0.0f;

@@ -1,8 +1,11 @@
 #pragma once
 // A stand-in person built from primitives (torso, head, arms, legs) until art exists. The
-// limbs take one of a few poses, chosen from the animator's state when the object has one
-// (see PoseFromState) or set directly: idle, walk (a swing cycle), sit and sleep (lying on
-// the back). The window build draws the parts; headless runs can inspect them.
+// limbs take one of a few poses: idle, walk (a swing cycle), sit and sleep (lying on the
+// back). With an Animator on the object or a parent the pose follows it each frame: the
+// top layer that has a weight and a state naming a pose wins (the next state once a
+// cross-fade is past half way), else layer 0's state with the "Locomotion" blend value
+// (see PoseFromState). Without one the pose is set directly. The window build draws the
+// parts; headless runs can inspect them.
 #include "engine/data/Visit.h"
 #include <string>
 #include <string_view>
@@ -43,7 +46,9 @@ public:
         v("WalkCyclesPerSecond", WalkCyclesPerSecond);
     }
 
-    void Update() override;
+    // After the animators have advanced: takes the pose from the animator on this object or
+    // a parent (when there is one) and moves the walk cycle on.
+    void LateUpdate() override;
 
     // The parts in the current pose.
     std::vector<CharacterPart> Parts() const {
@@ -59,6 +64,8 @@ public:
     // Sets the pose from a state reading (the window build feeds the animator's state).
     void ApplyState(std::string_view stateName, float locomotion) { Pose = PoseFromState(stateName, locomotion); }
     float walkPhase() const { return walkPhase_; }
+    // The pose the animator asks for, if there is an animator.
+    static bool PoseFromAnimator(const class Animator& animator, CharacterPose& pose, float& locomotion);
 
 private:
     float walkPhase_ = 0.0f;  // 0..1 through one stride

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/render/CharacterModel.h"
 #include "tests/support/Harness.h"
 
@@ -70,4 +72,36 @@ TEST(CharacterModel, WalkCycleAdvancesWithGameTimeOnlyWhileWalking) {
     model.ApplyState("Idle", 0.0f);
     h.Step();
     EXPECT_FLOAT_EQ(model.walkPhase(), 0.0f);
+}
+
+// The model on a child of an animated NPC follows the animator: the walk blend, a sitting
+// state cross-faded in (the pose flips once the fade is past half way), and an action
+// layer that names no pose leaves the base layer's pose alone.
+TEST(CharacterModel, PoseFollowsTheAnimator) {
+    griya::test::Harness h;
+    AnimatorController::SetContentDirectory(GRIYA_CONTENT_DIR);
+    h.runtime().BeginBatch();  // as a scene loads: fields set before Awake
+    auto* npc = NewGameObject("Tenant");
+    auto& animator = npc->AddComponent<Animator>();
+    animator.controller = "Humanoid";
+    auto& model = NewGameObject("Model", &npc->transform())->AddComponent<CharacterModel>();
+    h.runtime().EndBatch();
+    h.Step();
+    ASSERT_GT(animator.layerCount(), 0) << "Humanoid controller missing";
+    EXPECT_EQ(model.Pose, CharacterPose::Idle);
+
+    animator.SetFloat("Locomotion", 0.5f);
+    h.Step();
+    EXPECT_EQ(model.Pose, CharacterPose::Walk);
+
+    animator.SetFloat("Locomotion", 0.0f);
+    animator.CrossFadeInFixedTime("Duduk", 1.0f, 0);
+    h.Step(6);  // a tenth of the fade
+    EXPECT_EQ(model.Pose, CharacterPose::Idle);
+    h.RunSeconds(1.0f);
+    EXPECT_EQ(model.Pose, CharacterPose::Sit);
+
+    animator.Play("Ngobrol", animator.GetLayerIndex("Action"));
+    h.Step();
+    EXPECT_EQ(model.Pose, CharacterPose::Sit);
 }

@@ -221,6 +221,11 @@ struct TaskWaitAwaiter {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
+        if (wait.token.IsCancellationRequested()) {
+            // Already cancelled: end now. This destroys the frame (and this awaiter).
+            CancelTaskChain(h.promise().state);
+            return;
+        }
         wait.handle = h;
         wait.state = h.promise().state;
         ScheduleTaskWait(std::move(wait));

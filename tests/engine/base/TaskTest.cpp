@@ -267,3 +267,16 @@ TEST(Task, CancellingTheFieldStopsEveryCountdownStillRunning) {
     EXPECT_TRUE(third.IsSucceeded());
     EXPECT_EQ(host.acted, 1);
 }
+
+TEST(Task, WaitingOnAnAlreadyCancelledTokenEndsTheTaskAtOnce) {
+    griya::test::Harness h;
+    CancellationTokenSource s;
+    s.Cancel();
+    Trace t;
+    auto task = Timer(100, s.Token(), &t, "t");
+    auto awaiter = Awaiter(task, &t);
+    EXPECT_TRUE(task.IsCanceled());
+    EXPECT_TRUE(awaiter.IsCanceled());
+    EXPECT_EQ(h.runtime().Tasks().Count(), 0u);
+    EXPECT_EQ(t.steps, std::vector<std::string>{"t.start@0"});
+}

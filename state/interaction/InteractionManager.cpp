@@ -1,0 +1,149 @@
+#include "state/interaction/InteractionManager.h"
+
+#include <algorithm>
+
+#include "core/core/Instance.h"
+#include "engine/base/GameObject.h"
+#include "engine/base/Transform.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace Wiskara::Interaction {
+
+GRIYA_COMPONENT(InteractionManager);
+
+namespace {
+engine::LifeGuard GuardOf(IInteractable* object) {
+    return engine::LifeGuard(dynamic_cast<const engine::Object*>(object));
+}
+}  // namespace
+
+InteractionManager* InteractionManager::Main() {
+    return Instance::Has<InteractionManager>() ? Instance::Get<InteractionManager>() : nullptr;
+}
+
+void InteractionManager::Awake() {
+    Instance::Set(this);
+    if (InteractButton) InteractButton->gameObject().SetActive(false);
+}
+
+void InteractionManager::Start() {
+    if (!InteractButton) return;
+    InteractButton->interactable = MobileInput;
+    InteractButton->onClick.AddListener(this, [this] { OnInteract(); });
+}
+
+// A routine stopped with the object leaves no command pending.
+void InteractionManager::OnDisable() { pending_ = false; }
+
+void InteractionManager::Update() {
+    if (Prune()) UpdateInteractionButton(nullptr);
+    if (KeyInput && engine::Input::Actions().Get(engine::InputAction::Interact).wasPressedThisFrame) OnInteract();
+}
+
+std::string InteractionManager::GetIcon(InteractType type) const {
+    switch (type) {
+        case InteractType::Dialogue: return InteractDialogueIcon;
+        case InteractType::EnterRoom: return InteractEnterRoomIcon;
+        case InteractType::Sleep: return InteractSleepIcon;
+        case InteractType::Pickup: return InteractPickupIcon;
+        case InteractType::Skin: return InteractSkinIcon;
+        case InteractType::InteractObject:
+        default: return InteractObjectIcon;
+    }
+}
+
+InteractionManager::Offer* InteractionManager::Find(const IInteractable* object) {
+    for (auto& o : Interactions)
+        if (o.object == object && o.guard.Alive()) return &o;
+    return nullptr;
+}
+
+bool InteractionManager::IsOffered(const IInteractable* object) const {
+    return std::any_of(Interactions.begin(), Interactions.end(),
+                       [object](const Offer& o) { return o.object == object && o.guard.Alive(); });
+}
+
+bool InteractionManager::Prune() {
+    const size_t before = Interactions.size();
+    std::erase_if(Interactions, [](const Offer& o) { return !o.guard.Alive(); });
+    if (lastInteractObject && !lastGuard_.Alive()) lastInteractObject = nullptr;
+    return Interactions.size() != before;
+}
+
+void InteractionManager::Put(Callback onInteract, IInteractable* object, const std::string& label, bool removeAfter,
+                             std::string icon) {
+    if (!object) return;
+    Prune();
+    if (Offer* existing = Find(object)) {
+        existing->onInteract = std::move(onInteract);
+        existing->removeAfterInteract = removeAfter;
+        existing->icon = std::move(icon);
+        existing->label = label;
+    } else {
+        Interactions.push_back({object, GuardOf(object), std::move(onInteract), removeAfter, std::move(icon), label});
+    }
+    UpdateInteractionButton(object);
+}
+
+void InteractionManager::RemoveInteraction(IInteractable* object) {
+    if (!object) return;
+    if (GuardOf(object).Alive()) object->OnInteractEnd();
+    std::erase_if(Interactions, [object](const Offer& o) { return o.object == object; });
+    Prune();
+    UpdateInteractionButton(nullptr);
+}
+
+void InteractionManager::UpdateInteractionButton(IInteractable* object) {
+    Prune();
+    if (Interactions.empty()) {
+        lastInteractObject = nullptr;
+        lastGuard_ = {};
+        if (InteractButton) InteractButton->gameObject().SetActive(false);
+        return;
+    }
+    Offer* shown = object ? Find(object) : nullptr;
+    if (!shown) shown = &Interactions.front();
+    if (InteractButton) {
+        InteractButton->gameObject().SetActive(true);
+        engine::Transform& t = InteractButton->transform();
+        if (t.childCount() > 0)
+            if (auto* img = t.GetChild(0)->gameObject().GetComponent<engine::ui::Image>()) img->sprite = shown->icon;
+        if (t.childCount() > 1)
+            if (auto* txt = t.GetChild(1)->gameObject().GetComponent<engine::ui::Text>()) txt->SetText(shown->label);
+    }
+    lastInteractObject = shown->object;
+    lastGuard_ = shown->guard;
+    IInteractable* current = shown->object;
+    current->OnInteractStart();
+}
+
+void InteractionManager::OnInteract() {
+    if (pending_) return;
+    pending_ = true;
+    StartCoroutine(Command());
+}
+
+engine::Routine InteractionManager::Command() {
+    co_yield nullptr;
+    co_yield nullptr;
+    pending_ = false;
+    Prune();
+    IInteractable* current = lastInteractObject;
+    Offer* offer = current ? Find(current) : nullptr;
+    if (!offer || !offer->onInteract) co_return;
+    Callback callback = offer->onInteract;
+    if (offer->removeAfterInteract) {
+        std::erase_if(Interactions, [current](const Offer& o) { return o.object == current; });
+        lastInteractObject = nullptr;
+        lastGuard_ = {};
+    }
+    callback(current);
+    co_yield nullptr;
+    co_yield nullptr;
+    UpdateInteractionButton(nullptr);
+}
+
+}  // namespace Wiskara::Interaction

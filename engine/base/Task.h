@@ -1,7 +1,10 @@
 #pragma once
 // Cancellable asynchronous tasks. A Task starts at once and runs until its first wait; waits
 // resume on the frame loop (step 4, in the order they began). A wait whose token is cancelled
-// ends the task quietly: no further step of it runs, and a task awaiting it ends the same way.
+// ends the task quietly: no further step of it runs, and a task awaiting it ends the same way
+// (at once when the token is already cancelled at the wait, else at the next frame's step 4,
+// or in the destruction step for a destroyed behaviour's destroyCancellationToken). A task
+// that throws is logged and fails; a task awaiting it fails with it, running no further step.
 //
 //   engine::Task<bool> Patience(engine::CancellationToken token) {
 //       co_await engine::Delay(4000, token);   // 4 s of scaled game time

@@ -69,6 +69,10 @@ void Runtime::SafeCall(Behaviour* b, Fn&& fn) {
 }
 
 GameObject* Runtime::CreateGameObject(std::string name, Transform* parent) {
+    if (parent && !parent->IsAlive()) {
+        Log::Error("CreateGameObject: the parent of '" + name + "' has been destroyed; made at the root");
+        parent = nullptr;
+    }
     auto obj = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* go = obj.get();
     go->scene_ = parent ? parent->gameObject().scene_ : &scenes_.GetActiveScene();

@@ -4,6 +4,7 @@
 
 #include "engine/base/Frame.h"
 #include "engine/base/GameObject.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -132,6 +133,10 @@ void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
+    if (newParent && !newParent->IsAlive()) {
+        Log::Error("SetParent: the new parent of '" + gameObject().name + "' has been destroyed");
+        return;
+    }
     if (newParent && newParent->IsChildOf(this)) return;  // would make a loop
     Vec3 wp = position();
     Quat wr = rotation();

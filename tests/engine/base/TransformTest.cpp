@@ -184,3 +184,33 @@ TEST(Transform, GameObjectFindByNameOrPathSkipsInactiveAndDying) {
     Destroy(other);
     EXPECT_EQ(GameObject::Find("Panel"), nullptr) << "asked to go: no longer found by name";
 }
+
+namespace {
+// Destroys an object at once and then tries to hang things under its stale transform.
+class StaleParentUser : public Behaviour {
+public:
+    GameObject* doomed = nullptr;
+    GameObject* kid = nullptr;
+    GameObject* made = nullptr;
+    void Update() override {
+        if (!doomed) return;
+        Transform* stale = &doomed->transform();
+        Runtime::Current().DestroyImmediate(doomed);
+        doomed = nullptr;
+        kid->transform().SetParent(stale);
+        made = NewGameObject("Made", stale);
+    }
+};
+}  // namespace
+
+TEST(Transform, ADestroyedParentIsRefused) {
+    griya::test::Harness h;
+    auto& user = NewGameObject("User")->AddComponent<StaleParentUser>();
+    user.doomed = NewGameObject("Doomed");
+    user.kid = NewGameObject("Kid");
+    h.Step();
+    EXPECT_EQ(user.kid->transform().parent(), nullptr);
+    ASSERT_NE(user.made, nullptr);
+    EXPECT_EQ(user.made->transform().parent(), nullptr) << "made at the root instead";
+    EXPECT_EQ(h.LogCount("has been destroyed"), 2u);
+}

@@ -5,8 +5,11 @@
 #include "core/core/Instance.h"
 #include "core/cutscenes/CutsceneUI.h"
 #include "core/cutscenes/tracks/CutsceneTracks.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace Solvane::Gameplay::Cutscenes {
+
+GRIYA_COMPONENT(CutsceneManager);
 
 void CutsceneManager::Awake() {
     CutsceneTracks::Register();

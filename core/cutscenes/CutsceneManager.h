@@ -33,6 +33,14 @@ public:
     // The binding key of the tracks that drive this manager.
     static constexpr const char* kBindingKey = "CutsceneManager";
 
+    template <class V>
+    void Visit(V& v) {
+        v("UI", UI);
+        v("Disables", Disables);
+        v("Enables", Enables);
+        v("Camera", Camera);
+    }
+
     void Awake() override;
 
     void Show(std::shared_ptr<const engine::TimelineAsset> timeline, std::function<void()> onEnd);

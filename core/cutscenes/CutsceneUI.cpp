@@ -3,8 +3,11 @@
 #include "core/core/Instance.h"
 #include "core/ui/MenuManager.h"
 #include "engine/base/Log.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace Solvane::Gameplay::Cutscenes {
+
+GRIYA_COMPONENT(CutsceneUI);
 
 void CutsceneUI::Show(std::shared_ptr<const engine::TimelineAsset> timeline, std::function<void()> onEnd) {
     Active = true;

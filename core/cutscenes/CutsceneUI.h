@@ -22,6 +22,17 @@ public:
     engine::Ref<engine::TimelinePlayer> CutsceneAnimator;
     engine::Ref<engine::GameObject> InteractionMenu;
 
+    template <class V>
+    void Visit(V& v) {
+        MenuController::Visit(v);
+        v("Menu", Menu);
+        v("DialoguePanel", DialoguePanel);
+        v("TalkerText", TalkerText);
+        v("DialogueText", DialogueText);
+        v("CutsceneAnimator", CutsceneAnimator);
+        v("InteractionMenu", InteractionMenu);
+    }
+
     void Show(std::shared_ptr<const engine::TimelineAsset> timeline, std::function<void()> onEnd);
     void Close();
     void OpenPanel();

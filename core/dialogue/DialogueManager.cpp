@@ -5,6 +5,7 @@
 #include "core/core/Instance.h"
 #include "core/ui/MenuManager.h"
 #include "engine/base/Log.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/base/Transform.h"
@@ -43,6 +44,8 @@ std::vector<std::string> Characters(const std::string& s) {
 const TalkerList kAll{"ALL"};
 
 }  // namespace
+
+GRIYA_COMPONENT(DialogueManager);
 
 float DialogueManager::HoldSeconds(size_t characters) {
     return std::clamp(static_cast<float>(characters) / 50.0f, 10.0f, 20.0f);

@@ -28,6 +28,11 @@ public:
     struct NamedTalkerColor {
         std::string TalkerName;
         engine::Color TalkerColor = engine::Color::White();
+        template <class V>
+        void Visit(V& v) {
+            v("TalkerName", TalkerName);
+            v("TalkerColor", TalkerColor);
+        }
     };
     using DialogueTalker = Solvane::Gameplay::Dialogue::DialogueTalker;
 
@@ -59,6 +64,19 @@ public:
     static constexpr float kCloseDelay = 1.0f;
     // How long a typed page stays: one second per 50 characters, from 10 to 20 seconds.
     static float HoldSeconds(size_t characters);
+
+    template <class V>
+    void Visit(V& v) {
+        MenuController::Visit(v);
+        v("DialoguePanel", DialoguePanel);
+        v("DialogueSkipPanel", DialogueSkipPanel);
+        v("InteractionMenu", InteractionMenu);
+        v("DialogueNPCNameText", DialogueNPCNameText);
+        v("DialogueText", DialogueText);
+        v("DialogueOptionsContainer", DialogueOptionsContainer);
+        v("TalkerColors", TalkerColors);
+        v("DefaultTalkerColor", DefaultTalkerColor);
+    }
 
     void Awake() override;
     void Start() override;

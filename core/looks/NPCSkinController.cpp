@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/looks/SkinRenderer.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Transform.h"
@@ -32,6 +33,8 @@ bool InRange(const List& list, int index, const char* what, const std::string& o
 }
 
 }  // namespace
+
+GRIYA_COMPONENT(NPCSkinController);
 
 int NPCSkinController::DrawIndex(int count) {
     // The last entry comes up twice as often as each other one: the draw includes the

@@ -13,6 +13,11 @@
 struct SkinObject {
     std::string Name;
     std::vector<std::string> meshes;  // one per skinned renderer of the part
+    template <class V>
+    void Visit(V& v) {
+        v("Name", Name);
+        v("meshes", meshes);
+    }
 };
 
 enum class HairType { Normal = 0, FullyClosed = 1 };
@@ -25,22 +30,47 @@ struct HairSkin {
     std::string Name = "Hair";
     HairType Type = HairType::Normal;
     SkinObject Object;
+    template <class V>
+    void Visit(V& v) {
+        v("Name", Name);
+        v("Type", Type);
+        v("Object", Object);
+    }
 };
 struct ShirtSkin {
     std::string Name = "SHIRT";
     ShirtHandType HandType = ShirtHandType::Long;
     ShirtBodyType BodyType = ShirtBodyType::Long;
     SkinObject Object;
+    template <class V>
+    void Visit(V& v) {
+        v("Name", Name);
+        v("HandType", HandType);
+        v("BodyType", BodyType);
+        v("Object", Object);
+    }
 };
 struct PantsSkin {
     std::string Name = "PANTS";
     PantsType Type = PantsType::Long;
     SkinObject Object;
+    template <class V>
+    void Visit(V& v) {
+        v("Name", Name);
+        v("Type", Type);
+        v("Object", Object);
+    }
 };
 struct ShoeSkin {
     std::string Name = "SHOE";
     ShoeType Type = ShoeType::Full;
     SkinObject Object;
+    template <class V>
+    void Visit(V& v) {
+        v("Name", Name);
+        v("Type", Type);
+        v("Object", Object);
+    }
 };
 
 class NPCSkinController : public engine::Behaviour {
@@ -57,6 +87,29 @@ public:
     engine::Ref<engine::GameObject> ModelTemplate;  // read by AutoDetects only
 
     static constexpr int kMaxRedraws = 300;
+
+    template <class V>
+    void Visit(V& v) {
+        v("InitializeOnAwake", InitializeOnAwake);
+        v("Expressions", Expressions);
+        v("Hairs", Hairs);
+        v("Shirts", Shirts);
+        v("Pants", Pants);
+        v("Shoes", Shoes);
+        v("Mats", Mats);
+        v("ExpressionObject", ExpressionObject);
+        v("HairObject", HairObject);
+        v("ShirtObject", ShirtObject);
+        v("PantsObject", PantsObject);
+        v("ShoesObject", ShoesObject);
+        v("HeadObject", HeadObject);
+        v("Arm", Arm);
+        v("Hand", Hand);
+        v("Body", Body);
+        v("LowerLeg", LowerLeg);
+        v("Foot", Foot);
+        v("ModelTemplate", ModelTemplate);
+    }
 
     void Awake() override;
 

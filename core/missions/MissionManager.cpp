@@ -7,6 +7,8 @@
 #include "engine/base/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/locale/Localization.h"
 
 namespace Solvane::Gameplay::Missions {
@@ -22,7 +24,25 @@ bool MissionManager::TagMatches(std::string_view tag, std::string_view eventKey)
     return MissionTag::Matches(tag, eventKey);
 }
 
+GRIYA_COMPONENT(MissionManager);
+
 void MissionManager::Awake() {
+    if (MissionRefereces.empty()) {
+        // A tracker made from a scene document: the shipped definitions, by key.
+        static MissionCatalog shipped;
+        static bool loaded = false;
+        if (!loaded) {
+            shipped.LoadDirectory(engine::content::ContentRoot().string());
+            loaded = true;
+        }
+        MissionRefereces = shipped.All();
+        for (const auto& key : DefaultMissionKeys) {
+            if (const MissionInfo* m = shipped.Get(key))
+                DefaultMissions.push_back(m);
+            else
+                engine::Log::Error("Default mission " + key + " is not defined");
+        }
+    }
     StartTime = static_cast<float>(engine::Time::realtimeSinceStartup);
     References.clear();
     for (const MissionInfo* m : MissionRefereces)

@@ -53,6 +53,15 @@ public:
     MissionData* Data = nullptr;
     engine::Ref<Solvane::UI::ParticleBurst> burst;
 
+    // Designer fields of a scene document: mission keys. When MissionRefereces is left empty
+    // the tracker takes every definition under content/missions.
+    std::vector<std::string> DefaultMissionKeys;
+
+    template <class V>
+    void Visit(V& v) {
+        v("DefaultMissions", DefaultMissionKeys);
+    }
+
     // Real seconds after the tracker's creation before mission toasts are shown.
     static constexpr float kQuietSeconds = 5.0f;
 

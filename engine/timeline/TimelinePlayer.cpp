@@ -5,8 +5,11 @@
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace engine {
+
+GRIYA_COMPONENT(TimelinePlayer);
 
 TimelinePlayer::~TimelinePlayer() = default;
 

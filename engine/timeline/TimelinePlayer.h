@@ -21,6 +21,9 @@ class TimelinePlayer : public Behaviour {
 public:
     ~TimelinePlayer() override;
 
+    template <class V>
+    void Visit(V&) {}
+
     // Starts the asset from time 0 (a timeline already playing is stopped first). Tracks of
     // an unknown kind, and clips their kind refuses, are left out with a log line.
     void Play(std::shared_ptr<const TimelineAsset> asset);

@@ -4,6 +4,8 @@
 //   BM_RawSqlite          the same seven texts written straight to the SQLite store
 //   BM_ColdStart          a new runtime from scene 0 to the gameplay scene with the big save
 //                         loaded from the cloud snapshots; the designed waits cost frames only
+// Every iteration writes a save that differs from the one before in every room (SQLite
+// skips pages whose bytes did not change, so writing one text again measures almost nothing).
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <unistd.h>
@@ -114,9 +116,24 @@ struct SaveSetup {
     GooglePlayData* gpg = nullptr;
 };
 
+// Flips one value in every room, slot and kiosk between the two versions of the save.
+void Flip(int version) {
+    for (auto& plot : Instance::Get<KavlingData>()->Kavlings)
+        for (auto& k : plot.Kosts) k.Rent->RentPrice = 350000 + version;
+    for (auto& slot : Instance::Get<InventoryData>()->Items) slot.Count = 1 + version;
+    for (auto& floor : Instance::Get<PasarData>()->Floors)
+        for (auto& kios : floor.Kios) kios.RentData.AccumulatedTax = 15000 + version;
+}
+
 void BM_SaveAll_Local(benchmark::State& state) {
     SaveSetup s(griya::state::RunMode::Development);
-    for (auto _ : state) benchmark::DoNotOptimize(GameData::SaveAll());
+    int version = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Flip(version ^= 1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(GameData::SaveAll());
+    }
     size_t bytes = 0;
     for (auto& r : s.data->Datas) bytes += r->ToJson().size();
     state.counters["save_bytes"] = static_cast<double>(bytes);
@@ -124,16 +141,26 @@ void BM_SaveAll_Local(benchmark::State& state) {
 
 void BM_SaveAll_WithCloud(benchmark::State& state) {
     SaveSetup s(griya::state::RunMode::Phone);
-    for (auto _ : state) benchmark::DoNotOptimize(GameData::SaveAll());
+    int version = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Flip(version ^= 1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(GameData::SaveAll());
+    }
 }
 
 void BM_RawSqlite(benchmark::State& state) {
     SaveSetup s(griya::state::RunMode::Development);
-    std::vector<std::pair<std::string, std::string>> texts;
-    for (auto& r : s.data->Datas) texts.emplace_back(r->Key, r->ToJson());
+    std::vector<std::pair<std::string, std::string>> texts[2];
+    for (int version = 0; version < 2; ++version) {
+        Flip(version);
+        for (auto& r : s.data->Datas) texts[version].emplace_back(r->Key, r->ToJson());
+    }
     auto& store = *GameInit::Store();
+    int version = 0;
     for (auto _ : state)
-        for (auto& [k, v] : texts) benchmark::DoNotOptimize(store.Set(k, v));
+        for (auto& [k, v] : texts[version ^= 1]) benchmark::DoNotOptimize(store.Set(k, v));
 }
 
 void BM_ColdStart(benchmark::State& state) {
@@ -163,10 +190,13 @@ void BM_ColdStart(benchmark::State& state) {
                 if (runtime.Scenes().GetActiveScene().name == "Game" && Instance::Get<GameInit>()->DataLoaded) break;
                 runtime.Step(1.0f / 60.0f);
             }
-            if (frames == 5000) state.SkipWithError("the gameplay scene never came");
             state.PauseTiming();  // the save at the end of the run is not part of the start
         }
         griya::state::ShutdownStartup();
+        if (frames == 5000) {
+            state.SkipWithError("the gameplay scene never came");
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["frames"] = frames;

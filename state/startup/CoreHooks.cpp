@@ -3,20 +3,45 @@
 #include <memory>
 
 #include "core/core/InGameCurrencyExtension.h"
+#include "core/core/Instance.h"
+#include "core/cutscenes/CutsceneManager.h"
+#include "core/dialogue/DialogueManager.h"
+#include "core/missions/MissionManager.h"
 #include "engine/base/Log.h"
+#include "state/currency/Money.h"
 #include "state/data/UserData.h"
+#include "state/startup/MissionProgress.h"
 
 namespace griya::state {
 
 using Solvane::Core::Extensions::InGameCurrencyExtension;
 
-void FillCoreHooks(Solvane::Data::UserData&) {
+void FillCoreHooks(Solvane::Data::UserData& user) {
+    using Solvane::Gameplay::Missions::MissionManager;
+    // Missions: progress from what the storage holds, and money rewards into the wallet.
+    static engine::ListenerId progressListener = 0;
+    MissionManager::OnDetectMissionProgress.Remove(progressListener);
+    progressListener = MissionManager::OnDetectMissionProgress.Add(
+        [](Solvane::Data::MissionDataInfo& mission) { CountStorageProgress(mission); });
+    MissionManager::AddMoney = [](int32_t n) { Money::Main() = Money::Main() + n; };
+    // The player's name in dialogues (when the scene has them) and in cutscenes.
+    user.OnPlayerNameChanged.Add([](const std::string& name) { SetDialoguePlayerName(name); });
+    Solvane::Gameplay::Cutscenes::CutsceneManager::PlayerName = [] {
+        using Solvane::Data::UserData;
+        UserData* u = Instance::Has<UserData>() ? Instance::Get<UserData>() : nullptr;
+        return u ? u->PlayerName : std::string();
+    };
+    // Money text: "750.000  ZR", short forms "750k", "1,5jt", "2M".
     InGameCurrencyExtension::SetMoneyIdentifier(" ZR");
     InGameCurrencyExtension::SetMoneyIdentifierPosition(false);
     InGameCurrencyExtension::SetNumberNameIdentifier("k", "jt", "M");
 }
 
-void SetDialoguePlayerName(const std::string&) {}
+void SetDialoguePlayerName(const std::string& name) {
+    using Solvane::Gameplay::Dialogue::DialogueManager;
+    if (!Instance::Has<DialogueManager>()) return;
+    if (auto* dialogue = Instance::Get<DialogueManager>()) dialogue->PlayerName = name;
+}
 
 std::function<void(const PopupRequest&)>& PopupPresenter() {
     static std::function<void(const PopupRequest&)> presenter;

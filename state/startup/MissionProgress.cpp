@@ -1,0 +1,55 @@
+#include "state/startup/MissionProgress.h"
+
+#include <charconv>
+#include <vector>
+
+#include "core/missions/MissionData.h"
+
+namespace griya::state {
+
+StorageQueries& StorageQueries::Current() {
+    static StorageQueries q;
+    return q;
+}
+
+bool ParsePlayerHasTag(const std::string& tag, PlayerHasTag& out) {
+    if (tag.find("PlayerHasTag") != std::string::npos) out.byTag = true;
+    else if (tag.find("PlayerHas") != std::string::npos) out.byTag = false;
+    else return false;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= tag.size(); ++i)
+        if (i == tag.size() || tag[i] == '_') {
+            parts.push_back(tag.substr(start, i - start));
+            start = i + 1;
+        }
+    const std::string& last = parts.back();
+    int n = 0;
+    auto r = std::from_chars(last.data(), last.data() + last.size(), n);
+    out.hasCount = !last.empty() && r.ec == std::errc() && r.ptr == last.data() + last.size();
+    out.count = out.hasCount ? n : 0;
+    size_t end = parts.size() - (out.hasCount ? 1 : 0);
+    out.subject.clear();
+    for (size_t i = 1; i < end; ++i) {
+        if (i > 1) out.subject += '_';
+        out.subject += parts[i];
+    }
+    return true;
+}
+
+void CountStorageProgress(Solvane::Data::MissionDataInfo& mission) {
+    PlayerHasTag t;
+    if (!ParsePlayerHasTag(mission.Tag, t)) return;
+    auto& q = StorageQueries::Current();
+    bool holds = false;
+    if (t.byTag) {
+        if (t.hasCount) holds = q.GetItemCountTag && q.GetItemCountTag(t.subject) >= t.count;
+        else holds = q.HasItemTag && q.HasItemTag(t.subject);
+    } else {
+        if (t.hasCount) holds = q.GetItemCountID && q.GetItemCountID(t.subject) >= t.count;
+        else holds = q.HasItemID && q.HasItemID(t.subject);
+    }
+    if (holds) mission.Progress += 1;
+}
+
+}  // namespace griya::state

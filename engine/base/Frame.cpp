@@ -48,7 +48,13 @@ Runtime::~Runtime() {
     needsCompact_ = true;
     Compact();
     objects_.clear();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    // Newest first. Each is taken out of the map before it is destroyed, so its destructor
+    // finds it gone (Find gives null) and may still use the older services.
+    while (!serviceOrder_.empty()) {
+        auto type = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        auto node = services_.extract(type);
+    }
     g_current = previous_;
 }
 

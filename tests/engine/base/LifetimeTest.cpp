@@ -384,3 +384,27 @@ TEST(Lifetime, ChildMovedAwayBeforeTheDestructionStepLivesOn) {
     h.Step();
     EXPECT_FALSE(childRef);
 }
+
+namespace {
+std::vector<std::string> g_serviceLog;
+struct OlderService : RuntimeService {
+    ~OlderService() override { g_serviceLog.push_back("older gone"); }
+};
+struct NewerService : RuntimeService {
+    ~NewerService() override {
+        auto& rt = Runtime::Current();
+        g_serviceLog.push_back(rt.Find<NewerService>() ? "newer still listed" : "newer unlisted");
+        g_serviceLog.push_back(rt.Find<OlderService>() ? "older there" : "older missing");
+    }
+};
+}  // namespace
+
+TEST(Lifetime, ServicesGoNewestFirstAfterEveryObject) {
+    g_serviceLog.clear();
+    {
+        griya::test::Harness h;
+        h.runtime().Get<OlderService>();
+        h.runtime().Get<NewerService>();
+    }
+    EXPECT_EQ(g_serviceLog, (std::vector<std::string>{"newer unlisted", "older there", "older gone"}));
+}

@@ -30,6 +30,9 @@ public:
     float lodBias = 1.0f;
     // Share of the window's resolution the 3D scene is drawn at (the UI stays sharp).
     float renderScale = 1.0f;
+    // Frames per second the window build aims for (game code sets it, as the world clock
+    // does); 0 or less leaves the window's own default (60).
+    int targetFrameRate = 0;
 
     static RenderSettings& Current() { return Runtime::Current().Get<RenderSettings>(); }
 

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/window/AudioOutput.h"
 #include "engine/window/InputBackend.h"
@@ -188,8 +189,10 @@ int RunWindowed(Runtime& runtime, const WindowOptions& options) {
             }
         }
         window.Swap();
-        if (!screenshot && options.targetFrameRate > 0) {
-            auto budget = std::chrono::duration<double>(1.0 / options.targetFrameRate);
+        int fps = options.targetFrameRate;
+        if (auto* rs = runtime.Find<RenderSettings>(); rs && rs->targetFrameRate > 0) fps = std::min(rs->targetFrameRate, 1000);
+        if (!screenshot && fps > 0) {
+            auto budget = std::chrono::duration<double>(1.0 / fps);
             auto spent = Clock::now() - frameStart;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }

@@ -19,7 +19,8 @@ namespace engine {
 
 struct WindowOptions {
     WindowConfig window;
-    // Frames per second the loop waits for when vsync does not (0: as fast as it can).
+    // Frames per second the loop waits for when vsync does not (0: as fast as it can);
+    // RenderSettings::targetFrameRate, when game code sets it, takes its place.
     int targetFrameRate = 60;
     // Frames to run; 0 runs until the window is closed.
     int frames = 0;

@@ -7,11 +7,17 @@
 #include <filesystem>
 #include <set>
 
+#include <SDL.h>
 #include <stb_image.h>
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/window/WindowApp.h"
 #include "tests/support/Harness.h"
@@ -167,4 +173,105 @@ TEST_F(WindowScreenshot, UnwritablePathIsReportedNotSwallowed) {
     o.screenshotPath = "/nonexistent-folder/for-sure/shot.png";
     EXPECT_EQ(RunWindowed(h.runtime(), o), kScreenshotFailed);
     EXPECT_TRUE(h.LogContains("Screenshot"));
+}
+
+namespace {
+
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.which = 0;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+void PushText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+    SDL_PushEvent(&e);
+}
+void PushKey(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+// The window's own mouse and keyboard events reach the widgets through the same calls tests
+// use: a click on the button runs its listener, a click on the field focuses it, typing
+// (with a backspace) edits it and keeps the game's keys quiet, Return submits; a key pressed
+// with no field focused reaches the game.
+TEST_F(WindowScreenshot, ClicksAndTypingReachTheWidgets) {
+    griya::test::Harness h;
+    auto scene = griya::test::BuildDemoScene({.menu = true});
+    auto* accept = engine::GameObject::Find("Canvas/Panel/Terima");
+    ASSERT_NE(accept, nullptr);
+    int clicks = 0;
+    accept->GetComponent<ui::Button>()->onClick.AddListener([&] { ++clicks; });
+
+    auto* canvas = engine::Runtime::Current().FindObjectOfType<ui::Canvas>();
+    auto* fieldObj = engine::NewGameObject("Nama", &canvas->transform());
+    auto& rt = fieldObj->AddComponent<ui::RectTransform>();
+    rt.anchorMin = rt.anchorMax = Vec2(0.0f);
+    rt.anchoredPosition = {1300, 200};
+    rt.sizeDelta = {500, 90};
+    fieldObj->AddComponent<ui::Image>().color = Color::White();
+    auto& field = fieldObj->AddComponent<ui::InputField>();
+    std::string submitted;
+    field.onSubmit.AddListener([&](const std::string& t) { submitted = t; });
+    bool gameSawW = false, gameSawE = false;
+
+    WindowOptions o;
+    o.window.width = 960;
+    o.window.height = 540;
+    o.window.vsync = false;
+    o.frames = 12;
+    o.audio = false;
+    o.targetFrameRate = 0;
+    o.beforeFrame = [&](engine::Runtime&, int frame) {
+        auto at = [&](engine::GameObject* obj) {
+            return canvas->CanvasToScreen(ui::RectTransform::WorldRectOf(*obj).center());
+        };
+        if (frame == 1) {
+            Vec2 p = at(accept);
+            PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(p.x), static_cast<int>(p.y));
+            PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(p.x), static_cast<int>(p.y));
+        }
+        if (frame == 3) {
+            Vec2 p = at(fieldObj);
+            PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(p.x), static_cast<int>(p.y));
+            PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(p.x), static_cast<int>(p.y));
+        }
+        if (frame == 5) {
+            PushKey(SDL_SCANCODE_W, true);  // typed into the field, not walking
+            PushText("Budi Santosoo");
+            PushKey(SDL_SCANCODE_W, false);
+            PushKey(SDL_SCANCODE_BACKSPACE, true);
+            PushKey(SDL_SCANCODE_BACKSPACE, false);
+        }
+        if (frame == 6) gameSawW = Input::GetKey(Key::W) || Input::GetKeyDown(Key::W);
+        if (frame == 7) {
+            PushKey(SDL_SCANCODE_RETURN, true);
+            PushKey(SDL_SCANCODE_RETURN, false);
+        }
+        if (frame == 9) {
+            Vec2 p = canvas->CanvasToScreen({960, 900});  // empty space: the field lets go
+            PushMouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(p.x), static_cast<int>(p.y));
+            PushMouse(SDL_MOUSEBUTTONUP, static_cast<int>(p.x), static_cast<int>(p.y));
+            PushKey(SDL_SCANCODE_E, true);
+        }
+        if (frame == 11) gameSawE = Input::GetKey(Key::E);
+    };
+    ASSERT_EQ(RunWindowed(h.runtime(), o), kWindowOk);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(field.text(), "Budi Santoso");
+    EXPECT_EQ(submitted, "Budi Santoso");
+    EXPECT_FALSE(gameSawW);
+    EXPECT_TRUE(gameSawE);
 }

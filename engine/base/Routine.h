@@ -43,6 +43,9 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
     float seconds = 0.0f;
 };
+// Short forms: co_yield WaitSeconds(0.5f).
+inline WaitForSeconds WaitSeconds(float seconds) { return {seconds}; }
+inline WaitForSecondsRealtime WaitSecondsRealtime(float seconds) { return {seconds}; }
 struct WaitWhile {
     std::function<bool()> predicate;
 };

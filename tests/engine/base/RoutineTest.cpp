@@ -108,7 +108,7 @@ TEST(Routine, TimedWaitsCountOncePerFrameFromTheNextFrame) {
         griya::test::Harness h;
         auto& host = NewGameObject("Host")->AddComponent<Host>();
         g_resumedAt = -1;
-        host.StartCoroutine(WaitThenMark(WaitForSeconds{c.seconds}));
+        host.StartCoroutine(WaitThenMark(WaitSeconds(c.seconds)));
         ASSERT_TRUE(h.RunUntil([] { return g_resumedAt >= 0; }, 1000, c.delta));
         EXPECT_EQ(g_resumedAt, c.expectedFrame);
     }

@@ -7,6 +7,9 @@
 #include "engine/base/Routine.h"
 #include "engine/base/Task.h"
 #include "engine/base/Time.h"
+#include "engine/content/ComponentRegistry.h"
+
+GRIYA_COMPONENT(Delay);
 
 namespace {
 

@@ -6,6 +6,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/content/ComponentRegistry.h"
+
+GRIYA_COMPONENT(Schedule);
 
 void Schedule::Awake() { Instance = this; }
 

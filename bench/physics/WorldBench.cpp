@@ -132,6 +132,22 @@ void BM_FrameCrowdAndBodies(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCrowdAndBodies)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// One raycast in a scene of `range(0)` static colliders: the query brings the world up to
+// date with the scene first, so this grows with the collider count.
+void BM_RaycastAmongColliders(benchmark::State& state) {
+    Run run;
+    BuildTown();
+    for (int i = 0; i < state.range(0); ++i)
+        griya::test::TestWorld::Box("Prop", {Random::Range(-95.0f, 95.0f), 0.5f, Random::Range(-95.0f, 95.0f)},
+                                    {0.5f, 1, 0.5f}, "Default");
+    PhysicsWorld& physics = PhysicsWorld::Current();
+    physics.SyncTransforms();
+    RaycastHit hit;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(physics.Raycast({0, 20, 0}, {0.1f, -1, 0.05f}, hit, 100, -1, QueryTriggerInteraction::Ignore));
+}
+BENCHMARK(BM_RaycastAmongColliders)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

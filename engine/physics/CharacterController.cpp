@@ -59,7 +59,7 @@ int CharacterController::Move(Vec3 motion) {
         return CollisionNone;
     }
     PhysicsWorld& world = PhysicsWorld::Current();
-    world.SyncTransforms();
+    world.EnsureSynced();
     EnsureShape();
     const int layer = gameObject().layer;
     const Quat upright = math::Identity();

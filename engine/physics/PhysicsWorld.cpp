@@ -63,8 +63,6 @@ struct BodyEntry {
 
 namespace {
 
-Vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
-
 // The world pose of a collider's shape: its object's pose moved by the scaled centre.
 btTransform ColliderPose(const Collider& c) {
     const Transform& t = c.transform();
@@ -110,6 +108,8 @@ struct PhysicsWorld::Impl {
     std::map<PairKey, PairState> previous, current;
     bool refilter = false;
     bool haveContacts = false;
+    bool dirty = true;  // something joined, left or changed how pairs meet
+    int syncedFrame = -1, syncedStep = -1;
 
     explicit Impl(PhysicsWorld* o) : owner(o) {
         filter.impl = this;
@@ -190,9 +190,10 @@ struct PhysicsWorld::Impl {
     }
 
     BodyEntry* FindBody(const Collider* c) const {
+        if (bodies.empty()) return nullptr;
         for (const Transform* t = &c->transform(); t; t = t->parent())
-            for (auto* rb : t->gameObject().GetComponents<Rigidbody>())
-                if (rb->entry_) return rb->entry_;
+            for (auto& comp : t->gameObject().components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->entry_) return rb->entry_;
         return nullptr;
     }
 
@@ -216,29 +217,30 @@ struct PhysicsWorld::Impl {
         BodyEntry* owner = c->IsController() ? nullptr : FindBody(c);
         BodyEntry* compoundBody = owner && !c->isTrigger ? owner : nullptr;
         BodyEntry* follow = owner && c->isTrigger ? owner : nullptr;
-        Vec3 scale = AbsScale(c->transform());
+        const Transform& tf = c->transform();
+        const Vec3 pos = tf.position();
+        const Quat rot = tf.rotation();
+        const Vec3 lossy = tf.lossyScale();
+        const Vec3 scale = glm::abs(lossy);
+        auto pose = [&] { return bt::Pose(pos + rot * (c->center * lossy), rot); };
         sig.clear();
         c->AppendSignature(sig);
         sig.insert(sig.end(), {scale.x, scale.y, scale.z, c->isTrigger ? 1.0f : 0.0f, c->center.x, c->center.y,
                                c->center.z});
         btTransform rel;
         if (compoundBody) {
-            rel = BodyPose(*compoundBody->rb).inverse() * ColliderPose(*c);
+            rel = BodyPose(*compoundBody->rb).inverse() * pose();
             const btVector3& o = rel.getOrigin();
             btQuaternion q = rel.getRotation();
             sig.insert(sig.end(), {o.x(), o.y(), o.z(), q.x(), q.y(), q.z(), q.w()});
         }
         if (e.built && sig == e.signature && compoundBody == e.body && follow == e.follow) {
-            if (e.object) {
-                Vec3 p = c->transform().position();
-                Quat r = c->transform().rotation();
-                if (p != e.lastPos || r != e.lastRot) {
-                    e.object->setWorldTransform(ColliderPose(*c));
-                    e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
-                    world.updateSingleAabb(e.object.get());
-                    e.lastPos = p;
-                    e.lastRot = r;
-                }
+            if (e.object && (pos != e.lastPos || rot != e.lastRot)) {
+                e.object->setWorldTransform(pose());
+                e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
+                world.updateSingleAabb(e.object.get());
+                e.lastPos = pos;
+                e.lastRot = rot;
             }
             return;
         }
@@ -267,10 +269,10 @@ struct PhysicsWorld::Impl {
         e.object->setUserIndex(kColliderTag);
         e.object->setUserPointer(&e);
         e.object->setFriction(0.6f);
-        e.object->setWorldTransform(ColliderPose(*c));
+        e.object->setWorldTransform(pose());
         e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
-        e.lastPos = c->transform().position();
-        e.lastRot = c->transform().rotation();
+        e.lastPos = pos;
+        e.lastRot = rot;
         world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
 
@@ -374,6 +376,9 @@ struct PhysicsWorld::Impl {
     }
 
     void Sync(float dt) {
+        dirty = false;
+        syncedFrame = Time::frameCount;
+        syncedStep = owner->stepCount_;
         for (auto& b : bodies) EnsureBody(*b);
         std::vector<float> sig;
         for (auto& e : colliders) SyncCollider(*e, sig);
@@ -577,6 +582,7 @@ PhysicsWorld& PhysicsWorld::Current() { return Runtime::Current().Get<PhysicsWor
 void PhysicsWorld::SetGravity(Vec3 g) {
     gravity_ = g;
     impl_->world.setGravity(ToBt(g));
+    impl_->dirty = true;
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -589,6 +595,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         ignoredLayers_[b] &= ~(1u << a);
     }
     impl_->refilter = true;
+    impl_->dirty = true;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -603,6 +610,7 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     if (ignore) impl_->ignoredPairs.insert(key);
     else impl_->ignoredPairs.erase(key);
     impl_->refilter = true;
+    impl_->dirty = true;
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider* a, const Collider* b) const {
@@ -625,6 +633,12 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::DispatchEvents() { impl_->Dispatch(); }
 
 void PhysicsWorld::SyncTransforms() { impl_->Sync(0.0f); }
+
+void PhysicsWorld::EnsureSynced() {
+    if (autoSyncTransforms || impl_->dirty || impl_->syncedFrame != Time::frameCount ||
+        impl_->syncedStep != stepCount_)
+        impl_->Sync(0.0f);
+}
 
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 
@@ -656,12 +670,14 @@ void PhysicsWorld::Register(Collider* c) {
     e->collider = c;
     c->entry_ = e.get();
     impl_->colliders.push_back(std::move(e));
+    impl_->dirty = true;
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
     ColliderEntry* e = c->entry_;
     if (!e) return;
     impl_->Detach(*e);
+    impl_->dirty = true;
     c->entry_ = nullptr;
     auto& v = impl_->colliders;
     v.erase(std::remove_if(v.begin(), v.end(), [e](const auto& p) { return p.get() == e; }), v.end());
@@ -673,6 +689,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     b->rb = rb;
     rb->entry_ = b.get();
     impl_->bodies.push_back(std::move(b));
+    impl_->dirty = true;
 }
 
 void PhysicsWorld::Unregister(Rigidbody* rb) {
@@ -686,6 +703,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     for (auto& e : impl_->colliders)
         if (e->body == b || e->follow == b) impl_->Detach(*e);
     if (b->inWorld) impl_->world.removeRigidBody(b->body.get());
+    impl_->dirty = true;
     rb->entry_ = nullptr;
     auto& v = impl_->bodies;
     v.erase(std::remove_if(v.begin(), v.end(), [b](const auto& p) { return p.get() == b; }), v.end());
@@ -694,7 +712,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
 bool PhysicsWorld::GetBounds(const Collider* c, Bounds& out) {
     ColliderEntry* e = c->entry_;
     if (!e) return false;
-    impl_->Sync(0.0f);
+    EnsureSynced();
     if (!e->built || !e->shape) return false;
     btTransform pose;
     if (e->object) pose = e->object->getWorldTransform();
@@ -860,7 +878,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     std::vector<RaycastHit> out;
     Vec3 dir = SafeDir(direction);
     if (dir == Vec3(0.0f) || !(maxDistance > 0.0f)) return out;
-    impl_->Sync(0.0f);
+    EnsureSynced();
     float len = std::min(maxDistance, kFarAway);
     RayCallback cb;
     cb.filter = impl_->MakeFilter(layerMask, triggers);
@@ -889,7 +907,7 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vec3 origin, float radius, V
     std::vector<RaycastHit> out;
     Vec3 dir = SafeDir(direction);
     if (dir == Vec3(0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return out;
-    impl_->Sync(0.0f);
+    EnsureSynced();
     float len = std::min(maxDistance, kFarAway);
     btSphereShape sphere(radius);
     SweepCallback cb;
@@ -924,7 +942,7 @@ std::vector<Collider*> Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
     if (!(radius > 0.0f)) return {};
-    impl_->Sync(0.0f);
+    EnsureSynced();
     btSphereShape s(radius);
     return Overlap(*impl_, s, bt::Pose(center, math::Identity()), impl_->MakeFilter(layerMask, triggers));
 }
@@ -935,7 +953,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(Vec3 p0, Vec3 p1, float radi
     Vec3 axis = p1 - p0;
     float len = glm::length(axis);
     if (len < 1e-5f) return OverlapSphere(p0, radius, layerMask, triggers);
-    impl_->Sync(0.0f);
+    EnsureSynced();
     btCapsuleShape s(radius, len);
     // Bullet's capsule runs along its local Y axis.
     Quat rot = RotationBetween(Vec3(0, 1, 0), axis / len);
@@ -944,7 +962,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCapsule(Vec3 p0, Vec3 p1, float radi
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation, int layerMask,
                                                 QueryTriggerInteraction triggers) {
-    impl_->Sync(0.0f);
+    EnsureSynced();
     btBoxShape s(ToBt(glm::max(halfExtents, Vec3(1e-4f))));
     s.setMargin(0.0f);
     return Overlap(*impl_, s, bt::Pose(center, orientation), impl_->MakeFilter(layerMask, triggers));

@@ -38,6 +38,10 @@ public:
     Vec3 gravity() const { return gravity_; }
     void SetGravity(Vec3 g);
     bool queriesHitTriggers = true;
+    // Queries see the scene as of the last step or the first query of a frame; Transform
+    // changes made since within the same frame show after SyncTransforms (or with this on,
+    // at every query, which costs a pass over all colliders each time).
+    bool autoSyncTransforms = false;
 
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
@@ -49,8 +53,11 @@ public:
     void Step(float dt);
     // Contact diffing and the enter / stay / exit calls of the last step.
     void DispatchEvents();
-    // Brings shapes and poses up to date with the scene (queries do it themselves).
+    // Brings shapes and poses up to date with the scene now.
     void SyncTransforms();
+    // Brings them up to date when a frame or a step has passed, or colliders or bodies came
+    // or went, since the last time (the queries call it).
+    void EnsureSynced();
 
     // Queries. maxDistance may be infinite; the layer mask selects the colliders' layers.
     bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,

@@ -82,8 +82,9 @@ TEST_F(QueriesTest, GlobalTriggerSwitchAndIgnoreRaycastLayer) {
     EXPECT_EQ(hit.collider->name(), "DoorTrigger");
 
     world.door->layer = LayerMask::NameToLayer("Ignore Raycast");
+    Physics::SyncTransforms();
     ASSERT_TRUE(Physics::Raycast({0, 1.5f, 0}, {0, 0, 1}, hit));
-    EXPECT_EQ(hit.collider->name(), "BuildingA") << "layer changes apply to the next query";
+    EXPECT_EQ(hit.collider->name(), "BuildingA") << "layer changes apply once synced";
 }
 
 TEST_F(QueriesTest, RaycastAllIsSortedAndRespectsTriggers) {
@@ -156,13 +157,18 @@ TEST_F(QueriesTest, DisabledAndInactiveCollidersAreNotFound) {
 }
 
 TEST_F(QueriesTest, MovedStaticCollidersAreQueriedWhereTheyAre) {
-    world.buildingA->transform().SetPosition({30, 3, 20});
     RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1.5f, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    world.buildingA->transform().SetPosition({30, 3, 20});
+    ASSERT_TRUE(Physics::Raycast({0, 1.5f, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore))
+        << "within the frame, queries see the last synced scene";
+    Physics::SyncTransforms();
     EXPECT_FALSE(Physics::Raycast({0, 1.5f, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
     ASSERT_TRUE(Physics::Raycast({30, 1.5f, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->name(), "BuildingA");
     // Scale is part of the shape.
     world.buildingA->transform().SetLocalScale({1, 1, 2});
+    h.Step(1);  // a new frame syncs by itself
     ASSERT_TRUE(Physics::Raycast({30, 1.5f, 0}, {0, 0, 1}, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
     EXPECT_NEAR(hit.distance, 10.0f, 0.02f);
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -147,6 +149,44 @@ TEST(ContactEventsTest, LayerMatrixAndIgnoredPairsStopContacts) {
     EXPECT_LT(ball->transform().position().y, -1.0f) << "Default does not meet Ground";
     EXPECT_LT(ball2->transform().position().y, -1.0f) << "ignored pair";
     EXPECT_NEAR(ball3->transform().position().y, 0.5f, 0.05f);
+}
+
+// Doors open for the player (a character controller) and for NPCs moved by their Transform
+// (a kinematic body with a capsule).
+TEST(ContactEventsTest, ControllersAndKinematicWalkersTriggerDoors) {
+    Harness h;
+    TestWorld world;
+    auto& door = world.door->AddComponent<Recorder>();
+    auto* player = NewGameObject("Player");
+    player->transform().SetPosition({-4, 0, 14.5f});
+    auto& cc = player->AddComponent<CharacterController>();
+    cc.radius = 0.3f;
+    cc.height = 1.8f;
+    cc.center = {0, 0.9f, 0};
+    for (int i = 0; i < 120; ++i) {
+        cc.Move({4.0f / 60.0f * 2.0f, -0.1f, 0});
+        h.Step(1);
+    }
+    ASSERT_GT(player->transform().position().x, 5.0f);
+    ASSERT_EQ(door.log.size(), 2u);
+    EXPECT_EQ(door.log[0], "TriggerEnter Player Untagged Player");
+    EXPECT_EQ(door.log[1], "TriggerExit Player Untagged Player");
+
+    door.log.clear();
+    auto* npc = NewGameObject("Tenant");
+    npc->tag = "NPC";
+    npc->transform().SetPosition({4, 0, 14.5f});
+    auto& cap = npc->AddComponent<CapsuleCollider>();
+    cap.radius = 0.3f;
+    cap.height = 1.8f;
+    cap.center = {0, 0.9f, 0};
+    npc->AddComponent<Rigidbody>().isKinematic = true;
+    for (int i = 0; i < 120; ++i) {
+        npc->transform().Translate({-4.0f / 60.0f, 0, 0});
+        h.Step(1);
+    }
+    ASSERT_EQ(door.log.size(), 2u);
+    EXPECT_EQ(door.log[0], "TriggerEnter Tenant NPC Tenant");
 }
 
 }  // namespace

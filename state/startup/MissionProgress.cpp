@@ -3,14 +3,11 @@
 #include <charconv>
 #include <vector>
 
+#include "core/core/Instance.h"
 #include "core/missions/MissionData.h"
+#include "state/storage/Inventory.h"
 
 namespace griya::state {
-
-StorageQueries& StorageQueries::Current() {
-    static StorageQueries q;
-    return q;
-}
 
 bool ParsePlayerHasTag(const std::string& tag, PlayerHasTag& out) {
     if (tag.find("PlayerHasTag") != std::string::npos) out.byTag = true;
@@ -40,15 +37,11 @@ bool ParsePlayerHasTag(const std::string& tag, PlayerHasTag& out) {
 void CountStorageProgress(Solvane::Data::MissionDataInfo& mission) {
     PlayerHasTag t;
     if (!ParsePlayerHasTag(mission.Tag, t)) return;
-    auto& q = StorageQueries::Current();
-    bool holds = false;
-    if (t.byTag) {
-        if (t.hasCount) holds = q.GetItemCountTag && q.GetItemCountTag(t.subject) >= t.count;
-        else holds = q.HasItemTag && q.HasItemTag(t.subject);
-    } else {
-        if (t.hasCount) holds = q.GetItemCountID && q.GetItemCountID(t.subject) >= t.count;
-        else holds = q.HasItemID && q.HasItemID(t.subject);
-    }
+    Inventory* storage = Instance::Has<Inventory>() ? Instance::Get<Inventory>() : nullptr;
+    if (!storage) return;
+    bool holds;
+    if (t.byTag) holds = t.hasCount ? storage->GetItemCountTag(t.subject) >= t.count : storage->HasItemTag(t.subject);
+    else holds = t.hasCount ? storage->GetItemCountID(t.subject) >= t.count : storage->HasItemID(t.subject);
     if (holds) mission.Progress += 1;
 }
 

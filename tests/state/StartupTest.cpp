@@ -327,3 +327,36 @@ TEST_F(Startup, GameStartInitRunsOnce) {
 }
 
 }  // namespace
+
+#include "state/startup/MissionProgress.h"
+
+namespace {
+
+TEST(MissionProgressTags, SubjectAndCountFromTheTag) {
+    struct Case {
+        const char* tag;
+        bool parsed, byTag;
+        const char* subject;
+        bool hasCount;
+        int count;
+    };
+    const Case cases[] = {
+        {"PlayerHasTag_Kasur_3", true, true, "Kasur", true, 3},
+        {"PlayerHasTag_Kasur_Besar", true, true, "Kasur_Besar", false, 0},
+        {"PlayerHas_Bed_Default", true, false, "Bed_Default", false, 0},
+        {"PlayerHas_Bed_Default_12", true, false, "Bed_Default", true, 12},
+        {"PlayerHas_Kunci", true, false, "Kunci", false, 0},
+        {"Room_Build_3", false, false, "", false, 0},
+    };
+    for (const auto& c : cases) {
+        griya::state::PlayerHasTag t;
+        ASSERT_EQ(griya::state::ParsePlayerHasTag(c.tag, t), c.parsed) << c.tag;
+        if (!c.parsed) continue;
+        EXPECT_EQ(t.byTag, c.byTag) << c.tag;
+        EXPECT_EQ(t.subject, c.subject) << c.tag;
+        EXPECT_EQ(t.hasCount, c.hasCount) << c.tag;
+        EXPECT_EQ(t.count, c.count) << c.tag;
+    }
+}
+
+}  // namespace

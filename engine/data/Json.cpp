@@ -232,7 +232,8 @@ bool ReadEnum(const Json& j, std::span<const EnumName> names, int64_t& out, Deco
 JsonStatus Parse(std::string_view text, Json& out) {
     try {
         out = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // parse_error for malformed or cut text, out_of_range for a number past a double.
         std::string what = e.what();
         // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." -> from "parse error".
         auto pos = what.find("] ");

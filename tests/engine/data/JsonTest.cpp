@@ -159,6 +159,7 @@ TEST(Json, BadInputIsRefusedWithItsPathAndChangesNothing) {
         {"{\"Open\":1}", "Open", "expected true or false"},
         {"{\"Tax\":\"x\"}", "Tax", "expected a number"},
         {"{\"Tax\":1e300}", "Tax", "too large for a float"},
+        {"{\"Ratio\":1e400}", "", "invalid JSON"},                      // past a double
         {"{\"Title\":5}", "Title", "expected a text"},
         {"{\"Position\":[1,2]}", "Position", "list of 3 numbers"},
         {"{\"Position\":[1,2,\"3\"]}", "Position[2]", "expected a number"},

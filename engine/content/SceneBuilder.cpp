@@ -546,20 +546,20 @@ bool SceneBuilder::ApplyObjectMembers(GameObject& go, const Json& j, size_t scop
     std::string error;
     Transform& t = go.transform();
     if (const Json* v = member("position")) {
-        Vec3 p;
+        Vec3 p(0.0f);
         if (!ReadVec3(*v, p, error)) return Fail(scope, &go, "position: " + error);
         t.SetLocalPosition(p);
     }
     if (const Json* v = member("rotation")) {
         if (v->is_array() && v->size() == 4) {
-            Quat q;
+            Quat q = math::Identity();
             DecodeContext dc;
             if (!data::json_detail::Read<false>(*v, q, dc)) return Fail(scope, &go, "rotation: " + dc.message);
             data::json_detail::Read<true>(*v, q, dc);
             if (glm::length(q) < 1e-6f) return Fail(scope, &go, "rotation: a quaternion of length 0");
             t.SetLocalRotation(q);
         } else {
-            Vec3 e;
+            Vec3 e(0.0f);
             if (!ReadVec3(*v, e, error))
                 return Fail(scope, &go, "rotation: expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
             t.SetLocalEulerAngles(e);
@@ -570,7 +570,7 @@ bool SceneBuilder::ApplyObjectMembers(GameObject& go, const Json& j, size_t scop
             float s = v->get<float>();
             t.SetLocalScale(Vec3(s));
         } else {
-            Vec3 s;
+            Vec3 s(1.0f);
             if (!ReadVec3(*v, s, error)) return Fail(scope, &go, "scale: " + error);
             t.SetLocalScale(s);
         }

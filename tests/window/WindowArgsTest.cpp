@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/window/InputBackend.h"
 #include "engine/window/WindowApp.h"
 
 using namespace engine;
@@ -38,4 +39,17 @@ TEST(WindowArgs, BadValuesAreRefusedWithAMessage) {
         EXPECT_FALSE(ParseWindowArgs(args, o, &error)) << args[0] << (args.size() > 1 ? " " + args[1] : "");
         EXPECT_FALSE(error.empty());
     }
+}
+
+// Scancode ranges map onto the key ranges without shifting by one (1..9 then 0 on the
+// number row, F1..F12), and keys we do not name are ignored.
+TEST(WindowInput, ScancodesMapToKeys) {
+    const std::pair<SDL_Scancode, Key> cases[] = {
+        {SDL_SCANCODE_A, Key::A},         {SDL_SCANCODE_O, Key::O},          {SDL_SCANCODE_Z, Key::Z},
+        {SDL_SCANCODE_1, Key::Alpha1},    {SDL_SCANCODE_9, Key::Alpha9},     {SDL_SCANCODE_0, Key::Alpha0},
+        {SDL_SCANCODE_F1, Key::F1},       {SDL_SCANCODE_F12, Key::F12},      {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+        {SDL_SCANCODE_SPACE, Key::Space}, {SDL_SCANCODE_KP_ENTER, Key::Return}, {SDL_SCANCODE_UP, Key::UpArrow},
+        {SDL_SCANCODE_CAPSLOCK, Key::None}, {SDL_SCANCODE_UNKNOWN, Key::None},
+    };
+    for (auto [code, key] : cases) EXPECT_EQ(InputBackend::KeyFromScancode(code), key) << SDL_GetScancodeName(code);
 }

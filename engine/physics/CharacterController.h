@@ -19,7 +19,7 @@ public:
     float height = 2.0f;
     float slopeLimit = 45.0f;  // degrees
     float stepOffset = 0.3f;
-    float skinWidth = 0.08f;
+    float skinWidth = 0.08f;  // kept for scenes; the sweep keeps its own 5 mm gap
     float minMoveDistance = 0.001f;
 
     CharacterController();

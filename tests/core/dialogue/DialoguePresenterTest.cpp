@@ -269,6 +269,30 @@ TEST_F(PresenterFixture, OwnershipAndEnding) {
     EXPECT_EQ(dm->lastDialogueShowKey, &key2);
 }
 
+TEST_F(PresenterFixture, SeveralNpcsGetTheirOwnCallbacks) {
+    auto conv = Conv({Node("a", "[NPC,NPC1]{Agree}@PLAYER Kami setuju.\n[ALLNPC]{Talking}@NPC1 Ayo.\n[ALL]{Agree,Talking}Ya!")},
+                     {"A", "B"});
+    auto info = dm->Show(&key1, conv);
+    std::vector<std::string> calls;
+    auto join = [](const TalkerList& who) {
+        std::string out;
+        for (auto& w : who) out += (out.empty() ? "" : "+") + w;
+        return out;
+    };
+    info->OnNPCAnimation([&](const TalkerList& who, const std::string& a) { calls.push_back("anim " + join(who) + " " + a); })
+        .OnLookat([&](const TalkerList& who, const std::string& at) { calls.push_back("look " + join(who) + " " + at); });
+    h.Step();
+    EXPECT_EQ(Name(), "A,  B");
+    EXPECT_EQ(calls, (std::vector<std::string>{"anim NPC+NPC1 Agree", "look NPC+NPC1 PLAYER"}));
+    ASSERT_TRUE(h.RunUntil([&] { return calls.size() == 4; }, 2000));
+    EXPECT_EQ(calls[2], "anim ALL Talking");
+    EXPECT_EQ(calls[3], "look ALL NPC1");
+    ASSERT_TRUE(h.RunUntil([&] { return Name() == "Budi,  A,  B"; }, 2000));
+    // The player joins in on an "ALL" page: one of its names is drawn.
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(log.back() == "player Agree" || log.back() == "player Talking") << log.back();
+}
+
 TEST_F(PresenterFixture, PlayerNameIsShownAsWritten) {
     dm->PlayerName = "<b>Bu</b>";
     auto conv = Conv({Node("a", "[NPC]Halo <PLAYER_NAME>!\n[PLAYER]Hai")});

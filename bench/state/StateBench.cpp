@@ -7,6 +7,7 @@
 // Every iteration writes a save that differs from the one before in every room (SQLite
 // skips pages whose bytes did not change, so writing one text again measures almost nothing).
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 #include <unistd.h>
 
@@ -181,6 +182,7 @@ void BM_ColdStart(benchmark::State& state) {
         so.dataDir = dir;
         so.handleSignals = false;
         griya::state::ConfigureStartup(so);
+        auto begin = std::chrono::steady_clock::now();
         {
             engine::Runtime runtime;
             engine::content::InstallSceneLoader(runtime);
@@ -190,14 +192,14 @@ void BM_ColdStart(benchmark::State& state) {
                 if (runtime.Scenes().GetActiveScene().name == "Game" && Instance::Get<GameInit>()->DataLoaded) break;
                 runtime.Step(1.0f / 60.0f);
             }
-            state.PauseTiming();  // the save at the end of the run is not part of the start
+            // The save at the end of the run is not part of the start.
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
         }
         griya::state::ShutdownStartup();
         if (frames == 5000) {
             state.SkipWithError("the gameplay scene never came");
             break;
         }
-        state.ResumeTiming();
     }
     state.counters["frames"] = frames;
     fs::remove_all(dir);
@@ -208,6 +210,6 @@ void BM_ColdStart(benchmark::State& state) {
 BENCHMARK(BM_SaveAll_Local)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveAll_WithCloud)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

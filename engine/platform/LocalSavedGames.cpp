@@ -1,6 +1,7 @@
 #include "engine/platform/LocalSavedGames.h"
 
 #include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
@@ -65,6 +66,7 @@ void LocalSavedGames::Answer(Fn fn) const {
 }
 
 bool LocalSavedGames::Usable(std::string* error) const {
+    if (usable_) return true;
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) {
@@ -72,8 +74,16 @@ bool LocalSavedGames::Usable(std::string* error) const {
         return false;
     }
     fs::path probe = folder_ / ".probe";
-    if (!WriteFileAtomically(probe, "ok", error)) return false;
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        out << "ok";
+        if (!out.flush()) {
+            if (error) *error = "cannot write in " + folder_.string();
+            return false;
+        }
+    }
     fs::remove(probe, ec);
+    usable_ = true;
     return true;
 }
 

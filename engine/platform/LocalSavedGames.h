@@ -22,7 +22,8 @@ public:
     explicit LocalSavedGames(std::filesystem::path folder, Answers answers = Answers::Immediate);
 
     const std::filesystem::path& Folder() const { return folder_; }
-    // Makes the folder when missing and checks that files can be written there.
+    // Makes the folder when missing and checks that files can be written there (once: a
+    // folder found usable is not probed again).
     bool Usable(std::string* error = nullptr) const;
 
     void Open(const std::string& name, DataSource source, ConflictResolution strategy, OpenCallback done) override;
@@ -43,6 +44,7 @@ private:
 
     std::filesystem::path folder_;
     Answers answers_;
+    mutable bool usable_ = false;
 };
 
 }  // namespace engine::platform

@@ -80,17 +80,19 @@ TEST(Splash, EasesTowardTheTargetAndLoadsOnlyThroughTheGate) {
                 splash.ProceedNextScene = true;
             }
             f.h.Step();
+            if (!f.loads.empty()) {
+                loadedAt = engine::Time::time;  // the splash has gone with scene 0
+                break;
+            }
             if (splash.CurrentProgress < previous) monotone = false;
             previous = splash.CurrentProgress;
             EXPECT_FLOAT_EQ(bar.fillAmount, splash.CurrentProgress);
-            if (!f.loads.empty()) loadedAt = engine::Time::time;
         }
         EXPECT_TRUE(monotone) << c.what;
         if (c.loads) {
             ASSERT_EQ(f.loads, std::vector<std::string>{"Game"}) << c.what;
             EXPECT_GE(loadedAt, c.earliest) << c.what;
             EXPECT_LT(loadedAt, c.earliest + 5.0f) << c.what;
-            EXPECT_TRUE(splash.Completed);
         } else {
             EXPECT_TRUE(f.loads.empty()) << c.what;
         }

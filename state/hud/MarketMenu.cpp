@@ -8,6 +8,10 @@ GRIYA_COMPONENT(MarketMenu);
 
 void MarketMenu::Awake() { Instance::Set(this); }
 
+void MarketMenu::Start() {
+    if (CloseButton) CloseButton->onClick.AddListener(this, [this] { Close(); });
+}
+
 void MarketMenu::Show(int panel) {
     if (Menu) Menu->SetActive(true);
     Active = true;

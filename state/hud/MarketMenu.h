@@ -4,6 +4,7 @@
 // itself arrives; every "Topup Yuk" has somewhere to go.
 #include "core/ui/MultiPanelMenu.h"
 #include "engine/base/GameObject.h"
+#include "engine/ui/Button.h"
 
 class MarketMenu : public Solvane::UI::MultiPanelMenu {
 public:
@@ -11,14 +12,17 @@ public:
     static constexpr int kMoneyPanel = 3;
 
     engine::Ref<engine::GameObject> Menu;
+    engine::Ref<engine::ui::Button> CloseButton;
 
     template <class V>
     void Visit(V& v) {
         MultiPanelMenu::Visit(v);
         v("Menu", Menu);
+        v("CloseButton", CloseButton);
     }
 
     void Awake() override;
+    void Start() override;
     void Show(int panel);
     void Close();
     void OnBackgroundClosed(Solvane::UI::Menu& panel) override;

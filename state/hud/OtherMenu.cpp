@@ -10,6 +10,10 @@ GRIYA_COMPONENT(OtherMenu);
 
 void OtherMenu::Awake() { Instance::Set(this); }
 
+void OtherMenu::Start() {
+    if (CloseButton) CloseButton->onClick.AddListener(this, [this] { Close(); });
+}
+
 void OtherMenu::Show() {
     if (Menu) Menu->SetActive(true);
     Active = true;

@@ -2,19 +2,23 @@
 // The miscellaneous tabbed menu; panel 2 carries the update log, filled whenever it opens.
 #include "core/ui/MultiPanelMenu.h"
 #include "engine/base/GameObject.h"
+#include "engine/ui/Button.h"
 
 class OtherMenu : public Solvane::UI::MultiPanelMenu {
 public:
     static constexpr int kUpdateLogPanel = 2;
     engine::Ref<engine::GameObject> Menu;
+    engine::Ref<engine::ui::Button> CloseButton;
 
     template <class V>
     void Visit(V& v) {
         MultiPanelMenu::Visit(v);
         v("Menu", Menu);
+        v("CloseButton", CloseButton);
     }
 
     void Awake() override;
+    void Start() override;
     void Show();
     void Show(int idx);
     void Close();

@@ -29,7 +29,10 @@ void WhatsNew(OtherData& other) {
 
 std::string WelcomeMenu::AppVersion() { return engine::platform::Platform::Current().app.version; }
 
-void WelcomeMenu::Start() { Instance::Set(this); }
+void WelcomeMenu::Start() {
+    Instance::Set(this);
+    if (CloseButton) CloseButton->onClick.AddListener(this, [this] { Close(); });
+}
 
 void WelcomeMenu::ShowRegistered() {
     if (!Instance::Has<WelcomeMenu>()) return;

@@ -4,15 +4,18 @@
 // that has gone does nothing.
 #include "core/ui/MenuController.h"
 #include "engine/base/GameObject.h"
+#include "engine/ui/Button.h"
 
 class WelcomeMenu : public Solvane::UI::MenuController {
 public:
     engine::Ref<engine::GameObject> Menu;
+    engine::Ref<engine::ui::Button> CloseButton;
 
     template <class V>
     void Visit(V& v) {
         MenuController::Visit(v);
         v("Menu", Menu);
+        v("CloseButton", CloseButton);
     }
 
     void Start() override;

@@ -123,15 +123,18 @@ void InteractionManager::UpdateInteractionButton(IInteractable* object) {
 void InteractionManager::OnInteract() {
     if (pending_) return;
     pending_ = true;
-    StartCoroutine(Command());
+    StartCoroutine(Command(lastInteractObject));
 }
 
-engine::Routine InteractionManager::Command() {
+engine::Routine InteractionManager::Command(IInteractable* pressed) {
     co_yield nullptr;
     co_yield nullptr;
     pending_ = false;
     Prune();
     IInteractable* current = lastInteractObject;
+    // The press was for the offer shown then; if that one has gone meanwhile, the button
+    // may now show another, which the player did not choose.
+    if (current != pressed) co_return;
     Offer* offer = current ? Find(current) : nullptr;
     if (!offer || !offer->onInteract) co_return;
     Callback callback = offer->onInteract;

@@ -3,7 +3,8 @@
 // in which the objects were first offered; the button shows the most recent offer and falls
 // back to the earliest remaining one when an offer is withdrawn. The interact command (the
 // button, or the interact action, E on desktop) runs the shown offer's callback two frames
-// later; further presses while one is pending are ignored, so one press is one action.
+// later, if that offer is still the one shown; further presses while one is pending are
+// ignored, so one press is one action.
 // An offer whose object is destroyed is withdrawn by itself.
 #include <functional>
 #include <string>
@@ -89,7 +90,7 @@ private:
     Offer* Find(const IInteractable* object);
     // Drops offers of destroyed objects; true when one was dropped.
     bool Prune();
-    engine::Routine Command();
+    engine::Routine Command(IInteractable* pressed);
     bool pending_ = false;
     engine::LifeGuard lastGuard_;
 };

@@ -58,6 +58,8 @@ void Inventory::Start() {
     inventoryData = Instance::Has<InventoryData>() ? Instance::Get<InventoryData>() : nullptr;
     if (!inventoryData) engine::Log::Error("Inventory: there is no InventoryData record; the storage is not saved");
     else Items = inventoryData->Items;
+    if (OpenButton) OpenButton->onClick.AddListener(this, [] { Inventory::Show(); });
+    if (CloseButton) CloseButton->onClick.AddListener(this, [this] { CloseMenu(); });
     std::set<std::string> unknown;
     for (auto& slot : Items) {
         slot.Item = nullptr;
@@ -451,6 +453,8 @@ void Inventory::Sell(int index, const InventoryItem* item, int count, int64_t to
     }
     CloseMenu();
 }
+
+void Inventory::OnBackgroundClosed(Solvane::UI::Menu&) { CloseMenu(); }
 
 void Inventory::TryRefresh() { ShowMenu(LastShowCondition, LastClickCallback); }
 

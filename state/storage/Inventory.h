@@ -22,6 +22,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/GameObject.h"
 #include "engine/content/Prefab.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "state/data/StorageItemInfo.h"
@@ -71,6 +72,9 @@ public:
     engine::Ref<engine::ui::Text> ClickedItemName;
     engine::Ref<engine::ui::Image> ClickedItemIcon;
     engine::Ref<engine::ui::Text> ClickedItemCount;
+    // The HUD control that opens the full listing, and the panel's close control.
+    engine::Ref<engine::ui::Button> OpenButton;
+    engine::Ref<engine::ui::Button> CloseButton;
 
     template <class V>
     void Visit(V& v) {
@@ -83,6 +87,8 @@ public:
         v("ClickedItemName", ClickedItemName);
         v("ClickedItemIcon", ClickedItemIcon);
         v("ClickedItemCount", ClickedItemCount);
+        v("OpenButton", OpenButton);
+        v("CloseButton", CloseButton);
     }
 
     // The catalogue the key table is built from (none: the shared catalogue). Set before
@@ -157,6 +163,7 @@ public:
     void AddOnClosedAction(std::function<void()> OnClosed);
     void TryRefresh();
     void CloseMenu();
+    void OnBackgroundClosed(Solvane::UI::Menu& panel) override;
 
     void AddItem(const InventoryItem& Item, int Count, AddCallback OnSuccess);
     void TakeItem(const std::string& ItemKey, int Count, TakeCompleted OnCompleted, TakeFailed OnFailed);

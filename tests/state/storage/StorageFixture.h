@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/core/Instance.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/content/SceneLoader.h"
 #include "core/missions/MissionManager.h"
 #include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
@@ -33,12 +35,13 @@ inline InventoryItem MakeItem(const std::string& key, int money, int stack = 20,
 class StorageFixture {
 public:
     StorageFixture() {
-        GameInit& init = f.Boot();
-        EXPECT_TRUE(f.h.RunUntil([&] { return init.DataLoaded; }, 600));
+        // The development run loads every record when the bootstrap is made.
+        f.Boot();
+        f.h.Step(1);
         data = Instance::Get<Solvane::Data::InventoryData>();
         currency = Instance::Get<Solvane::Data::CurrencyData>();
-        data->OnSaved.Add([this] { ++inventorySaves; });
-        currency->OnSaved.Add([this] { ++currencySaves; });
+        data->OnDataSaved([this] { ++inventorySaves; });
+        currency->OnDataSaved([this] { ++currencySaves; });
         Solvane::Gameplay::Missions::MissionManager::OnEventRegistered.Add(
             [this](const std::string& e) { events.push_back(e); });
     }
@@ -82,6 +85,19 @@ public:
     int currencySaves = 0;
     int changes = 0;
     std::vector<std::string> events;
+};
+
+// A loaded game with the gameplay scene built from its document.
+struct GameScene {
+    GameScene() {
+        engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
+        f.Boot();
+        f.h.Step(1);
+        std::string error;
+        EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
+        f.h.Step(2);
+    }
+    StateFixture f;
 };
 
 }  // namespace griya::test

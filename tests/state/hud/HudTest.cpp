@@ -1,0 +1,154 @@
+// The gameplay scene's HUD and small menus: welcome and update log, the top-up popups, menu
+// locks from missions, clock labels, the mission badge, the offline warning, clean mode.
+#include <gtest/gtest.h>
+
+#include "core/ui/MenuManager.h"
+#include "core/ui/PopupMenu.h"
+#include "state/data/OtherData.h"
+#include "state/hud/CleanUI.h"
+#include "state/hud/DayTimeUI.h"
+#include "state/hud/MarketMenu.h"
+#include "state/hud/OtherMenu.h"
+#include "state/hud/UpdateLogMenu.h"
+#include "state/hud/WelcomeMenu.h"
+#include "state/menus/GameMenuManager.h"
+#include "tests/state/storage/StorageFixture.h"
+#include "tests/support/UiDriver.h"
+
+namespace griya::test {
+namespace {
+
+using engine::ui::ClickPath;
+using engine::ui::IsShownPath;
+using engine::ui::TextAtPath;
+using Solvane::Data::OtherData;
+
+OtherData& Other() { return *Instance::Get<OtherData>(); }
+
+TEST(Welcome, FirstOpenShowsWelcomeThenTheUpdateLogOnce) {
+    GameScene g;
+    ASSERT_TRUE(Other().FirstOpen);
+    ASSERT_TRUE(Other().LastPlayedVersion.empty());
+    WelcomeMenu::ShowRegistered();
+    EXPECT_FALSE(IsShownPath("Canvas/WelcomeMenu/Panel")) << "decided one frame later";
+    g.f.h.Step(1);
+    EXPECT_TRUE(IsShownPath("Canvas/WelcomeMenu/Panel"));
+    EXPECT_FALSE(Other().FirstOpen);
+    ASSERT_TRUE(ClickPath("Canvas/WelcomeMenu/Panel/Close"));
+    g.f.h.Step(2);
+    EXPECT_EQ(Other().LastPlayedVersion, WelcomeMenu::AppVersion());
+    auto* other = Instance::Get<OtherMenu>();
+    EXPECT_TRUE(other->Active);
+    EXPECT_EQ(other->CurrentPanelIdx, OtherMenu::kUpdateLogPanel);
+    const std::string entry = "Canvas/OtherMenu/Panel/UpdateLog/List/Version_0.1.0/";
+    EXPECT_TRUE(IsShownPath(entry + "Features"));
+    EXPECT_EQ(TextAtPath(entry + "Features").rfind("- ", 0), 0u);
+    EXPECT_FALSE(IsShownPath(entry + "FixesTitle")) << "no fixes: the fix part is hidden";
+    EXPECT_FALSE(IsShownPath(entry + "Divider"));
+    EXPECT_EQ(Instance::Get<WelcomeMenu>(), nullptr) << "the welcome menu has gone";
+    WelcomeMenu::ShowRegistered();  // nothing, and no fault
+    g.f.h.Step(1);
+}
+
+TEST(Welcome, SameVersionAndNoFirstOpenShowsNothing) {
+    GameScene g;
+    Other().FirstOpen = false;
+    Other().LastPlayedVersion = WelcomeMenu::AppVersion();
+    WelcomeMenu::ShowRegistered();
+    g.f.h.Step(2);
+    EXPECT_FALSE(Instance::Get<OtherMenu>()->Active);
+    EXPECT_EQ(Instance::Get<WelcomeMenu>(), nullptr);
+    EXPECT_FALSE(Solvane::UI::MenuManager::Main()->HasMenuShowed());
+}
+
+TEST(UpdateLog, ListLinesStartWithADash) {
+    EXPECT_EQ(UpdateLogMenu::ListText({"Satu", "Dua\nTiga"}), "- Satu\n- Dua\n- Tiga");
+    EXPECT_EQ(UpdateLogMenu::ListText({}), "");
+}
+
+TEST(TopUp, NotEnoughPopupsOpenTheStoreOnTheirPanel) {
+    struct Case {
+        bool money;
+        int panel;
+    };
+    for (const Case& c : {Case{true, MarketMenu::kMoneyPanel}, Case{false, MarketMenu::kDiamondPanel}}) {
+        GameScene g;
+        PopupMenu* popup = c.money ? Solvane::UI::MenuManager::NotEnoughMoney() : Solvane::UI::MenuManager::NotEnoughDiamond();
+        ASSERT_NE(popup, nullptr);
+        g.f.h.Step(1);
+        const std::string window = "Canvas/Popups/Popup_TextOnly_Button(Clone)/Window/";
+        EXPECT_EQ(TextAtPath(window + "Confirm/Label"), "Topup Yuk");
+        EXPECT_FALSE(IsShownPath(window + "Cancel")) << "no cancel action: close button only";
+        ASSERT_TRUE(ClickPath(window + "Confirm"));
+        auto* store = Instance::Get<MarketMenu>();
+        EXPECT_TRUE(store->Active);
+        EXPECT_EQ(store->CurrentPanelIdx, c.panel);
+    }
+}
+
+TEST(MenuLocks, MissionActionsLockAndUnlockByClassNameHalfASecondLater) {
+    GameScene g;
+    auto* mm = static_cast<Solvane::UI::GameMenuManager*>(Solvane::UI::MenuManager::Main());
+    auto* storage = Inventory::Main();
+    mm->OnMissionAction("Menu_Disable_INVENTORY");
+    g.f.h.Step(1);
+    EXPECT_FALSE(storage->Locked) << "not at once";
+    g.f.h.RunSeconds(0.5f);
+    EXPECT_TRUE(storage->Locked);
+    EXPECT_FALSE(Instance::Get<OtherMenu>()->Locked);
+    mm->OnMissionAction("menu_disable_KostMenu");  // no such menu listed
+    mm->OnMissionAction("menu_enable_inventory");
+    g.f.h.RunSeconds(0.6f);
+    EXPECT_FALSE(storage->Locked);
+}
+
+TEST(Hud, ClockLabelsBadgeAndCleanMode) {
+    GameScene g;
+    DayTimeUI::GetHourlyTime = [] { return std::string("07:30"); };
+    DayTimeUI::GetCurrentDayString = [] { return std::string("Rabu"); };
+    Other().CurrentDay = 9;
+    g.f.h.RunSeconds(0.25f);
+    EXPECT_EQ(TextAtPath("Canvas/HUD/DayTime/Hour"), "07:30");
+    EXPECT_EQ(TextAtPath("Canvas/HUD/DayTime/Day"), "Rabu");
+    EXPECT_EQ(TextAtPath("Canvas/HUD/DayTime/DayCount"), "9");
+    DayTimeUI::GetHourlyTime = nullptr;
+    DayTimeUI::GetCurrentDayString = nullptr;
+
+    EXPECT_EQ(TextAtPath("Canvas/HUD/MissionBadge/Count"), "0");
+    auto* badgeGroup = engine::GameObject::Find("MissionBadge")->GetComponent<engine::ui::CanvasGroup>();
+    EXPECT_EQ(badgeGroup->alpha, 0.0f) << "no current missions: hidden";
+    EXPECT_EQ(TextAtPath("Canvas/HUD/Version"), "v" + WelcomeMenu::AppVersion());
+
+    auto* clean = Instance::Get<CleanUI>();
+    int ended = 0;
+    clean->EnableCleanUI([&] { ++ended; });
+    auto* hud = engine::GameObject::Find("HUD")->GetComponent<engine::ui::CanvasGroup>();
+    EXPECT_EQ(hud->alpha, 0.0f);
+    EXPECT_FALSE(hud->interactable);
+    EXPECT_EQ(ended, 1);
+    clean->ToggleCleanUI(false);
+    EXPECT_EQ(hud->alpha, 1.0f);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST(Offline, WarnsOnceAMinuteOnlyWithoutAConnection) {
+    for (bool reachable : {false, true}) {
+        GameScene g;
+        engine::platform::Platform::Current().reachability->SetReachable(reachable);
+        g.f.h.RunSeconds(59.0f);
+        EXPECT_FALSE(IsShownPath("Canvas/Popups/Popup_TextOnly_Button(Clone)"));
+        g.f.h.RunSeconds(1.5f);
+        if (reachable) {
+            EXPECT_FALSE(IsShownPath("Canvas/Popups/Popup_TextOnly_Button(Clone)"));
+        } else {
+            const std::string window = "Canvas/Popups/Popup_TextOnly_Button(Clone)/Window/";
+            EXPECT_EQ(TextAtPath(window + "Title"), "Peringatan");
+            EXPECT_EQ(TextAtPath(window + "Confirm/Label"), "Abaikan");
+            EXPECT_FALSE(IsShownPath(window + "Close"));
+            EXPECT_FALSE(IsShownPath(window + "Cancel"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace griya::test

@@ -11,6 +11,7 @@
 #include "state/hud/OtherMenu.h"
 #include "state/hud/UpdateLogMenu.h"
 #include "state/hud/WelcomeMenu.h"
+#include "state/hud/WheelMenu.h"
 #include "state/menus/GameMenuManager.h"
 #include "tests/state/storage/StorageFixture.h"
 #include "tests/support/UiDriver.h"
@@ -147,6 +148,15 @@ TEST(Offline, WarnsOnceAMinuteOnlyWithoutAConnection) {
             EXPECT_FALSE(IsShownPath(window + "Close"));
             EXPECT_FALSE(IsShownPath(window + "Cancel"));
         }
+    }
+}
+
+TEST(Wheel, FourOptionsStandTopLeftBottomRight) {
+    const engine::Vec2 expected[] = {{0, 225}, {-225, 0}, {0, -225}, {225, 0}};
+    for (int i = 0; i < 4; ++i) {
+        engine::Vec2 p = WheelMenu::OptionPosition(i, 4);
+        EXPECT_NEAR(p.x, expected[i].x, 1e-3f) << i;
+        EXPECT_NEAR(p.y, expected[i].y, 1e-3f) << i;
     }
 }
 

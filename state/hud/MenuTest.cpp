@@ -1,0 +1,16 @@
+#include "state/hud/MenuTest.h"
+
+#include "core/ui/MenuManager.h"
+#include "engine/content/ComponentRegistry.h"
+
+GRIYA_COMPONENT(MenuTest);
+
+void MenuTest::Show() {
+    Active = true;
+    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuShowed(this);
+}
+
+void MenuTest::Hide() {
+    Active = false;
+    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuClosed(this);
+}

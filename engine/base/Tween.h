@@ -7,7 +7,8 @@
 //
 // Timing follows the waits: a tween made during frame N first moves in frame N+1, by that
 // frame's scaled delta (SetUpdate(true): unscaled). Start values are read when the tween
-// starts, after its delay. The last step sets the end value exactly.
+// starts, after its delay. The last step sets the end value exactly. The default ease is
+// OutQuad (Linear for paths). Rotations take the shorter way round.
 //
 // A tween is bound to its target's life: when the target transform (or the object given to
 // SetLink) is destroyed, the tween stops silently, without OnComplete. Callbacks that throw are

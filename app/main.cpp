@@ -1,14 +1,21 @@
-// griya: the game. Parses the command line, builds the runtime, loads the start-up scene and
-// runs the frame loop: in a window when a display is there, headless otherwise.
+// griya: the game. Parses the command line, prepares the saved game and the platform
+// stand-ins, loads the start-up scene and runs the frame loop: in a window when a display is
+// there, headless otherwise. Ending the run destroys the runtime, whose bootstrap saves every
+// record; SIGINT and SIGTERM end it the same way.
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Options.h"
 #include "engine/base/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/window/WindowApp.h"
+#include "state/startup/Startup.h"
 
 #ifndef GRIYA_VERSION
 #define GRIYA_VERSION "0.0.0"
@@ -18,18 +25,22 @@ namespace {
 
 constexpr float kHeadlessDelta = 1.0f / 60.0f;
 
+// With a frame or time limit the game runs as fast as it can; without one it keeps real time
+// until it is asked to stop.
 int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o) {
     int frames = 0;
     const int frameLimit = o.frames ? *o.frames : -1;
     const double secondLimit = o.seconds ? *o.seconds : -1.0;
-    if (frameLimit < 0 && secondLimit < 0) {
-        std::fprintf(stderr, "griya: a headless run needs --frames N or --seconds S\n");
-        return 2;
-    }
-    while ((frameLimit < 0 || frames < frameLimit) &&
+    const bool paced = frameLimit < 0 && secondLimit < 0;
+    auto next = std::chrono::steady_clock::now();
+    while (!griya::state::ExitRequested() && (frameLimit < 0 || frames < frameLimit) &&
            (secondLimit < 0 || engine::Time::time + 1e-6 < secondLimit)) {
         runtime.Step(kHeadlessDelta);
         ++frames;
+        if (paced) {
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
     }
     std::printf("griya: %d frames, %.2f s of game time, scene '%s'\n", frames, engine::Time::time,
                 runtime.Scenes().GetActiveScene().name.c_str());
@@ -40,14 +51,22 @@ int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    engine::WindowOptions windowOptions;
+    std::string error;
+    if (!engine::ParseWindowArgs(args, windowOptions, &error)) {
+        std::fprintf(stderr, "griya: %s\n", error.c_str());
+        return 2;
+    }
     auto parsed = griya::app::ParseOptions(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "griya: %s\n", parsed.error.c_str());
         return 2;
     }
-    const auto& o = parsed.options;
+    griya::app::Options o = parsed.options;
+    if (windowOptions.frames > 0) o.frames = windowOptions.frames;
     if (o.help) {
         std::fputs(griya::app::UsageText().c_str(), stdout);
+        std::fputs(engine::WindowArgsHelp().c_str(), stdout);
         return 0;
     }
     if (o.version) {
@@ -55,7 +74,41 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.seed) engine::Random::InitState(*o.seed);
+    if (o.contentDir) engine::content::SetContentRoot(*o.contentDir);
 
-    engine::Runtime runtime;
-    return RunHeadless(runtime, o);
+    griya::state::StartupOptions startup;
+    startup.dataDir = o.dataDir;
+    startup.development = o.dev;
+    startup.version = GRIYA_VERSION;
+    if (!griya::state::ConfigureStartup(startup, &error)) {
+        std::fprintf(stderr, "griya: %s\n", error.c_str());
+        return 1;
+    }
+
+    int code = 0;
+    {
+        engine::Runtime runtime;
+        if (!engine::content::InstallSceneLoader(runtime) || runtime.Scenes().BuildList().empty()) {
+            std::fprintf(stderr, "griya: the game's content could not be read from %s\n",
+                         engine::content::ContentRoot().string().c_str());
+            griya::state::ShutdownStartup();
+            return 1;
+        }
+        const std::string first = o.scene ? *o.scene : runtime.Scenes().BuildList().front();
+        if (!runtime.Scenes().LoadSceneNow(first)) {
+            std::fprintf(stderr, "griya: scene '%s' could not be loaded\n", first.c_str());
+            code = 1;
+        } else if (o.headless || (!o.screenshot && !engine::DisplayAvailable())) {
+            code = RunHeadless(runtime, o);
+        } else {
+            if (o.screenshot) windowOptions.screenshotPath = *o.screenshot;
+            code = engine::RunWindowed(runtime, windowOptions);
+            if (code == engine::kWindowFailed && !o.screenshot) {
+                engine::Log::Warning("griya: no window could be opened; running headless");
+                code = RunHeadless(runtime, o);
+            }
+        }
+    }
+    griya::state::ShutdownStartup();
+    return code;
 }

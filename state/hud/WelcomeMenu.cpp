@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "state/data/OtherData.h"
 #include "state/hud/OtherMenu.h"
+#include "state/settings/SelectLanguageMenu.h"
 
 using Solvane::Data::OtherData;
 
@@ -31,6 +32,8 @@ std::string WelcomeMenu::AppVersion() { return engine::platform::Platform::Curre
 
 void WelcomeMenu::Start() {
     Instance::Set(this);
+    // The language choice of a first game leads here; once this menu has gone it does nothing.
+    SelectLanguageMenu::OpenWelcome = [] { WelcomeMenu::ShowRegistered(); };
     if (CloseButton) CloseButton->onClick.AddListener(this, [this] { Close(); });
 }
 

@@ -2,6 +2,7 @@
 //   BM_SaveAll_Local      GameData.SaveAll of a big save into the SQLite store (development run)
 //   BM_SaveAll_WithCloud  the same with every record also committed to the snapshot folder
 //   BM_RawSqlite          the same seven texts written straight to the SQLite store
+//   BM_EncodeAll          the seven JSON texts made, not written
 //   BM_ColdStart          a new runtime from scene 0 to the gameplay scene with the big save
 //                         loaded from the cloud snapshots; the designed waits cost frames only
 // Every iteration writes a save that differs from the one before in every room (SQLite
@@ -164,6 +165,13 @@ void BM_RawSqlite(benchmark::State& state) {
         for (auto& [k, v] : texts[version ^= 1]) benchmark::DoNotOptimize(store.Set(k, v));
 }
 
+// The encoding part of a save alone: the JSON texts of the seven records.
+void BM_EncodeAll(benchmark::State& state) {
+    SaveSetup s(griya::state::RunMode::Development);
+    for (auto _ : state)
+        for (auto& r : s.data->Datas) benchmark::DoNotOptimize(r->ToJson());
+}
+
 void BM_ColdStart(benchmark::State& state) {
     engine::Log::SetMuted(true);
     fs::path dir = Folder("start");
@@ -210,6 +218,7 @@ void BM_ColdStart(benchmark::State& state) {
 BENCHMARK(BM_SaveAll_Local)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveAll_WithCloud)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EncodeAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -7,7 +7,6 @@
 #include "state/data/OtherData.h"
 
 GRIYA_COMPONENT(SettingLightingDanShadow);
-GRIYA_COMPONENT(SettingDayHours);
 
 using Solvane::Data::OtherData;
 
@@ -40,28 +39,4 @@ void SettingLightingDanShadow::SetLightingShadowHigh() {
 void SettingLightingDanShadow::SetLightingShadowLow() {
     engine::RenderSettings::Current().ambientLight = ambientColorOn;
     if (directionalLighting) directionalLighting->SetActive(false);
-}
-
-void SettingDayHours::Start() {
-    auto* data = Instance::Get<OtherData>();
-    SetUiActive(data->ShowDayAndHours);
-    engine::Ref<SettingDayHours> self(this);
-    if (toggle) {
-        toggle->SetIsOnWithoutNotify(data->ShowDayAndHours);
-        toggle->onValueChanged.AddListener(this, [self](bool) {
-            if (self) self->Toggle();
-        });
-    }
-}
-
-void SettingDayHours::Toggle() {
-    auto* data = Instance::Get<OtherData>();
-    bool on = toggle ? toggle->isOn() : !data->ShowDayAndHours;
-    SetUiActive(on);
-    data->ShowDayAndHours = on;
-    data->Save();
-}
-
-void SettingDayHours::SetUiActive(bool value) {
-    if (uiDayHour) uiDayHour->SetActive(value);
 }

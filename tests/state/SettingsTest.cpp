@@ -8,6 +8,7 @@
 #include "state/settings/GraphicsOptions.h"
 #include "state/settings/Nickname.h"
 #include "state/settings/SettingGraphics.h"
+#include "state/settings/SettingDayHours.h"
 #include "state/settings/SettingLightingDanShadow.h"
 #include "state/settings/SettingsMenu.h"
 #include "state/startup/CoreHooks.h"

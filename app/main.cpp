@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
             code = RunHeadless(runtime, o);
         } else {
             if (o.screenshot) windowOptions.screenshotPath = *o.screenshot;
+            windowOptions.shouldStop = [] { return griya::state::ExitRequested(); };
             code = engine::RunWindowed(runtime, windowOptions);
             if (code == engine::kWindowFailed && !o.screenshot) {
                 engine::Log::Warning("griya: no window could be opened; running headless");

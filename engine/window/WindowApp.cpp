@@ -164,6 +164,7 @@ int RunWindowed(Runtime& runtime, const WindowOptions& options) {
             bool taken = uiInput.Handle(e, runtime, height, pixelScale);
             if (!taken || e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONUP) backend.Handle(e, input, width, height, pixelScale);
         }
+        if (options.shouldStop && options.shouldStop()) running = false;
         if (!running) break;
         if (options.beforeFrame) options.beforeFrame(runtime, frame);
 

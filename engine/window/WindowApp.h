@@ -34,6 +34,8 @@ struct WindowOptions {
     bool audio = true;
     // Called before every frame's Step, after input is queued (tools, tests).
     std::function<void(Runtime&, int frame)> beforeFrame;
+    // Polled before every frame: true ends the loop as closing the window does (signals).
+    std::function<bool()> shouldStop;
 };
 
 // Exit codes of RunWindowed.

@@ -10,6 +10,7 @@
 #include "state/hud/MarketMenu.h"
 #include "state/hud/OtherMenu.h"
 #include "state/hud/UpdateLogMenu.h"
+#include "state/hud/SLVTextLocalizer.h"
 #include "state/hud/WelcomeMenu.h"
 #include "state/hud/WheelMenu.h"
 #include "state/menus/GameMenuManager.h"
@@ -149,6 +150,27 @@ TEST(Offline, WarnsOnceAMinuteOnlyWithoutAConnection) {
             EXPECT_FALSE(IsShownPath(window + "Cancel"));
         }
     }
+}
+
+TEST(TextLocalizer, FollowsTheSelectedLanguage) {
+    Harness h;
+    engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
+    auto* go = engine::NewGameObject("Label");
+    auto& text = go->AddComponent<engine::ui::Text>();
+    go->SetActive(false);
+    auto& loc = go->AddComponent<SLVTextLocalizer>();
+    loc.StringReference.table = "Items";
+    loc.StringReference.entry = "Bed_Kayu";
+    std::vector<std::string> seen;
+    loc.OnUpdateString.Add([&](const std::string& t) { seen.push_back(t); });
+    go->SetActive(true);
+    EXPECT_EQ(text.text, "Ranjang Kayu");
+    ASSERT_TRUE(engine::locale::Localization::Current().SelectLocale("en"));
+    EXPECT_EQ(text.text, "Wooden Bed");
+    loc.SetEntry("Fan_Meja");
+    EXPECT_EQ(text.text, "Desk Fan");
+    EXPECT_EQ(seen, (std::vector<std::string>{"Ranjang Kayu", "Wooden Bed", "Desk Fan"}));
+    engine::locale::Localization::Current().SelectLocale("id");
 }
 
 TEST(Wheel, FourOptionsStandTopLeftBottomRight) {

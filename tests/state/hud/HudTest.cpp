@@ -12,6 +12,7 @@
 #include "state/hud/UpdateLogMenu.h"
 #include "state/hud/SLVTextLocalizer.h"
 #include "state/hud/WelcomeMenu.h"
+#include "state/hud/WireConnector.h"
 #include "state/hud/WheelMenu.h"
 #include "state/menus/GameMenuManager.h"
 #include "tests/state/storage/StorageFixture.h"
@@ -171,6 +172,29 @@ TEST(TextLocalizer, FollowsTheSelectedLanguage) {
     EXPECT_EQ(text.text, "Desk Fan");
     EXPECT_EQ(seen, (std::vector<std::string>{"Ranjang Kayu", "Wooden Bed", "Desk Fan"}));
     engine::locale::Localization::Current().SelectLocale("id");
+}
+
+TEST(Wire, SagsMostInTheMiddle) {
+    auto p = WireConnector::Lay({0, 0}, {100, 20}, 3, 50);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_NEAR(p[0].x, 0, 1e-4f);
+    EXPECT_NEAR(p[0].y, 0, 1e-4f);
+    EXPECT_NEAR(p[1].x, 50, 1e-4f);
+    EXPECT_NEAR(p[1].y, 10 - 50, 1e-4f);
+    EXPECT_NEAR(p[2].x, 100, 1e-4f);
+    EXPECT_NEAR(p[2].y, 20, 1e-3f);
+
+    UILineRenderer line;
+    line.thickness = 4;
+    line.center = true;  // points count from the lower-left corner
+    std::vector<engine::Vec2> tris;
+    line.points = {{0, 0}};
+    line.PopulateMesh({0, 0, 200, 100}, tris);
+    EXPECT_TRUE(tris.empty()) << "fewer than two points draw nothing";
+    line.points = {{0, 0}, {10, 0}, {10, 10}};
+    line.PopulateMesh({0, 0, 200, 100}, tris);
+    EXPECT_EQ(tris.size(), 18u) << "two bands and one joint";
+    EXPECT_NEAR(tris[0].y, 2.0f, 1e-4f) << "a band half its thickness each side";
 }
 
 TEST(Wheel, FourOptionsStandTopLeftBottomRight) {

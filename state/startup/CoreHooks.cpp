@@ -7,6 +7,8 @@
 #include "core/cutscenes/CutsceneManager.h"
 #include "core/dialogue/DialogueManager.h"
 #include "core/missions/MissionManager.h"
+#include "core/ui/MenuManager.h"
+#include "core/ui/PopupMenuType.h"
 #include "engine/base/Log.h"
 #include "state/currency/Money.h"
 #include "state/data/UserData.h"
@@ -53,10 +55,21 @@ void ShowPopup(const PopupRequest& request) {
         p(request);
         return;
     }
-    // No popup service in this scene: the message still reaches the log, and the popup
-    // counts as closed so start-up does not wait for a click that cannot come.
+    using Solvane::UI::MenuManager;
+    if (Instance::Has<MenuManager>() && Instance::Get<MenuManager>()) {
+        const bool buttons = request.onConfirm || request.onCancel;
+        auto* shown = MenuManager::Popup(buttons ? Solvane::UI::PopupMenuType::TextButton : Solvane::UI::PopupMenuType::Text,
+                                         request.title, request.text, "", request.confirmText, request.cancelText,
+                                         request.onConfirm, request.onCancel, request.onClosed, true, true,
+                                         request.showClose);
+        if (shown) return;
+    }
+    // No popup service in this scene (scene 0 has none): the message still reaches the log,
+    // and the popup counts as closed (or cancelled) so start-up does not wait for a click
+    // that cannot come.
     engine::Log::Warning(request.title + ": " + request.text);
     if (request.onClosed) request.onClosed();
+    else if (request.onCancel) request.onCancel();
 }
 
 void ShowConnectionFailedPopup(std::function<void()> confirmed) {

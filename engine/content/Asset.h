@@ -1,5 +1,5 @@
 #pragma once
-// A handle to a definition asset by key (Definitions<T>::Shared()). Scene fields of this
+// A handle to a definition asset by key (Definitions<T>::Shared(), see AssetLookup). Scene fields of this
 // type are written {"asset": "key"}; in saves and definitions the key is written as a text
 // (a plain "key" text is read too). The definition is looked up when first used, so a save
 // that names a definition since removed still loads (the handle then reads null).
@@ -12,6 +12,13 @@
 
 namespace engine::content {
 
+// Where Asset<T> handles find their definitions: Definitions<T>::Shared() unless a family
+// of definitions lives in a catalogue of its own (specialise this for that family).
+template <class T>
+struct AssetLookup {
+    static const T* Find(std::string_view key) { return Definitions<T>::Shared().Find(key); }
+};
+
 template <class T>
 class Asset {
 public:
@@ -22,7 +29,7 @@ public:
     bool empty() const { return key_.empty(); }
     // The definition, or null when the key is empty or names none.
     const T* get() const {
-        if (!cached_ && !key_.empty()) cached_ = Definitions<T>::Shared().Find(key_);
+        if (!cached_ && !key_.empty()) cached_ = AssetLookup<T>::Find(key_);
         return cached_;
     }
     const T* operator->() const { return get(); }
@@ -83,7 +90,7 @@ private:
             a.SetKey({});
             return true;
         }
-        const T* found = Definitions<T>::Shared().Find(key);
+        const T* found = AssetLookup<T>::Find(key);
         if (!found) return false;
         a.key_.assign(key);
         a.cached_ = found;

@@ -95,80 +95,8 @@ namespace engine::content {
 
 template <class T>
     requires std::is_base_of_v<InventoryItem, T>
-class Asset<T> {
-public:
-    Asset() = default;
-    explicit Asset(std::string key) : key_(std::move(key)) {}
-
-    const std::string& key() const { return key_; }
-    bool empty() const { return key_.empty(); }
-    const T* get() const {
-        if (!cached_ && !key_.empty()) cached_ = dynamic_cast<const T*>(FindItemDefinition(key_));
-        return cached_;
-    }
-    const T* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    friend bool operator==(const Asset& a, const Asset& b) { return a.key_ == b.key_; }
-    void SetKey(std::string key) {
-        key_ = std::move(key);
-        cached_ = nullptr;
-    }
-
-    void WriteJson(std::string& out) const {
-        if (key_.empty()) out += "null";
-        else data::AppendJson(out, key_);
-    }
-    static bool CheckJson(const data::Json& j, std::string& error) {
-        if (j.is_null() || j.is_string()) return true;
-        if (j.is_object() && j.size() == 1 && j.contains("asset") && j["asset"].is_string()) return true;
-        error = "expected an item {\"asset\": \"key\"}";
-        return false;
-    }
-    void ReadJson(const data::Json& j) {
-        if (j.is_null()) SetKey({});
-        else if (j.is_string()) SetKey(j.get<std::string>());
-        else SetKey(j["asset"].get<std::string>());
-    }
-
-    class AccessOf final : public AssetField {
-    public:
-        explicit AccessOf(Asset& a) : a_(a) {}
-        const std::string& Key() const override { return a_.key_; }
-        bool Set(std::string_view key) override { return Resolve(a_, key); }
-        void Assign(std::string_view key) override { a_.SetKey(std::string(key)); }
-
-    private:
-        Asset& a_;
-    };
-    class ListAccessOf final : public AssetListField {
-    public:
-        explicit ListAccessOf(std::vector<Asset>& l) : l_(l) {}
-        size_t Size() const override { return l_.size(); }
-        void Resize(size_t n) override { l_.resize(n); }
-        const std::string& Key(size_t i) const override { return l_[i].key_; }
-        bool Set(size_t i, std::string_view key) override { return Resolve(l_[i], key); }
-        void Assign(size_t i, std::string_view key) override { l_[i].SetKey(std::string(key)); }
-
-    private:
-        std::vector<Asset>& l_;
-    };
-    AccessOf Access() { return AccessOf(*this); }
-    static ListAccessOf ListAccess(std::vector<Asset>& list) { return ListAccessOf(list); }
-
-private:
-    static bool Resolve(Asset& a, std::string_view key) {
-        if (key.empty()) {
-            a.SetKey({});
-            return true;
-        }
-        const T* found = dynamic_cast<const T*>(FindItemDefinition(key));
-        if (!found) return false;
-        a.key_.assign(key);
-        a.cached_ = found;
-        return true;
-    }
-    std::string key_;
-    mutable const T* cached_ = nullptr;
+struct AssetLookup<T> {
+    static const T* Find(std::string_view key) { return dynamic_cast<const T*>(FindItemDefinition(key)); }
 };
 
 }  // namespace engine::content

@@ -1,6 +1,7 @@
 // A headless game playing with auto-save on is killed with SIGKILL at 50 random moments;
 // after each kill the next start must load every record whole: the last completed save or
 // a newer one, never a record mixing two saves.
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -21,9 +22,12 @@ struct ChildRun {
     int status = 0;
 };
 
-// Starts the child; kills it after `killAfterMs` (or lets it end when negative, up to a
-// generous limit), and collects everything it printed.
-ChildRun RunChild(const fs::path& dir, int killAfterMs, bool checkOnly) {
+// Starts the child and kills it `killAfterMs` after it started, or, with `afterLoad`, that
+// long after it reported its loaded records (so the kill lands in play, whatever the speed
+// of the machine); a negative delay lets it end by itself, up to a generous limit. Collects
+// everything it printed.
+ChildRun RunChild(const fs::path& dir, int killAfterMs, bool afterLoad, bool checkOnly) {
+    using Clock = std::chrono::steady_clock;
     int pipefd[2];
     EXPECT_EQ(::pipe(pipefd), 0);
     pid_t pid = ::fork();
@@ -37,19 +41,23 @@ ChildRun RunChild(const fs::path& dir, int killAfterMs, bool checkOnly) {
     }
     ::close(pipefd[1]);
     ChildRun run;
-    int waitedMs = 0;
-    const int limitMs = killAfterMs >= 0 ? killAfterMs : 60000;
+    const auto started = Clock::now();
+    const auto limit = started + std::chrono::seconds(120);  // a hung child fails, never hangs the test
+    auto deadline = killAfterMs >= 0 && !afterLoad ? started + std::chrono::milliseconds(killAfterMs) : limit;
+    bool loaded = false;
     char buf[4096];
     bool open = true;
-    while (open && waitedMs < limitMs) {
+    while (open && Clock::now() < std::min(deadline, limit)) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(std::min(deadline, limit) - Clock::now());
         pollfd p{pipefd[0], POLLIN, 0};
-        int step = std::min(10, limitMs - waitedMs);
-        if (::poll(&p, 1, step) > 0) {
+        if (::poll(&p, 1, static_cast<int>(std::max<long long>(0, std::min<long long>(10, left.count())))) > 0) {
             ssize_t n = ::read(pipefd[0], buf, sizeof buf);
             if (n <= 0) open = false;
             else run.output.append(buf, static_cast<size_t>(n));
-        } else {
-            waitedMs += step;
+            if (afterLoad && !loaded && killAfterMs >= 0 && run.output.find("CHECKED\n") != std::string::npos) {
+                loaded = true;
+                deadline = Clock::now() + std::chrono::milliseconds(killAfterMs);
+            }
         }
     }
     ::kill(pid, SIGKILL);
@@ -96,14 +104,15 @@ TEST(NoDataLost, EveryStartAfterAKillLoadsWholeRecords) {
     fs::path dir = fs::temp_directory_path() / ("griya-nodatalost-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     std::mt19937 rng(20261227);
-    // Kill moments spread over start-up (cloud load, first saves) and play.
-    std::uniform_int_distribution<int> killAt(0, 700);
+    // Kill moments: every other one during start-up (cloud load, first saves), the others
+    // during play, counted from the moment the child reported what it loaded.
+    std::uniform_int_distribution<int> killAt(0, 300);
     int lastSaved = 0;  // a fresh folder: the new save
     int lastBegun = 0;  // the newest step any run started
     int kills = 0, checks = 0;
     for (int round = 0; round <= 50; ++round) {
         const bool last = round == 50;
-        ChildRun run = RunChild(dir, last ? -1 : killAt(rng), last);
+        ChildRun run = RunChild(dir, last ? -1 : killAt(rng), /*afterLoad=*/round % 2 == 1, last);
         Parsed p = Parse(run.output);
         if (!last) ++kills;
         if (!p.checked.empty()) {

@@ -5,19 +5,11 @@
 #include "engine/base/GameObject.h"
 #include "engine/base/Transform.h"
 #include "engine/content/ComponentRegistry.h"
+#include "state/session/SurvivingService.h"
 
 GRIYA_COMPONENT(Session);
 
-void Session::Awake() {
-    Session* existing = Instance::Has<Session>() ? Instance::Get<Session>() : nullptr;
-    if (existing && existing != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    Instance::Set(this);
-    transform().SetParent(nullptr);
-    engine::DontDestroyOnLoad(&gameObject());
-}
+void Session::Awake() { griya::state::KeepFirstCopy(this); }
 
 void Session::Update() {
     if (!MirrorMessages) return;

@@ -9,18 +9,12 @@
 #include "engine/base/Time.h"
 #include "engine/base/Transform.h"
 #include "engine/content/ComponentRegistry.h"
+#include "state/session/SurvivingService.h"
 
 GRIYA_COMPONENT(TransitionUI);
 
 void TransitionUI::Awake() {
-    TransitionUI* existing = Instance::Has<TransitionUI>() ? Instance::Get<TransitionUI>() : nullptr;
-    if (existing && existing != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    Instance::Set(this);
-    transform().SetParent(nullptr);
-    engine::DontDestroyOnLoad(&gameObject());
+    if (!griya::state::KeepFirstCopy(this)) return;
     ShowOverlay(false);
 }
 

@@ -1,5 +1,7 @@
 #include "state/settings/SettingsMenu.h"
 
+#include "core/ui/MenuManager.h"
+
 #include <cmath>
 
 #include "core/audio/AudioManager.h"
@@ -159,7 +161,11 @@ void SettingsMenu::SetPlayerNickname(const std::string& NickName) {
 void SettingsMenu::Show() {
     if (Menu) Menu->SetActive(true);
     Active = true;
-    OnPanelOpened(0);
+    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuShowed(this);
+    InitToolbar([this](int panel) { PanelOpened(panel); });
+    // Panel 0 always opens afresh, even when it was the one open at the last close.
+    CurrentPanelIdx = 1;
+    OpenPanel(0);
     auto& p = engine::platform::Platform::Current();
     bool signedIn = p.signIn && p.signIn->IsAuthenticated();
     if (GooglePlayLoginBtn) GooglePlayLoginBtn->SetActive(!signedIn || !griya::state::Run::IsPhone());
@@ -167,10 +173,10 @@ void SettingsMenu::Show() {
 
 void SettingsMenu::Show(int panelIdx) {
     Show();
-    OnPanelOpened(panelIdx);
+    OpenPanel(panelIdx);
 }
 
-void SettingsMenu::OnPanelOpened(int panel) {
+void SettingsMenu::PanelOpened(int panel) {
     if (panel != 2) return;
     if (LocaleDropdown) {
         auto& loc = engine::locale::Localization::Current();
@@ -188,6 +194,7 @@ void SettingsMenu::RefreshAccountText() {
 void SettingsMenu::Close() {
     if (Menu) Menu->SetActive(false);
     Active = false;
+    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuClosed(this);
 }
 
 void SettingsMenu::SetCleanUI() {

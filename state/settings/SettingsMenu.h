@@ -5,6 +5,7 @@
 // (the auto-save interval goes out with the next save of OtherData).
 #include <string>
 
+#include "core/ui/MultiPanelMenu.h"
 #include "engine/base/Component.h"
 #include "engine/base/Event.h"
 #include "engine/base/Object.h"
@@ -21,7 +22,7 @@ class OtherData;
 class UserData;
 }  // namespace Solvane::Data
 
-class SettingsMenu : public engine::Behaviour {
+class SettingsMenu : public Solvane::UI::MultiPanelMenu {
 public:
     engine::Ref<engine::GameObject> Menu;
     engine::Ref<engine::ui::Slider> SoundSlider, MusicSlider, FPSensSlider, TPSensSlider, AutoSaveRateSlider;
@@ -36,7 +37,6 @@ public:
     Solvane::Data::OtherData* data = nullptr;
     Solvane::Data::UserData* user = nullptr;
     AudioManager* audioManager = nullptr;
-    bool Active = false;
 
     engine::Event<float> OnFPSensChanged;
     engine::Event<float> OnTPSensChanged;
@@ -67,6 +67,7 @@ public:
 
     template <class V>
     void Visit(V& v) {
+        MultiPanelMenu::Visit(v);
         v("Menu", Menu);
         v("SoundSlider", SoundSlider);
         v("MusicSlider", MusicSlider);
@@ -87,7 +88,7 @@ private:
     engine::Routine ApplySaved();
     void Fetch();
     void FillLocales();
-    void OnPanelOpened(int panel);
+    void PanelOpened(int panel);
     void RefreshAccountText();
     uint64_t localeListener_ = 0;
     bool wired_ = false;

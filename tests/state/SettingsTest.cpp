@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ui/MenuManager.h"
 #include "engine/base/GameObject.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
@@ -249,3 +250,32 @@ TEST(Settings, LightingSavesAtEveryStartAndDayHoursFollowTheToggle) {
 }
 
 }  // namespace
+
+TEST(Settings, ShowAndCloseReportToTheMenuManagerAndOpenPanelZeroAfresh) {
+    MenuFixture m;
+    auto& rt = engine::Runtime::Current();
+    rt.BeginBatch();
+    auto& manager = engine::NewGameObject("MenuManager")->AddComponent<Solvane::UI::MenuManager>();
+    manager.Menus.emplace_back(m.menu);  // the scene lists its menus
+    std::vector<engine::GameObject*> panels;
+    for (const char* name : {"Audio", "Camera", "Account"}) {
+        panels.push_back(engine::NewGameObject(name));
+        m.menu->Panels.emplace_back(panels.back());
+    }
+    rt.EndBatch();
+    manager.Init();
+
+    m.menu->Show(2);
+    EXPECT_TRUE(manager.HasMenuShowed());
+    EXPECT_EQ(m.menu->CurrentPanelIdx, 2);
+    EXPECT_FALSE(panels[0]->activeSelf());
+    EXPECT_TRUE(panels[2]->activeSelf());
+
+    m.menu->Close();
+    EXPECT_FALSE(manager.HasMenuShowed());
+
+    m.menu->Show();
+    EXPECT_EQ(m.menu->CurrentPanelIdx, 0);
+    EXPECT_TRUE(panels[0]->activeSelf());
+    EXPECT_FALSE(panels[2]->activeSelf());
+}

@@ -9,12 +9,18 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "core/core/InGameCurrencyExtension.h"
+#include "core/core/Instance.h"
 #include "engine/base/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/data/KeyValueStore.h"
 #include "engine/window/WindowApp.h"
+#include "state/data/CurrencyData.h"
+#include "state/data/OtherData.h"
+#include "state/startup/GameInit.h"
 #include "state/startup/Startup.h"
 
 #ifndef GRIYA_VERSION
@@ -25,9 +31,21 @@ namespace {
 
 constexpr float kHeadlessDelta = 1.0f / 60.0f;
 
+// What a headless player sees of the saved game: whether it continued one, and its balance.
+void PrintSaveSummary(bool continued) {
+    using Solvane::Core::Extensions::InGameCurrencyExtension;
+    if (!Instance::Has<Solvane::Data::CurrencyData>() || !Instance::Has<Solvane::Data::OtherData>()) return;
+    auto* currency = Instance::Get<Solvane::Data::CurrencyData>();
+    auto* other = Instance::Get<Solvane::Data::OtherData>();
+    if (!currency || !other) return;
+    std::printf("griya: %s; money %s, diamonds %lld, day %d\n", continued ? "saved game continued" : "new game",
+                InGameCurrencyExtension::ToMoney(currency->Money).c_str(), static_cast<long long>(currency->Diamond),
+                other->CurrentDay);
+}
+
 // With a frame or time limit the game runs as fast as it can; without one it keeps real time
 // until it is asked to stop.
-int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o) {
+int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o, bool continued) {
     int frames = 0;
     const int frameLimit = o.frames ? *o.frames : -1;
     const double secondLimit = o.seconds ? *o.seconds : -1.0;
@@ -44,6 +62,7 @@ int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o) {
     }
     std::printf("griya: %d frames, %.2f s of game time, scene '%s'\n", frames, engine::Time::time,
                 runtime.Scenes().GetActiveScene().name.c_str());
+    PrintSaveSummary(continued);
     return 0;
 }
 
@@ -85,6 +104,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A saved game is there when the store already holds the settings record.
+    const auto& store = GameInit::Store();
+    const bool continued = store && store->HasData("Other");
+
     int code = 0;
     {
         engine::Runtime runtime;
@@ -99,14 +122,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "griya: scene '%s' could not be loaded\n", first.c_str());
             code = 1;
         } else if (o.headless || (!o.screenshot && !engine::DisplayAvailable())) {
-            code = RunHeadless(runtime, o);
+            code = RunHeadless(runtime, o, continued);
         } else {
             if (o.screenshot) windowOptions.screenshotPath = *o.screenshot;
             windowOptions.shouldStop = [] { return griya::state::ExitRequested(); };
             code = engine::RunWindowed(runtime, windowOptions);
             if (code == engine::kWindowFailed && !o.screenshot) {
                 engine::Log::Warning("griya: no window could be opened; running headless");
-                code = RunHeadless(runtime, o);
+                code = RunHeadless(runtime, o, continued);
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "engine/locale/Localization.h"
 #include "engine/platform/Platform.h"
 #include "state/data/OtherData.h"
+#include "state/hud/CleanUI.h"
 #include "state/data/UserData.h"
 #include "state/settings/Nickname.h"
 #include "state/startup/CoreHooks.h"
@@ -74,6 +75,15 @@ void SettingsMenu::Start() {
         if (LocaleDropdown) LocaleDropdown->onValueChanged.AddListener(this, [](int i) {
             engine::locale::Localization::Current().SelectLocale(i);
         });
+        auto bindB = [this, self](engine::Ref<engine::ui::Button>& b, void (SettingsMenu::*fn)()) {
+            if (b) b->onClick.AddListener(this, [self, fn] {
+                if (self) (self.get()->*fn)();
+            });
+        };
+        bindB(OpenButton, static_cast<void (SettingsMenu::*)()>(&SettingsMenu::Show));
+        bindB(CloseButton, &SettingsMenu::Close);
+        bindB(SaveButton, &SettingsMenu::SaveAllData);
+        bindB(CleanUIButton, &SettingsMenu::SetCleanUI);
     }
     StartCoroutine(ApplySaved());
 }
@@ -198,7 +208,11 @@ void SettingsMenu::Close() {
 }
 
 void SettingsMenu::SetCleanUI() {
-    if (CleanUI) CleanUI->SetActive(true);
+    // The screenshot mode belongs to the scene's CleanUI component: it also fades the HUD
+    // out; without one, only the referenced object is switched on.
+    ::CleanUI* clean = Instance::Has<::CleanUI>() ? Instance::Get<::CleanUI>() : nullptr;
+    if (clean) clean->ToggleCleanUI(true);
+    else if (CleanUI) CleanUI->SetActive(true);
     Close();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/base/Routine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -33,6 +34,8 @@ public:
     engine::Ref<engine::GameObject> GooglePlayLoginBtn;
     engine::Ref<engine::GameObject> CleanUI;
     engine::Ref<engine::GameObject> RainFX;
+    // Buttons whose clicks reach Show, Close, SaveAllData and SetCleanUI (wired at start).
+    engine::Ref<engine::ui::Button> OpenButton, CloseButton, SaveButton, CleanUIButton;
 
     Solvane::Data::OtherData* data = nullptr;
     Solvane::Data::UserData* user = nullptr;
@@ -82,6 +85,10 @@ public:
         v("GooglePlayLoginBtn", GooglePlayLoginBtn);
         v("CleanUI", CleanUI);
         v("RainFX", RainFX);
+        v("OpenButton", OpenButton);
+        v("CloseButton", CloseButton);
+        v("SaveButton", SaveButton);
+        v("CleanUIButton", CleanUIButton);
     }
 
 private:

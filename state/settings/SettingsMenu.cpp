@@ -41,6 +41,7 @@ void SettingsMenu::Awake() {
 }
 
 void SettingsMenu::OnDisable() {
+    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuClosed(this);
     engine::locale::Localization::Current().SelectedLocaleChanged.Remove(localeListener_);
 }
 

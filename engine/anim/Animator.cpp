@@ -101,22 +101,21 @@ bool Animator::HasParameter(const std::string& key) const {
 // States ---------------------------------------------------------------------------------
 
 int Animator::ResolveLayer(const std::string& state, int layer) const {
-    if (!controller_) return -1;
-    if (layer >= 0) {
-        if (layer >= layerCount()) return -1;
-        return controller_->layers[layer].FindState(state) >= 0 ? layer : -1;
+    auto has = [&](int i) { return controller_->layers[i].FindState(state) >= 0; };
+    int found = -1;
+    if (controller_ && layer >= 0) {
+        if (layer < layerCount() && has(layer)) found = layer;
+    } else if (controller_) {
+        for (int i = 0; i < layerCount() && found < 0; ++i)
+            if (has(i)) found = i;
     }
-    for (int i = 0; i < layerCount(); ++i)
-        if (controller_->layers[i].FindState(state) >= 0) return i;
-    return -1;
+    if (found < 0) Log::Warning("Animator on " + name() + ": state '" + state + "' could not be found");
+    return found;
 }
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     int li = ResolveLayer(state, layer);
-    if (li < 0) {
-        Log::Warning("Animator on " + name() + ": state '" + state + "' could not be found");
-        return;
-    }
+    if (li < 0) return;
     Layer& l = layers_[li];
     int si = controller_->layers[li].FindState(state);
     bool same = l.current.state == si && !l.fading;
@@ -144,10 +143,7 @@ void Animator::StartFade(int li, int si, float seconds, float startTime) {
 
 void Animator::CrossFade(const std::string& state, float normalizedDuration, int layer, float offset) {
     int li = ResolveLayer(state, layer);
-    if (li < 0) {
-        Log::Warning("Animator on " + name() + ": state '" + state + "' could not be found");
-        return;
-    }
+    if (li < 0) return;
     int si = controller_->layers[li].FindState(state);
     const Layer& l = layers_[li];
     // The duration is a share of the current state's length.
@@ -159,10 +155,7 @@ void Animator::CrossFade(const std::string& state, float normalizedDuration, int
 
 void Animator::CrossFadeInFixedTime(const std::string& state, float fixedDuration, int layer, float fixedTimeOffset) {
     int li = ResolveLayer(state, layer);
-    if (li < 0) {
-        Log::Warning("Animator on " + name() + ": state '" + state + "' could not be found");
-        return;
-    }
+    if (li < 0) return;
     int si = controller_->layers[li].FindState(state);
     float length = controller_->layers[li].states[si].length;
     StartFade(li, si, std::max(fixedDuration, 0.0f), std::max(fixedTimeOffset, 0.0f) / length);

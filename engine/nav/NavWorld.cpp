@@ -107,22 +107,16 @@ struct NavWorld::Impl {
         dtObstacleAvoidanceParams p;
         std::memcpy(&p, crowd->getObstacleAvoidanceParams(0), sizeof(p));
         p.velBias = 0.5f;
-        p.adaptiveDivs = 5;
-        p.adaptiveRings = 2;
-        p.adaptiveDepth = 1;
-        crowd->setObstacleAvoidanceParams(0, &p);
-        p.adaptiveDivs = 5;
-        p.adaptiveRings = 2;
-        p.adaptiveDepth = 2;
-        crowd->setObstacleAvoidanceParams(1, &p);
-        p.adaptiveDivs = 7;
-        p.adaptiveRings = 2;
-        p.adaptiveDepth = 3;
-        crowd->setObstacleAvoidanceParams(2, &p);
-        p.adaptiveDivs = 7;
-        p.adaptiveRings = 3;
-        p.adaptiveDepth = 3;
-        crowd->setObstacleAvoidanceParams(3, &p);
+        struct Quality {
+            unsigned char divs, rings, depth;
+        };
+        static constexpr Quality kQualities[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+        for (int q = 0; q < 4; ++q) {
+            p.adaptiveDivs = kQualities[q].divs;
+            p.adaptiveRings = kQualities[q].rings;
+            p.adaptiveDepth = kQualities[q].depth;
+            crowd->setObstacleAvoidanceParams(q, &p);
+        }
         crowd->getEditableFilter(0)->setIncludeFlags(0xffff);
         filterMasks[0] = -1;
         filterCount = 1;

@@ -5,6 +5,7 @@
 #include "engine/base/GameObject.h"
 #include "engine/base/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DragHandler.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -160,6 +161,39 @@ ClickResult EventSystem::Press(Vec2 pointer, bool drag) {
 ClickResult EventSystem::Click(Vec2 pointer) { return Press(pointer, false); }
 
 ClickResult EventSystem::Drag(Vec2 pointer) { return Press(pointer, true); }
+
+bool EventSystem::BeginDrag(Vec2 pointer) {
+    dragged_ = nullptr;
+    auto hit = Raycast(pointer);
+    if (!hit) return false;
+    for (Transform* t = &hit->gameObject->transform(); t && !dragged_; t = t->parent())
+        for (auto* c : t->gameObject().GetComponents<Component>())
+            if (dynamic_cast<DragHandler*>(c)) {
+                dragged_ = Ref<Component>(c);
+                break;
+            }
+    auto* handler = dynamic_cast<DragHandler*>(dragged_.get());
+    if (!handler) return false;
+    dragAt_ = pointer;
+    handler->OnBeginDrag({pointer, Vec2(0.0f), hit->gameObject});
+    return true;
+}
+
+void EventSystem::DragTo(Vec2 pointer) {
+    auto* handler = dynamic_cast<DragHandler*>(dragged_.get());
+    if (!handler) return;
+    Vec2 delta = pointer - dragAt_;
+    dragAt_ = pointer;
+    handler->OnDrag({pointer, delta, nullptr});
+}
+
+void EventSystem::EndDrag(Vec2 pointer) {
+    auto* handler = dynamic_cast<DragHandler*>(dragged_.get());
+    dragged_ = nullptr;
+    if (!handler) return;
+    auto hit = Raycast(pointer);
+    handler->OnEndDrag({pointer, pointer - dragAt_, hit ? hit->gameObject : nullptr});
+}
 
 void EventSystem::Focus(InputField* field) {
     InputField* prev = focused_.get();

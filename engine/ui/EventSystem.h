@@ -98,6 +98,14 @@ public:
     // A drag at the pointer (the widget under it follows, as sliders do).
     ClickResult Drag(Vec2 pointer);
 
+    // A pointer drag of a DragHandler widget (DragHandler.h): BeginDrag is false when no
+    // handler is on or above the object under the pointer (then DragTo and EndDrag do
+    // nothing). A handler destroyed mid-drag ends the drag quietly.
+    bool BeginDrag(Vec2 pointer);
+    void DragTo(Vec2 pointer);
+    void EndDrag(Vec2 pointer);
+    bool IsDragging() const { return dragged_.get() != nullptr; }
+
     // Keyboard input to the focused input field; false when none is focused.
     bool Type(const std::string& utf8);
     bool Backspace();
@@ -113,6 +121,8 @@ public:
 private:
     ClickResult Press(Vec2 pointer, bool drag);
     Ref<InputField> focused_;
+    Ref<Component> dragged_;
+    Vec2 dragAt_{0.0f};
 };
 
 }  // namespace engine::ui

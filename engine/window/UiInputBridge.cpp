@@ -18,12 +18,19 @@ bool UiInputBridge::Handle(const SDL_Event& e, Runtime& runtime, int heightPixel
             if (e.button.button != SDL_BUTTON_LEFT || SDL_GetRelativeMouseMode()) return false;
             Vec2 p = pointer(e.button.x, e.button.y);
             auto hit = events->Raycast(p);
+            // A draggable widget (a wire end) takes the whole press: moves drag it, the
+            // release drops it; no click.
+            if (hit && events->BeginDrag(p)) return true;
             pressed_ = true;
             pressAt_ = p;
             pressedOn_ = hit ? hit->gameObject : nullptr;
             return hit.has_value();
         }
         case SDL_MOUSEBUTTONUP: {
+            if (e.button.button == SDL_BUTTON_LEFT && events->IsDragging()) {
+                events->EndDrag(pointer(e.button.x, e.button.y));
+                return true;
+            }
             if (e.button.button != SDL_BUTTON_LEFT || !pressed_) return false;
             pressed_ = false;
             Vec2 p = pointer(e.button.x, e.button.y);
@@ -39,6 +46,10 @@ bool UiInputBridge::Handle(const SDL_Event& e, Runtime& runtime, int heightPixel
             return hit.has_value() || down != nullptr;
         }
         case SDL_MOUSEMOTION: {
+            if (events->IsDragging()) {
+                events->DragTo(pointer(e.motion.x, e.motion.y));
+                return true;
+            }
             if (!pressed_ || !pressedOn_) return false;
             Vec2 p = pointer(e.motion.x, e.motion.y);
             if (glm::length(p - pressAt_) < 3.0f) return true;  // a shaky click is not a drag

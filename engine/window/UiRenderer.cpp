@@ -211,6 +211,7 @@ void UiRenderer::Build(Runtime& runtime, int widthPixels, int heightPixels) {
             }
             if (item.image) DrawImage(item, dl);
             else if (item.text) DrawText(item, dl);
+            else if (!item.triangles.empty()) DrawShape(item, dl);
             if (clipped) dl->PopClipRect();
         }
     }
@@ -272,6 +273,17 @@ void UiRenderer::DrawImage(const ui::DrawItem& item, ImDrawList* dl) {
             dl->AddText(bold_, size, p, ToImColor({0.1f, 0.1f, 0.12f, 0.85f * color.a}), label.c_str());
         }
     }
+}
+
+// A custom graphic's triangles (a line, a pipe piece), filled in its colour.
+void UiRenderer::DrawShape(const ui::DrawItem& item, ImDrawList* dl) {
+    Color color = Multiply(item.color, item.tint);
+    if (color.a <= 0.0f) return;
+    const ImU32 c = ToImColor(color);
+    const float s = item.scaleFactor;
+    auto screen = [&](Vec2 p) { return ImVec2(p.x * s, g_screenHeight - p.y * s); };
+    for (size_t i = 0; i + 2 < item.triangles.size(); i += 3)
+        dl->AddTriangleFilled(screen(item.triangles[i]), screen(item.triangles[i + 1]), screen(item.triangles[i + 2]), c);
 }
 
 void UiRenderer::DrawText(const ui::DrawItem& item, ImDrawList* dl) {

@@ -47,6 +47,7 @@ public:
 private:
     void DrawImage(const ui::DrawItem& item, ImDrawList* dl);
     void DrawText(const ui::DrawItem& item, ImDrawList* dl);
+    void DrawShape(const ui::DrawItem& item, ImDrawList* dl);
 
     bool ready_ = false;
     bool built_ = false;

@@ -18,6 +18,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/Math.h"
 #include "engine/base/Transform.h"
+#include "engine/base/PerRun.h"
 
 class AudioManager : public engine::Behaviour {
 public:
@@ -51,8 +52,8 @@ public:
     float musicVol = 0.0f;
     float soundVol = 0.0f;
 
-    static inline engine::Event<float> OnMusicVolumeChanged;
-    static inline engine::Event<float> OnSoundVolumeChanged;
+    static inline engine::PerRunEvent<float> OnMusicVolumeChanged;
+    static inline engine::PerRunEvent<float> OnSoundVolumeChanged;
 
     template <class V>
     void Visit(V& v) {

@@ -32,13 +32,13 @@ std::string BaseData::SideKey() const {
     // A free key, so text put aside earlier is not written over.
     const std::string base = Key + ".unreadable";
     std::string key = base;
-    for (int n = 2; n <= 99 && GameData::SaveMethod.HasData(key); ++n) key = base + "." + std::to_string(n);
+    for (int n = 2; n <= 99 && GameData::SaveMethod->HasData(key); ++n) key = base + "." + std::to_string(n);
     return key;
 }
 
 bool BaseData::Save() {
-    auto& store = GameData::SaveMethod;
-    auto& encoder = GameData::Encoder;
+    auto& store = *GameData::SaveMethod;
+    auto& encoder = *GameData::Encoder;
     if (!encoder.Encode || !store.Save || (unreadable_ && !store.HasData))
         throw std::logic_error("Save of " + Describe(*this) + ": the save hooks are not set");
 
@@ -74,8 +74,8 @@ bool BaseData::Save() {
 }
 
 bool BaseData::Load() {
-    auto& store = GameData::SaveMethod;
-    auto& encoder = GameData::Encoder;
+    auto& store = *GameData::SaveMethod;
+    auto& encoder = *GameData::Encoder;
     if (!store.HasData || !store.Load || !encoder.Decode)
         throw std::logic_error("Load of " + Describe(*this) + ": the save hooks are not set");
 

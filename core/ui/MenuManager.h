@@ -14,6 +14,7 @@
 #include "engine/base/Component.h"
 #include "engine/base/Event.h"
 #include "engine/base/GameObject.h"
+#include "engine/base/PerRun.h"
 
 class PopupMenu;
 
@@ -35,11 +36,11 @@ public:
     engine::Event<> OnMenuShowedCallback;
     engine::Event<> OnMenuClosedCallback;
 
-    static inline CurrencyPopupFactory OnNotEnoughMoney;
-    static inline CurrencyPopupFactory OnNotEnoughDiamond;
+    static inline engine::PerRun<CurrencyPopupFactory> OnNotEnoughMoney;
+    static inline engine::PerRun<CurrencyPopupFactory> OnNotEnoughDiamond;
     // True on the phone builds (Android, iOS): the cursor is never touched and the touch
     // controls are always shown. The desktop build leaves it false.
-    static inline bool MobilePlatform = false;
+    static inline engine::PerRun<bool> MobilePlatform;
 
     template <class V>
     void Visit(V& v) {

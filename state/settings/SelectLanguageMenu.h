@@ -5,6 +5,7 @@
 #include "engine/base/Component.h"
 #include "engine/base/Object.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/base/PerRun.h"
 
 class SelectLanguageMenu : public engine::Behaviour {
 public:
@@ -12,7 +13,7 @@ public:
     engine::Ref<engine::GameObject> Menu;
     bool Active = false;
     // Opens the welcome panel; set by the menu that owns it.
-    static inline std::function<void()> OpenWelcome;
+    static inline engine::PerRunHook<void()> OpenWelcome;
 
     void Awake() override;
     void Show();

@@ -10,6 +10,7 @@
 #include "core/ui/MenuManager.h"
 #include "core/ui/PopupMenuType.h"
 #include "engine/base/Log.h"
+#include "engine/base/PerRun.h"
 #include "state/currency/Money.h"
 #include "state/data/UserData.h"
 #include "state/startup/MissionProgress.h"
@@ -21,7 +22,7 @@ using Solvane::Core::Extensions::InGameCurrencyExtension;
 void FillCoreHooks(Solvane::Data::UserData& user) {
     using Solvane::Gameplay::Missions::MissionManager;
     // Missions: progress from what the storage holds, and money rewards into the wallet.
-    static engine::ListenerId progressListener = 0;
+    static engine::PerRun<engine::ListenerId> progressListener;
     MissionManager::OnDetectMissionProgress.Remove(progressListener);
     progressListener = MissionManager::OnDetectMissionProgress.Add(
         [](Solvane::Data::MissionDataInfo& mission) { CountStorageProgress(mission); });
@@ -46,8 +47,8 @@ void SetDialoguePlayerName(const std::string& name) {
 }
 
 std::function<void(const PopupRequest&)>& PopupPresenter() {
-    static std::function<void(const PopupRequest&)> presenter;
-    return presenter;
+    static engine::PerRunHook<void(const PopupRequest&)> presenter;
+    return *presenter;
 }
 
 void ShowPopup(const PopupRequest& request) {

@@ -46,7 +46,6 @@ struct MenuFixture {
         rt.EndBatch();
         griya::state::PopupPresenter() = [this](const PopupRequest& r) { popups.push_back(r); };
     }
-    ~MenuFixture() { griya::state::PopupPresenter() = nullptr; }
     size_t Writes(const std::string& key) const {
         size_t n = 0;
         for (auto& k : f.store->WriteLog()) n += k == key;

@@ -29,8 +29,6 @@ struct Record {
 
 class InstanceTest : public ::testing::Test {
 protected:
-    void SetUp() override { Instance::Clear(); }
-    void TearDown() override { Instance::Clear(); }
     griya::test::Harness h;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ui/MenuController.h"
+#include "core/ui/PopupDef.h"
 #include "core/ui/PopupMenuController.h"
 #include "core/ui/PopupMenuType.h"
 #include "engine/base/Component.h"
@@ -68,7 +69,9 @@ public:
     static void SetupOnCurrencyEmptyCallbacks(CurrencyPopupFactory money, CurrencyPopupFactory diamond);
     static engine::GameObject* InstantiateMenu(const engine::content::Prefab& menuTemplate, engine::Transform* parent);
 
-    // Popups (shown at once; the popup is returned, or null when none could be made).
+    // Popups (shown at once; the popup is returned, or null when none could be made). The
+    // positional forms fill a PopupDef (see there for the defaults) and forward to it.
+    static PopupMenu* Popup(const PopupDef& def);
     static PopupMenu* Popup(PopupMenuType type, const std::string& title, const std::string& text);
     static PopupMenu* Popup(PopupMenuType type, const std::string& title, const std::string& text,
                             const std::string& icon);

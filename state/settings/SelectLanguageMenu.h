@@ -2,16 +2,15 @@
 // The language picker of a first open; choosing leads into the welcome panel.
 #include <functional>
 
-#include "engine/base/Component.h"
+#include "core/ui/MenuController.h"
 #include "engine/base/Object.h"
-#include "engine/ui/Dropdown.h"
 #include "engine/base/PerRun.h"
+#include "engine/ui/Dropdown.h"
 
-class SelectLanguageMenu : public engine::Behaviour {
+class SelectLanguageMenu : public Solvane::UI::MenuController {
 public:
     engine::Ref<engine::ui::Dropdown> LocaleDropdown;
     engine::Ref<engine::GameObject> Menu;
-    bool Active = false;
     // Opens the welcome panel; set by the menu that owns it.
     static inline engine::PerRunHook<void()> OpenWelcome;
 

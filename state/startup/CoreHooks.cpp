@@ -46,24 +46,22 @@ void SetDialoguePlayerName(const std::string& name) {
     if (auto* dialogue = Instance::Get<DialogueManager>()) dialogue->PlayerName = name;
 }
 
-std::function<void(const PopupRequest&)>& PopupPresenter() {
-    static engine::PerRunHook<void(const PopupRequest&)> presenter;
+std::function<void(const Solvane::UI::PopupDef&)>& PopupPresenter() {
+    static engine::PerRunHook<void(const Solvane::UI::PopupDef&)> presenter;
     return *presenter;
 }
 
-void ShowPopup(const PopupRequest& request) {
+void ShowPopup(const Solvane::UI::PopupDef& request) {
     if (auto& p = PopupPresenter()) {
         p(request);
         return;
     }
     using Solvane::UI::MenuManager;
-    if (Instance::Has<MenuManager>() && Instance::Get<MenuManager>()) {
-        const bool buttons = request.onConfirm || request.onCancel;
-        auto* shown = MenuManager::Popup(buttons ? Solvane::UI::PopupMenuType::TextButton : Solvane::UI::PopupMenuType::Text,
-                                         request.title, request.text, "", request.confirmText, request.cancelText,
-                                         request.onConfirm, request.onCancel, request.onClosed, true, true,
-                                         request.showClose);
-        if (shown) return;
+    if (MenuManager::Main()) {
+        Solvane::UI::PopupDef shown = request;
+        if (shown.type == Solvane::UI::PopupMenuType::Text && (request.onConfirm || request.onCancel))
+            shown.type = Solvane::UI::PopupMenuType::TextButton;
+        if (MenuManager::Popup(shown)) return;
     }
     // No popup service in this scene (scene 0 has none): the message still reaches the log,
     // and the popup counts as closed (or cancelled) so start-up does not wait for a click
@@ -74,7 +72,7 @@ void ShowPopup(const PopupRequest& request) {
 }
 
 void ShowConnectionFailedPopup(std::function<void()> confirmed) {
-    PopupRequest r;
+    Solvane::UI::PopupDef r;
     r.title = "Gagal Terhubung";
     r.text =
         "Gagal menghubungkan ke google play, data kamu berpotensi hilang, harap login ulang di menu pengaturan dan "
@@ -92,7 +90,7 @@ void ShowConnectionFailedPopup(std::function<void()> confirmed) {
 }
 
 void ShowSignInFailedPopup(std::function<void()> retry, std::function<void()> cancel) {
-    PopupRequest r;
+    Solvane::UI::PopupDef r;
     r.title = "Gagal";
     r.text = "Gagal terhubung ke google play games";
     r.confirmText = "Ulangi";

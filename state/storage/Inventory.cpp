@@ -339,9 +339,7 @@ void Inventory::TakeItemByTag(const std::string& ItemTag, int Count, TagComplete
 // ---------------------------------------------------------------- menu
 
 void Inventory::ShowMenu(ShowCondition condition, ItemClicked OnItemClicked) {
-    Active = true;
-    if (auto* mm = MenuManager::Main()) mm->OnMenuShowed(this);
-    if (StorageMenu) StorageMenu->SetActive(true);
+    MenuController::ShowMenu(StorageMenu.get());
     LastShowCondition = std::move(condition);
     LastClickCallback = std::move(OnItemClicked);
 
@@ -463,9 +461,7 @@ void Inventory::AddOnClosedAction(std::function<void()> onClosed) {
 }
 
 void Inventory::CloseMenu() {
-    Active = false;
-    if (auto* mm = MenuManager::Main()) mm->OnMenuClosed(this);
-    if (StorageMenu) StorageMenu->SetActive(false);
+    HideMenu(StorageMenu.get());
     if (ClickedItemMenu) ClickedItemMenu->SetActive(false);
     if (RumboInfoMenu) RumboInfoMenu->SetActive(false);
     OnClosed.Invoke();

@@ -12,7 +12,7 @@ namespace Solvane::UI {
 
 GRIYA_COMPONENT(MenuManager);
 
-MenuManager* MenuManager::Main() { return Instance::Has<MenuManager>() ? Instance::Get<MenuManager>() : nullptr; }
+MenuManager* MenuManager::Main() { return Instance::Find<MenuManager>(); }
 
 void MenuManager::Init() {
     PopupController.Instantiate = [](const engine::content::Prefab& popupTemplate,

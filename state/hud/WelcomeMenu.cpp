@@ -15,7 +15,7 @@ GRIYA_COMPONENT(WelcomeMenu);
 
 namespace {
 
-OtherData* Other() { return Instance::Has<OtherData>() ? Instance::Get<OtherData>() : nullptr; }
+OtherData* Other() { return Instance::Find<OtherData>(); }
 
 // Opens the update log when the stored version is not this one, and stores this one.
 void WhatsNew(OtherData& other) {

@@ -92,7 +92,7 @@ void SettingsMenu::Start() {
 void SettingsMenu::Fetch() {
     data = Instance::Get<OtherData>();
     user = Instance::Get<UserData>();
-    audioManager = Instance::Has<AudioManager>() ? Instance::Get<AudioManager>() : nullptr;
+    audioManager = Instance::Find<AudioManager>();
 }
 
 engine::Routine SettingsMenu::ApplySaved() {
@@ -207,7 +207,7 @@ void SettingsMenu::Close() {
 void SettingsMenu::SetCleanUI() {
     // The screenshot mode belongs to the scene's CleanUI component: it also fades the HUD
     // out; without one, only the referenced object is switched on.
-    ::CleanUI* clean = Instance::Has<::CleanUI>() ? Instance::Get<::CleanUI>() : nullptr;
+    ::CleanUI* clean = Instance::Find<::CleanUI>();
     if (clean) clean->ToggleCleanUI(true);
     else if (CleanUI) CleanUI->SetActive(true);
     Close();

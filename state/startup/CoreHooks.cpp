@@ -31,7 +31,7 @@ void FillCoreHooks(Solvane::Data::UserData& user) {
     user.OnPlayerNameChanged.Add([](const std::string& name) { SetDialoguePlayerName(name); });
     Solvane::Gameplay::Cutscenes::CutsceneManager::PlayerName = [] {
         using Solvane::Data::UserData;
-        UserData* u = Instance::Has<UserData>() ? Instance::Get<UserData>() : nullptr;
+        UserData* u = Instance::Find<UserData>();
         return u ? u->PlayerName : std::string();
     };
     // Money text: "750.000  ZR", short forms "750k", "1,5jt", "2M".

@@ -54,8 +54,8 @@ void Inventory::Awake() {
 }
 
 void Inventory::Start() {
-    mission = Instance::Has<MissionManager>() ? Instance::Get<MissionManager>() : nullptr;
-    inventoryData = Instance::Has<InventoryData>() ? Instance::Get<InventoryData>() : nullptr;
+    mission = Instance::Find<MissionManager>();
+    inventoryData = Instance::Find<InventoryData>();
     if (!inventoryData) engine::Log::Error("Inventory: there is no InventoryData record; the storage is not saved");
     else Items = inventoryData->Items;
     if (OpenButton) OpenButton->onClick.AddListener(this, [] { Inventory::Show(); });
@@ -87,7 +87,7 @@ void Inventory::Start() {
 
 // ---------------------------------------------------------------- static calls
 
-Inventory* Inventory::Main() { return Instance::Has<Inventory>() ? Instance::Get<Inventory>() : nullptr; }
+Inventory* Inventory::Main() { return Instance::Find<Inventory>(); }
 
 namespace {
 Inventory& Registered() {

@@ -39,10 +39,6 @@ void InstallRecordHooks(std::shared_ptr<engine::data::KeyValueStore> store) {
 
 std::string EncodeRecord(BaseData& record) { return GameData::Encoder->Encode(record); }
 
-bool DecodeRecord(const std::string& text, BaseData& record, std::string* error) {
-    auto status = record.FromJson(text);
-    if (!status && error) *error = status.ToString();
-    return status.ok();
-}
+engine::Status DecodeRecord(const std::string& text, BaseData& record) { return record.FromJson(text).ToStatus(); }
 
 }  // namespace griya::state

@@ -42,8 +42,8 @@ public:
     std::vector<ClipInfo> Clips;
     std::vector<engine::Ref<engine::audio::AudioSource>> Musics;
 
-    static inline int PoolCount = 25;
-    static inline std::pair<float, float> RandomPitchRange{0.8f, 1.0f};
+    static constexpr int PoolCount = 25;
+    static constexpr std::pair<float, float> RandomPitchRange{0.8f, 1.0f};
 
     std::map<std::string, const engine::audio::AudioClip*, std::less<>> clips;
     std::map<std::string, float, std::less<>> rates;

@@ -197,11 +197,21 @@ TEST_F(SaveRecordTest, AFailingDecoderNeverHalfOverwrites) {
     GameData data(true, wallet);
     GameData::Encoder->Decode = [](const std::string&, BaseData& r) {
         static_cast<Wallet&>(r).Money = -1;
-        throw std::runtime_error("cut short");
+        return engine::Status::Error("cut short");
     };
     store.entries["Currency"] = "x";
     EXPECT_FALSE(wallet->Load());
     EXPECT_EQ(wallet->Money, 750000);
+    EXPECT_TRUE(h.LogContains("cut short"));
+
+    // One that breaks its contract and throws costs nothing either.
+    GameData::Encoder->Decode = [](const std::string&, BaseData& r) -> engine::Status {
+        static_cast<Wallet&>(r).Money = -2;
+        throw std::runtime_error("thrown");
+    };
+    EXPECT_FALSE(wallet->Load());
+    EXPECT_EQ(wallet->Money, 750000);
+    EXPECT_TRUE(h.LogContains("thrown"));
 }
 
 TEST_F(SaveRecordTest, FailingRecordDoesNotStopThePassOrClaimSuccess) {

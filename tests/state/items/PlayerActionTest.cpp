@@ -56,7 +56,7 @@ TEST(PlayerAction, TestsFirstThenPaysOnceAndSavesOnce) {
         {"exactly the balance", ItemCurrencyUsage::Money, 350000, 3, 350000, false, Refusal::None},
         {"one short", ItemCurrencyUsage::Money, 349999, 3, 350000, false, Refusal::NotEnoughMoney},
         {"more than one payment holds", ItemCurrencyUsage::Money, kBig, 3, kBig - 1, false, Refusal::NotEnoughMoney},
-        {"a negative price never pays the player", ItemCurrencyUsage::Money, 100, 3, -50, false, Refusal::NotEnoughMoney},
+        {"a negative price is refused", ItemCurrencyUsage::Money, 100, 3, -50, false, Refusal::NotEnoughMoney},
         {"diamonds", ItemCurrencyUsage::Diamond, 0, 5, 5, false, Refusal::None},
         {"too few diamonds", ItemCurrencyUsage::Diamond, 999999, 4, 5, false, Refusal::NotEnoughDiamond},
         {"real money goes through the store", ItemCurrencyUsage::InAppPurchase, 999999, 99, 1, false,

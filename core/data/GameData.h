@@ -5,7 +5,7 @@
 //
 //   GameData::Encoder = Encoder::Json();
 //   GameData::SaveMethod->Save = ...;                 // the key-value text store
-//   static GameData data(true, std::make_shared<CurrencyData>(), std::make_shared<OtherData>());
+//   GameData data(true, std::make_shared<CurrencyData>(), std::make_shared<OtherData>());  // Main of this run
 //   GameData::LoadAll();
 //
 // Each record is saved and loaded on its own: one that fails is logged and the others go on.

@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
     if (o.seed) engine::Random::InitState(*o.seed);
     if (o.contentDir) engine::content::SetContentRoot(*o.contentDir);
 
+    // The run: the store, the platform services and the run mode below live on it.
+    engine::Runtime runtime;
     griya::state::StartupOptions startup;
     startup.dataDir = o.dataDir;
     startup.development = o.dev;
@@ -110,11 +112,9 @@ int main(int argc, char** argv) {
 
     int code = 0;
     {
-        engine::Runtime runtime;
         if (!engine::content::InstallSceneLoader(runtime) || runtime.Scenes().BuildList().empty()) {
             std::fprintf(stderr, "griya: the game's content could not be read from %s\n",
                          engine::content::ContentRoot().string().c_str());
-            griya::state::ShutdownStartup();
             return 1;
         }
         const std::string first = o.scene ? *o.scene : runtime.Scenes().BuildList().front();
@@ -133,6 +133,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-    griya::state::ShutdownStartup();
     return code;
 }

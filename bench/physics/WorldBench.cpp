@@ -52,7 +52,7 @@ void BM_BakeTestScene(benchmark::State& state) {
     griya::test::TestWorld world;
     auto geometry = NavWorld::Current().CollectGeometry();
     for (auto _ : state) {
-        NavWorld::ClearBakeCache();
+        NavWorld::Current().ClearBakeCache();
         benchmark::DoNotOptimize(NavWorld::Current().BakeGeometry(geometry));
     }
 }
@@ -63,7 +63,7 @@ void BM_BakeTown(benchmark::State& state) {
     BuildTown();
     auto geometry = NavWorld::Current().CollectGeometry();
     for (auto _ : state) {
-        NavWorld::ClearBakeCache();
+        NavWorld::Current().ClearBakeCache();
         benchmark::DoNotOptimize(NavWorld::Current().BakeGeometry(geometry));
     }
 }

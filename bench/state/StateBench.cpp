@@ -86,14 +86,12 @@ struct SaveSetup {
     explicit SaveSetup(griya::state::RunMode mode) {
         engine::Log::SetMuted(true);
         dir = Folder("save");
-        Instance::Clear();
-        GameEvent::Reset();
+        runtime = std::make_unique<engine::Runtime>();
         griya::state::StartupOptions so;
         so.dataDir = dir;
         so.handleSignals = false;
         so.development = mode == griya::state::RunMode::Development;
         griya::state::ConfigureStartup(so);
-        runtime = std::make_unique<engine::Runtime>();
         griya::state::InstallRecordHooks(GameInit::Store());
         data = griya::state::MakeGameData();
         if (mode == griya::state::RunMode::Phone) {
@@ -107,9 +105,8 @@ struct SaveSetup {
         FillBigSave();
     }
     ~SaveSetup() {
-        runtime.reset();
         data.reset();
-        griya::state::ShutdownStartup();
+        runtime.reset();
         fs::remove_all(dir);
     }
     fs::path dir;
@@ -184,15 +181,13 @@ void BM_ColdStart(benchmark::State& state) {
     }
     int frames = 0;
     for (auto _ : state) {
-        Instance::Clear();
-        GameEvent::Reset();
         griya::state::StartupOptions so;
         so.dataDir = dir;
         so.handleSignals = false;
-        griya::state::ConfigureStartup(so);
-        auto begin = std::chrono::steady_clock::now();
         {
             engine::Runtime runtime;
+            griya::state::ConfigureStartup(so);
+            auto begin = std::chrono::steady_clock::now();
             engine::content::InstallSceneLoader(runtime);
             runtime.Scenes().LoadSceneNow("Boot");
             frames = 0;
@@ -203,7 +198,6 @@ void BM_ColdStart(benchmark::State& state) {
             // The save at the end of the run is not part of the start.
             state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
         }
-        griya::state::ShutdownStartup();
         if (frames == 5000) {
             state.SkipWithError("the gameplay scene never came");
             break;

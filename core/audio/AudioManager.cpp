@@ -83,7 +83,7 @@ void AudioManager::Play(const std::string& name, float volume, float delay, floa
 
 void AudioManager::Play3D(const std::string& name, engine::Vec3 position, float volume, float delay, float rate,
                           bool randomPitch, float distance) {
-    AudioManager* service = Instance::Has<AudioManager>() ? Instance::Get<AudioManager>() : nullptr;
+    AudioManager* service = Instance::Find<AudioManager>();
     if (!service) {
         engine::Log::Warning("AudioManager: \"" + name + "\" asked for before the sound service exists; ignored");
         return;

@@ -18,6 +18,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/Math.h"
 #include "engine/base/Transform.h"
+#include "engine/base/PerRun.h"
 
 class AudioManager : public engine::Behaviour {
 public:
@@ -41,8 +42,8 @@ public:
     std::vector<ClipInfo> Clips;
     std::vector<engine::Ref<engine::audio::AudioSource>> Musics;
 
-    static inline int PoolCount = 25;
-    static inline std::pair<float, float> RandomPitchRange{0.8f, 1.0f};
+    static constexpr int PoolCount = 25;
+    static constexpr std::pair<float, float> RandomPitchRange{0.8f, 1.0f};
 
     std::map<std::string, const engine::audio::AudioClip*, std::less<>> clips;
     std::map<std::string, float, std::less<>> rates;
@@ -51,8 +52,8 @@ public:
     float musicVol = 0.0f;
     float soundVol = 0.0f;
 
-    static inline engine::Event<float> OnMusicVolumeChanged;
-    static inline engine::Event<float> OnSoundVolumeChanged;
+    static inline engine::PerRunEvent<float> OnMusicVolumeChanged;
+    static inline engine::PerRunEvent<float> OnSoundVolumeChanged;
 
     template <class V>
     void Visit(V& v) {

@@ -1,6 +1,7 @@
 #include "core/core/Cycle.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/PerRun.h"
 
 engine::Routine CycleStep::Take() {
     if (factory_) return factory_();
@@ -44,8 +45,10 @@ const std::vector<CycleStep>& Cycle::CurrentRoutines() const {
 }
 
 engine::Event<>& Cycle::OnFinished() {
-    static engine::Event<> none;
-    return state_ ? state_->onFinished : none;
+    // A cycle never started has no list of its own; listeners added to this one stay in
+    // the run they were added in.
+    static engine::PerRun<engine::Event<>> none;
+    return state_ ? state_->onFinished : *none;
 }
 
 engine::Routine Cycle::Run(std::shared_ptr<State> state, std::vector<CycleStep> routines) {

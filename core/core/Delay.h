@@ -9,6 +9,7 @@
 
 #include "engine/base/Component.h"
 #include "engine/base/Object.h"
+#include "engine/base/PerRun.h"
 
 class Delay : public engine::Behaviour {
 public:
@@ -19,7 +20,7 @@ public:
     };
 
     // The Delay made last; none once it has gone with its scene.
-    static inline engine::Ref<Delay> Instance;
+    static inline engine::PerRun<engine::Ref<Delay>> Instance;
 
     // Pending timed calls, in the order they were queued.
     std::vector<DelayedCallInfo> Calls;

@@ -38,13 +38,13 @@ std::string Short(uint64_t magnitude, bool negative) {
     const std::string* suffix;
     if (magnitude <= 999'999) {
         q = magnitude / 1'000;
-        suffix = &InGameCurrencyExtension::ThousandIdentifier;
+        suffix = &*InGameCurrencyExtension::ThousandIdentifier;
     } else if (magnitude <= 999'999'999) {
         q = magnitude / 1'000'000;
-        suffix = &InGameCurrencyExtension::MillionIdentifier;
+        suffix = &*InGameCurrencyExtension::MillionIdentifier;
     } else {
         q = magnitude / 1'000'000'000;
-        suffix = &InGameCurrencyExtension::BillionIdentifier;
+        suffix = &*InGameCurrencyExtension::BillionIdentifier;
     }
     std::string number = GroupDigits(q, false) + *suffix;
     return WithWord(number, atStart);

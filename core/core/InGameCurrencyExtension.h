@@ -1,9 +1,11 @@
 #pragma once
 // In-game money as display text, with Indonesian digit grouping ("1.500"). The money word
-// and the magnitude suffixes are process-wide settings that start-up fills once; the word
+// and the magnitude suffixes are per-run settings that start-up fills; the word
 // it sets begins with a blank, so the game shows "1.500  ZR" (two blanks).
 #include <cstdint>
 #include <string>
+
+#include "engine/base/PerRun.h"
 
 namespace Solvane::Core::Extensions {
 
@@ -11,11 +13,11 @@ enum class CurrencyIdentifierPosition { Front = 0, Back = 1 };
 
 class InGameCurrencyExtension {
 public:
-    static inline std::string MoneyIdentifier = "ZR";
-    static inline bool IdentifierAtStart = false;
-    static inline std::string ThousandIdentifier = "k";
-    static inline std::string MillionIdentifier = "jt";
-    static inline std::string BillionIdentifier = "M";
+    static inline engine::PerRun<std::string> MoneyIdentifier = std::string("ZR");
+    static inline engine::PerRun<bool> IdentifierAtStart = false;
+    static inline engine::PerRun<std::string> ThousandIdentifier = std::string("k");
+    static inline engine::PerRun<std::string> MillionIdentifier = std::string("jt");
+    static inline engine::PerRun<std::string> BillionIdentifier = std::string("M");
 
     static void SetMoneyIdentifier(std::string identifier) { MoneyIdentifier = std::move(identifier); }
     static void SetMoneyIdentifierPosition(bool atStart) { IdentifierAtStart = atStart; }

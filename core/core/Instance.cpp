@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "engine/base/PerRun.h"
+
 std::string Instance::ShortName(const std::type_info& type) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -16,17 +18,16 @@ std::string Instance::ShortName(const std::type_info& type) {
 }
 
 std::map<std::string, Instance::Entry, std::less<>>& Instance::Instances() {
-    static std::map<std::string, Entry, std::less<>> instances;
-    return instances;
+    static engine::PerRun<std::map<std::string, Entry, std::less<>>> instances;
+    return *instances;
 }
 
 void Instance::Put(std::string name, Entry entry) { Instances()[std::move(name)] = std::move(entry); }
 
-const Instance::Entry& Instance::Find(const std::string& name) {
+const Instance::Entry* Instance::Lookup(const std::string& name) {
     auto& all = Instances();
     auto it = all.find(name);
-    if (it == all.end()) throw InstanceNotFound(name);
-    return it->second;
+    return it == all.end() ? nullptr : &it->second;
 }
 
 bool Instance::HasName(const std::string& name) { return Instances().count(name) > 0; }

@@ -1,5 +1,6 @@
 #pragma once
-// The process-wide registry of single objects, keyed by short class name (no namespace).
+// The registry of single objects of the current run, keyed by short class name (no
+// namespace). It lives on the current engine::Runtime, so a new run starts with it empty.
 //
 //   Instance::Set(this);                  // filed under this object's own class name
 //   Instance::Set<AudioManager>(this);    // filed under "AudioManager" (a subclass is found
@@ -11,8 +12,9 @@
 // object is destroyed its entry reads as none, never as a dangling pointer. Plain objects
 // (save records) are filed by shared pointer and kept alive by the registry.
 //
-// Get of a name that was never filed throws InstanceNotFound (callers that may meet absence
-// test with Has first); an entry that is not a T gives null. A plain object is found as its
+// Get of a name that was never filed throws InstanceNotFound; Find gives null instead, for
+// callers that may meet absence (a scene without that service). Either gives null for an
+// entry whose object has gone or that is not a T. A plain object is found as its
 // own run-time class and as the class it was filed through (or any base of that).
 #include <functional>
 #include <map>
@@ -40,9 +42,11 @@ class Instance {
 public:
     // The short name of a class: "Solvane::UI::MenuManager" -> "MenuManager".
     static std::string ShortName(const std::type_info& type);
+    // Worked out once per class.
     template <class T>
-    static std::string NameOf() {
-        return ShortName(typeid(T));
+    static const std::string& NameOf() {
+        static const std::string name = ShortName(typeid(T));
+        return name;
     }
 
     // Scene objects (anything deriving engine::Object), held by weak handle. Without T the
@@ -65,8 +69,15 @@ public:
 
     template <class T>
     static T* Get() {
-        const Entry& e = Find(NameOf<T>());
-        return Cast<T>(e);
+        const Entry* e = Lookup(NameOf<T>());
+        if (!e) throw InstanceNotFound(NameOf<T>());
+        return Cast<T>(*e);
+    }
+    // As Get, but null when nothing is filed under T's name.
+    template <class T>
+    static T* Find() {
+        const Entry* e = Lookup(NameOf<T>());
+        return e ? Cast<T>(*e) : nullptr;
     }
     // Looks the entry up as Get does (a missing name throws before the callback runs) and
     // hands it to the callback.
@@ -86,7 +97,7 @@ public:
     }
     static bool HasName(const std::string& name);
 
-    // Forgets every entry (for tests, which run many games in one process).
+    // Forgets every entry of this run.
     static void Clear();
 
 private:
@@ -160,6 +171,6 @@ private:
     }
 
     static void Put(std::string name, Entry entry);
-    static const Entry& Find(const std::string& name);
+    static const Entry* Lookup(const std::string& name);
     static std::map<std::string, Entry, std::less<>>& Instances();
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/PerRun.h"
 
 class Schedule : public engine::Behaviour {
 public:
@@ -24,7 +25,7 @@ public:
     };
     using Handle = std::shared_ptr<ScheduleInfo>;
 
-    static inline engine::Ref<Schedule> Instance;
+    static inline engine::PerRun<engine::Ref<Schedule>> Instance;
 
     std::vector<Handle> Schedules;
 

@@ -12,6 +12,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/GameObject.h"
 #include "engine/timeline/TimelineAsset.h"
+#include "engine/base/PerRun.h"
 
 namespace Solvane::Gameplay::Cutscenes {
 
@@ -26,7 +27,7 @@ public:
     engine::Event<> OnClosed;
     engine::Event<> OnStarted;
     // The player's name for text clips; start-up sets it.
-    static inline std::function<std::string()> PlayerName = [] { return std::string("PlayerName"); };
+    static inline engine::PerRunHook<std::string()> PlayerName = [] { return std::string("PlayerName"); };
     // The switched objects with their own active flag from before the first cutscene.
     std::vector<std::pair<engine::Ref<engine::GameObject>, bool>> toggles;
 

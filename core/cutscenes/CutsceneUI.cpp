@@ -10,12 +10,9 @@ namespace Solvane::Gameplay::Cutscenes {
 GRIYA_COMPONENT(CutsceneUI);
 
 void CutsceneUI::Show(std::shared_ptr<const engine::TimelineAsset> timeline, std::function<void()> onEnd) {
-    Active = true;
     if (InteractionMenu) InteractionMenu->SetActive(false);
-    if (Menu) Menu->SetActive(true);
+    ShowMenu(Menu.get());
     playCycle_ = CycleExtension::StartCycle(this, {PlayRoutine(std::move(timeline), std::move(onEnd))});
-    if (Instance::Has<Solvane::UI::MenuManager>())
-        if (auto* mm = Instance::Get<Solvane::UI::MenuManager>()) mm->OnMenuShowed(this);
 }
 
 engine::Routine CutsceneUI::PlayRoutine(std::shared_ptr<const engine::TimelineAsset> timeline, std::function<void()> onEnd) {
@@ -29,11 +26,8 @@ engine::Routine CutsceneUI::PlayRoutine(std::shared_ptr<const engine::TimelineAs
 void CutsceneUI::Close() {
     engine::Log::Info("CLOSE CUTSCENE");
     if (CutsceneAnimator) CutsceneAnimator->Stop();
-    if (Menu) Menu->SetActive(false);
     if (InteractionMenu) InteractionMenu->SetActive(true);
-    Active = false;
-    if (Instance::Has<Solvane::UI::MenuManager>())
-        if (auto* mm = Instance::Get<Solvane::UI::MenuManager>()) mm->OnMenuClosed(this);
+    HideMenu(Menu.get());
 }
 
 void CutsceneUI::OpenPanel() {

@@ -32,13 +32,13 @@ std::string BaseData::SideKey() const {
     // A free key, so text put aside earlier is not written over.
     const std::string base = Key + ".unreadable";
     std::string key = base;
-    for (int n = 2; n <= 99 && GameData::SaveMethod.HasData(key); ++n) key = base + "." + std::to_string(n);
+    for (int n = 2; n <= 99 && GameData::SaveMethod->HasData(key); ++n) key = base + "." + std::to_string(n);
     return key;
 }
 
 bool BaseData::Save() {
-    auto& store = GameData::SaveMethod;
-    auto& encoder = GameData::Encoder;
+    auto& store = *GameData::SaveMethod;
+    auto& encoder = *GameData::Encoder;
     if (!encoder.Encode || !store.Save || (unreadable_ && !store.HasData))
         throw std::logic_error("Save of " + Describe(*this) + ": the save hooks are not set");
 
@@ -74,8 +74,8 @@ bool BaseData::Save() {
 }
 
 bool BaseData::Load() {
-    auto& store = GameData::SaveMethod;
-    auto& encoder = GameData::Encoder;
+    auto& store = *GameData::SaveMethod;
+    auto& encoder = *GameData::Encoder;
     if (!store.HasData || !store.Load || !encoder.Decode)
         throw std::logic_error("Load of " + Describe(*this) + ": the save hooks are not set");
 
@@ -91,13 +91,18 @@ bool BaseData::Load() {
     // Decode into a copy and apply it only when the whole text was read, so a bad text
     // never leaves the record half overwritten.
     std::unique_ptr<BaseData> copy = codec_ && codec_->clone ? codec_->clone(*this) : nullptr;
+    engine::Status read;
     try {
-        encoder.Decode(text, copy ? *copy : *this);
+        read = encoder.Decode(text, copy ? *copy : *this);
     } catch (const std::exception& ex) {
+        // Even a decoder that breaks its contract must not cost the stored text.
+        read = engine::Status::Error(ex.what());
+    }
+    if (!read) {
         unreadable_ = std::move(text);
-        engine::Log::Error("Load of " + Describe(*this) + " failed: the stored text cannot be read (" + ex.what() +
-                           "); the record keeps its values and the text will be kept under \"" + Key +
-                           ".unreadable\" at its next save");
+        engine::Log::Error("Load of " + Describe(*this) + " failed: the stored text cannot be read (" +
+                           read.message() + "); the record keeps its values and the text will be kept under \"" +
+                           Key + ".unreadable\" at its next save");
         return false;
     }
     if (copy) codec_->assign(*this, *copy);
@@ -108,10 +113,7 @@ bool BaseData::Load() {
 Encoder Encoder::Json() {
     Encoder e;
     e.Encode = [](BaseData& record) { return record.ToJson(); };
-    e.Decode = [](const std::string& text, BaseData& record) {
-        auto status = record.FromJson(text);
-        if (!status) throw std::runtime_error(status.ToString());
-    };
+    e.Decode = [](const std::string& text, BaseData& record) { return record.FromJson(text).ToStatus(); };
     return e;
 }
 

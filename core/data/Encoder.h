@@ -1,9 +1,12 @@
 #pragma once
 // The text hooks of the save records. Encode gives a record's text; Decode reads text over an
-// existing record in place and throws (any std::exception) when the text cannot be read.
+// existing record in place and answers a failed Status, naming the field, when the text
+// cannot be read (stored text is outside input; a hook that throws is a programming error).
 // Empty until start-up (or a test) fills them; Json() gives the standard JSON form.
 #include <functional>
 #include <string>
+
+#include "engine/base/Status.h"
 
 namespace Solvane::Data {
 
@@ -12,7 +15,7 @@ class BaseData;
 class Encoder {
 public:
     std::function<std::string(BaseData& record)> Encode;
-    std::function<void(const std::string& text, BaseData& record)> Decode;
+    std::function<engine::Status(const std::string& text, BaseData& record)> Decode;
 
     // The stored form of every record: compact JSON of its fields in declaration order,
     // decoded over the record (absent fields keep their values). Needs records whose class

@@ -7,12 +7,14 @@
 namespace Solvane::Data {
 
 GameData::~GameData() {
-    if (Main == this) Main = nullptr;
+    // The run may already be over (a record set that outlives its Runtime).
+    if (GameData** main = Main.TryGet(); main && *main == this) *main = nullptr;
 }
 
 GameData& GameData::RequireMain() {
-    if (!Main) throw std::logic_error("GameData.Main has not been made");
-    return *Main;
+    GameData* main = Main;
+    if (!main) throw std::logic_error("GameData.Main has not been made");
+    return *main;
 }
 
 bool GameData::SaveAllData() {

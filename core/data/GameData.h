@@ -1,11 +1,11 @@
 #pragma once
 // The game's ordered set of save records: saves or loads them all, reports every save
-// through events (one of which feeds the cloud copy) and holds the static hooks that every
-// record saves and loads through.
+// through events (one of which feeds the cloud copy) and holds the hooks that every record
+// saves and loads through (per run: they live on the current engine::Runtime).
 //
 //   GameData::Encoder = Encoder::Json();
-//   GameData::SaveMethod = ...;                       // the key-value text store
-//   static GameData data(true, std::make_shared<CurrencyData>(), std::make_shared<OtherData>());
+//   GameData::SaveMethod->Save = ...;                 // the key-value text store
+//   GameData data(true, std::make_shared<CurrencyData>(), std::make_shared<OtherData>());  // Main of this run
 //   GameData::LoadAll();
 //
 // Each record is saved and loaded on its own: one that fails is logged and the others go on.
@@ -20,15 +20,16 @@
 #include "core/data/Encoder.h"
 #include "core/data/SaveMethod.h"
 #include "engine/base/Event.h"
+#include "engine/base/PerRun.h"
 
 namespace Solvane::Data {
 
 class GameData {
 public:
-    // The game's record set, when one was made asking for it.
-    static inline GameData* Main = nullptr;
-    static inline Solvane::Data::Encoder Encoder;
-    static inline Solvane::Data::SaveMethod SaveMethod;
+    // The game's record set of this run, when one was made asking for it.
+    static inline engine::PerRun<GameData*> Main;
+    static inline engine::PerRun<Solvane::Data::Encoder> Encoder;
+    static inline engine::PerRun<Solvane::Data::SaveMethod> SaveMethod;
 
     // In the order given; records are never removed.
     std::vector<std::shared_ptr<BaseData>> Datas;

@@ -387,13 +387,11 @@ engine::Routine DialogueManager::TypeRoutine(std::string text) {
 namespace Solvane::Gameplay::Dialogue {
 
 void DialogueManager::MenuShownNotify() {
-    Active = true;
-    if (menuManager) menuManager->OnMenuShowed(this);
+    ShowMenu(nullptr, menuManager);
 }
 
 void DialogueManager::MenuClosedNotify() {
-    Active = false;
-    if (menuManager) menuManager->OnMenuClosed(this);
+    HideMenu(nullptr, menuManager);
 }
 
 }  // namespace Solvane::Gameplay::Dialogue

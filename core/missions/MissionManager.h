@@ -21,6 +21,7 @@
 #include "engine/base/Component.h"
 #include "engine/base/Event.h"
 #include "engine/base/Transform.h"
+#include "engine/base/PerRun.h"
 
 namespace Solvane::UI {
 class ParticleBurst;
@@ -37,16 +38,16 @@ public:
     std::vector<std::shared_ptr<MissionDataInfo>> Missions;
     std::vector<const MissionInfo*> MissionRefereces;
 
-    static inline engine::Event<> OnMissionUpdated;
-    static inline engine::Event<const MissionInfo&> OnMissionCompleted;
-    static inline engine::Event<const MissionInfo&> OnMissionNew;
-    static inline engine::Event<const std::string&> OnEventRegistered;
+    static inline engine::PerRunEvent<> OnMissionUpdated;
+    static inline engine::PerRunEvent<const MissionInfo&> OnMissionCompleted;
+    static inline engine::PerRunEvent<const MissionInfo&> OnMissionNew;
+    static inline engine::PerRunEvent<const std::string&> OnEventRegistered;
     // Detection hook: listeners may raise the record's Progress (start-up installs the one
     // that reads the player's storage for "PlayerHas" and "PlayerHasTag" tags).
-    static inline engine::Event<MissionDataInfo&> OnDetectMissionProgress;
-    static inline engine::Event<const MissionInfo&> OnMissionUpdated2;
+    static inline engine::PerRunEvent<MissionDataInfo&> OnDetectMissionProgress;
+    static inline engine::PerRunEvent<const MissionInfo&> OnMissionUpdated2;
     // Pays a reward; empty until start-up sets it.
-    static inline std::function<void(int32_t)> AddMoney;
+    static inline engine::PerRunHook<void(int32_t)> AddMoney;
 
     std::map<std::string, const MissionInfo*, std::less<>> References;
     float StartTime = 0.0f;

@@ -18,7 +18,7 @@ void GameNotif::Start() {
 }
 
 std::shared_ptr<GameNotifInfo> GameNotif::Push(const std::string& message) {
-    GameNotif* notif = Instance::Has<GameNotif>() ? Instance::Get<GameNotif>() : nullptr;
+    GameNotif* notif = Instance::Find<GameNotif>();
     if (!notif) {
         engine::Log::Warning("GameNotif.Push \"" + message + "\": there is no toast service; nothing is shown");
         return std::make_shared<GameNotifInfo>(message, true);

@@ -9,6 +9,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/Transform.h"
 #include "engine/content/Prefab.h"
+#include "engine/base/PerRun.h"
 
 namespace Solvane::UI {
 
@@ -25,7 +26,7 @@ public:
     engine::Event<> OnClosed;
 
     // Restarts the authored open animations under a panel; start-up sets it.
-    static inline std::function<void(engine::Transform&)> PlayAnimationAction;
+    static inline engine::PerRunHook<void(engine::Transform&)> PlayAnimationAction;
 
     template <class V>
     void Visit(V& v) {

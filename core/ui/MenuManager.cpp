@@ -12,7 +12,7 @@ namespace Solvane::UI {
 
 GRIYA_COMPONENT(MenuManager);
 
-MenuManager* MenuManager::Main() { return Instance::Has<MenuManager>() ? Instance::Get<MenuManager>() : nullptr; }
+MenuManager* MenuManager::Main() { return Instance::Find<MenuManager>(); }
 
 void MenuManager::Init() {
     PopupController.Instantiate = [](const engine::content::Prefab& popupTemplate,
@@ -86,7 +86,12 @@ PopupMenu* MenuManager::Popup(PopupMenuType type, const std::string& title, cons
 
 PopupMenu* MenuManager::Popup(PopupMenuType type, const std::string& title, const std::string& text,
                               const std::string& icon) {
-    return Popup(type, title, text, icon, "OK", "Cancel", nullptr, nullptr);
+    PopupDef d;
+    d.type = type;
+    d.title = title;
+    d.text = text;
+    d.icon = icon;
+    return Popup(d);
 }
 
 PopupMenu* MenuManager::Popup(PopupMenuType type, const std::string& title, const std::string& text,
@@ -100,35 +105,60 @@ PopupMenu* MenuManager::Popup(PopupMenuType type, const std::string& title, cons
                               const std::string& icon, const std::string& confirmText, const std::string& cancelText,
                               Callback onConfirm, Callback onCancel, Callback onClosed, bool confirmCloses,
                               bool cancelCloses, bool showCloseButton) {
-    MenuManager* manager = Main();
-    if (!manager) {
-        engine::Log::Error("MenuManager.Popup \"" + title + "\": there is no menu manager");
-        return nullptr;
-    }
-    const engine::content::Prefab* popupTemplate = manager->PopupController.TemplateOf(type);
-    if (!popupTemplate) return nullptr;
-    return Popup(*popupTemplate, title, text, icon, confirmText, cancelText, std::move(onConfirm), std::move(onCancel),
-                 std::move(onClosed), confirmCloses, cancelCloses, showCloseButton);
+    PopupDef d;
+    d.type = type;
+    d.title = title;
+    d.text = text;
+    d.icon = icon;
+    d.confirmText = confirmText;
+    d.cancelText = cancelText;
+    d.onConfirm = std::move(onConfirm);
+    d.onCancel = std::move(onCancel);
+    d.onClosed = std::move(onClosed);
+    d.confirmCloses = confirmCloses;
+    d.cancelCloses = cancelCloses;
+    d.showCloseButton = showCloseButton;
+    return Popup(d);
 }
 
 PopupMenu* MenuManager::Popup(const engine::content::Prefab& popupTemplate, const std::string& title,
                               const std::string& text, const std::string& icon, const std::string& confirmText,
                               const std::string& cancelText, Callback onConfirm, Callback onCancel, Callback onClosed,
                               bool confirmCloses, bool cancelCloses, bool showCloseButton) {
+    PopupDef d;
+    d.popupTemplate = &popupTemplate;
+    d.title = title;
+    d.text = text;
+    d.icon = icon;
+    d.confirmText = confirmText;
+    d.cancelText = cancelText;
+    d.onConfirm = std::move(onConfirm);
+    d.onCancel = std::move(onCancel);
+    d.onClosed = std::move(onClosed);
+    d.confirmCloses = confirmCloses;
+    d.cancelCloses = cancelCloses;
+    d.showCloseButton = showCloseButton;
+    return Popup(d);
+}
+
+PopupMenu* MenuManager::Popup(const PopupDef& def) {
     MenuManager* manager = Main();
     if (!manager) {
-        engine::Log::Error("MenuManager.Popup \"" + title + "\": there is no menu manager");
+        engine::Log::Error("MenuManager.Popup \"" + def.title + "\": there is no menu manager");
         return nullptr;
     }
     auto& controller = manager->PopupController;
+    const engine::content::Prefab* popupTemplate = def.popupTemplate;
+    if (!popupTemplate) popupTemplate = controller.TemplateOf(def.type);
+    if (!popupTemplate) return nullptr;
     if (!controller.Instantiate) {
-        engine::Log::Error("MenuManager.Popup \"" + title + "\": the menu manager has not been initialised");
+        engine::Log::Error("MenuManager.Popup \"" + def.title + "\": the menu manager has not been initialised");
         return nullptr;
     }
-    PopupMenu* popup = controller.Instantiate(popupTemplate, controller.PopupParent.get());
+    PopupMenu* popup = controller.Instantiate(*popupTemplate, controller.PopupParent.get());
     if (!popup) return nullptr;
-    popup->Show(title, text, icon, confirmText, cancelText, std::move(onConfirm), std::move(onCancel),
-                std::move(onClosed), confirmCloses, cancelCloses, showCloseButton);
+    popup->Show(def.title, def.text, def.icon, def.confirmText, def.cancelText, def.onConfirm, def.onCancel,
+                def.onClosed, def.confirmCloses, def.cancelCloses, def.showCloseButton);
     return popup;
 }
 

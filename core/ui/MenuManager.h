@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "core/ui/MenuController.h"
+#include "core/ui/PopupDef.h"
 #include "core/ui/PopupMenuController.h"
 #include "core/ui/PopupMenuType.h"
 #include "engine/base/Component.h"
 #include "engine/base/Event.h"
 #include "engine/base/GameObject.h"
+#include "engine/base/PerRun.h"
 
 class PopupMenu;
 
@@ -35,11 +37,11 @@ public:
     engine::Event<> OnMenuShowedCallback;
     engine::Event<> OnMenuClosedCallback;
 
-    static inline CurrencyPopupFactory OnNotEnoughMoney;
-    static inline CurrencyPopupFactory OnNotEnoughDiamond;
+    static inline engine::PerRun<CurrencyPopupFactory> OnNotEnoughMoney;
+    static inline engine::PerRun<CurrencyPopupFactory> OnNotEnoughDiamond;
     // True on the phone builds (Android, iOS): the cursor is never touched and the touch
     // controls are always shown. The desktop build leaves it false.
-    static inline bool MobilePlatform = false;
+    static inline engine::PerRun<bool> MobilePlatform;
 
     template <class V>
     void Visit(V& v) {
@@ -67,7 +69,9 @@ public:
     static void SetupOnCurrencyEmptyCallbacks(CurrencyPopupFactory money, CurrencyPopupFactory diamond);
     static engine::GameObject* InstantiateMenu(const engine::content::Prefab& menuTemplate, engine::Transform* parent);
 
-    // Popups (shown at once; the popup is returned, or null when none could be made).
+    // Popups (shown at once; the popup is returned, or null when none could be made). The
+    // positional forms fill a PopupDef (see there for the defaults) and forward to it.
+    static PopupMenu* Popup(const PopupDef& def);
     static PopupMenu* Popup(PopupMenuType type, const std::string& title, const std::string& text);
     static PopupMenu* Popup(PopupMenuType type, const std::string& title, const std::string& text,
                             const std::string& icon);

@@ -45,7 +45,7 @@ void ParticleBurst::Place(engine::ui::RectTransform& rect, engine::Vec3 position
 }
 
 engine::Vec3 ParticleBurst::CenterPosition() {
-    ParticleBurst* burst = Instance::Has<ParticleBurst>() ? Instance::Get<ParticleBurst>() : nullptr;
+    ParticleBurst* burst = Instance::Find<ParticleBurst>();
     if (!burst || !burst->ParticleParent) return engine::Vec3(0.0f);
     return PositionOf(burst->ParticleParent->gameObject().GetComponent<engine::ui::RectTransform>());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Components live on game objects and are owned by them. Behaviour adds the enabled flag and
-// the lifecycle hooks the frame loop calls (see Frame.h for the order).
+// the lifecycle hooks the frame loop calls (see Runtime.h for the order).
 #include <cstdint>
 #include <string>
 

@@ -36,13 +36,24 @@ private:
     uint64_t id_;
 };
 
+// Ref<I> also names an object through an interface it implements (Ref<IInteractable>):
+// the life token is found from the object behind the interface, so the handle reads as null
+// once that component is destroyed. An implementer that is no engine object cannot be
+// destroyed by the engine, and its handle stays set.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
-        if (p) life_ = p->Life();
+        if (!p) return;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            life_ = p->Life();
+        } else {
+            static_assert(std::is_polymorphic_v<T>, "Ref<I> needs an interface with a virtual member");
+            if (auto* o = dynamic_cast<const Object*>(p)) life_ = o->Life();
+            else life_ = Untracked();
+        }
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : life_(other.life_), ptr_(other.ptr_) {}
@@ -66,6 +77,10 @@ public:
 private:
     template <class U>
     friend class Ref;
+    static const std::shared_ptr<LifeToken>& Untracked() {
+        static const std::shared_ptr<LifeToken> always = std::make_shared<LifeToken>();  // never marked dead
+        return always;
+    }
     std::shared_ptr<LifeToken> life_;
     T* ptr_ = nullptr;
 };

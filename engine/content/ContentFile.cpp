@@ -8,22 +8,24 @@
 
 namespace engine::content {
 
-bool ReadJsonFile(const std::filesystem::path& file, data::Json& out, std::string& error) {
+Result<data::Json> ReadJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = DisplayPath(file) + ": cannot be read";
-        return false;
-    }
+    if (!in) return Status::Error(DisplayPath(file) + ": cannot be read");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = DisplayPath(file) + ": cannot be read";
+    if (in.bad()) return Status::Error(DisplayPath(file) + ": cannot be read");
+    data::Json doc;
+    auto status = data::json_detail::Parse(text, doc);
+    if (!status) return status.ToStatus().Within(DisplayPath(file));
+    return doc;
+}
+
+bool ReadJsonFile(const std::filesystem::path& file, data::Json& out, std::string& error) {
+    auto doc = ReadJsonFile(file);
+    if (!doc) {
+        error = doc.status().message();
         return false;
     }
-    auto status = data::json_detail::Parse(text, out);
-    if (!status) {
-        error = DisplayPath(file) + ": " + status.ToString();
-        return false;
-    }
+    out = std::move(*doc);
     return true;
 }
 

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Status.h"
 #include "engine/data/Json.h"
 
 namespace engine::content {
 
-// Parses the file into `out`; false with `error` ("<file>: invalid JSON: ...") otherwise.
+// The parsed file, or a status naming it ("<file>: invalid JSON: ...").
+Result<data::Json> ReadJsonFile(const std::filesystem::path& file);
+// The same, into `out`; false with `error` filled otherwise.
 bool ReadJsonFile(const std::filesystem::path& file, data::Json& out, std::string& error);
 // Every file below `folder` (or the file itself) whose name ends with `suffix`, sorted.
 std::vector<std::filesystem::path> ListFiles(const std::filesystem::path& folder, std::string_view suffix);

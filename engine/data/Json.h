@@ -37,6 +37,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/base/Status.h"
 #include "engine/data/Visit.h"
 
 namespace engine::data {
@@ -61,6 +62,8 @@ public:
     const std::string& message() const { return message_; }
     // "Floors[2].Price: expected an integer" (the message alone at the top level).
     std::string ToString() const { return path_.empty() ? message_ : path_ + ": " + message_; }
+    // As the engine's one status shape.
+    Status ToStatus() const { return ok_ ? Status() : Status::Error(ToString()); }
 
 private:
     bool ok_ = true;

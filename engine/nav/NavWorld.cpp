@@ -33,16 +33,6 @@ namespace {
 constexpr int kMaxPolys = 256;
 constexpr int kMaxFilterSlots = DT_CROWD_MAX_QUERY_FILTER_TYPE;
 
-// Baked navmesh data by content hash, shared by every world of the process.
-struct BakeCache {
-    std::mutex mutex;
-    std::map<uint64_t, std::vector<unsigned char>> data;
-};
-BakeCache& Cache() {
-    static BakeCache c;
-    return c;
-}
-
 uint64_t Fnv(uint64_t h, const void* p, size_t n) {
     auto* b = static_cast<const unsigned char*>(p);
     for (size_t i = 0; i < n; ++i) {
@@ -72,6 +62,9 @@ struct NavWorld::Impl {
     int filterCount = 0;
     std::vector<NavMeshAgent*> agents;
     std::vector<NavMeshObstacle*> obstacles;
+    // Baked navmesh data of this world by content hash, so baking the same scene again
+    // (a scene reloaded) costs nothing.
+    std::map<uint64_t, std::vector<unsigned char>> bakeCache;
 
     Impl() {
         std::fill(std::begin(filterMasks), std::end(filterMasks), 0);
@@ -383,19 +376,11 @@ bool NavWorld::BakeGeometry(const Geometry& g) {
     for (auto* o : impl_->obstacles) o->Leave(*this);
 
     std::vector<unsigned char> bytes;
-    {
-        auto& cache = Cache();
-        std::lock_guard<std::mutex> lock(cache.mutex);
-        auto it = cache.data.find(h);
-        lastFromCache_ = it != cache.data.end();
-        if (lastFromCache_) bytes = it->second;
-    }
-    if (!lastFromCache_) {
-        bytes = Build(g, settings);
-        auto& cache = Cache();
-        std::lock_guard<std::mutex> lock(cache.mutex);
-        cache.data[h] = bytes;
-    }
+    auto& cache = impl_->bakeCache;
+    auto it = cache.find(h);
+    lastFromCache_ = it != cache.end();
+    if (lastFromCache_) bytes = it->second;
+    else cache[h] = bytes = Build(g, settings);
     bool ok = !bytes.empty() && impl_->Load(bytes, settings);
     if (!ok) {
         impl_->Free();
@@ -407,11 +392,7 @@ bool NavWorld::BakeGeometry(const Geometry& g) {
     return true;
 }
 
-void NavWorld::ClearBakeCache() {
-    auto& cache = Cache();
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    cache.data.clear();
-}
+void NavWorld::ClearBakeCache() { impl_->bakeCache.clear(); }
 
 bool NavWorld::HasNavMesh() const { return impl_->mesh != nullptr; }
 

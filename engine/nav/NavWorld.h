@@ -60,7 +60,8 @@ public:
     bool HasNavMesh() const;
     uint64_t lastBakeHash() const { return lastHash_; }
     bool lastBakeFromCache() const { return lastFromCache_; }
-    static void ClearBakeCache();
+    // The bakes this world keeps by content hash (it lives and dies with the world).
+    void ClearBakeCache();
 
     bool SamplePosition(Vec3 point, NavMeshHit& hit, float maxDistance, int areaMask) const;
     bool CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path) const;

@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/base/PerRun.h"
 #include "engine/platform/LocalSavedGames.h"
 #include "engine/platform/LocalSignIn.h"
 
@@ -7,8 +8,8 @@ namespace engine::platform {
 
 namespace {
 Platform& Slot() {
-    static Platform p;
-    return p;
+    static PerRun<Platform> p;  // each run installs its own services
+    return *p;
 }
 }  // namespace
 

@@ -19,7 +19,8 @@ struct Platform {
     std::shared_ptr<Reachability> reachability = std::make_shared<Reachability>();
     AppInfo app;
 
-    // The installed services; an empty Platform (no saved games, no sign-in) until Install.
+    // The services installed for the current run; an empty Platform (no saved games, no
+    // sign-in) until Install.
     static Platform& Current();
     static void Install(Platform platform);
 

@@ -1,15 +1,17 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include "engine/base/PerRun.h"
 #include "engine/content/ComponentRegistry.h"
 
 namespace engine::ui {
 
 namespace {
 
+// Installed by the run's window (its UI renderer); a headless run has none.
 Text::Measurer& MeasurerSlot() {
-    static Text::Measurer m;
-    return m;
+    static PerRun<Text::Measurer> m;
+    return *m;
 }
 
 struct Style {

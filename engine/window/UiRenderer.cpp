@@ -153,7 +153,7 @@ bool UiRenderer::Init(Window& window, std::string* error) {
 }
 
 void UiRenderer::Shutdown() {
-    if (measurerInstalled_) ui::Text::SetMeasurer(nullptr);
+    if (measurerInstalled_ && Runtime::HasCurrent()) ui::Text::SetMeasurer(nullptr);  // it went with its run
     measurerInstalled_ = false;
     if (!ready_) return;
     ImGui_ImplOpenGL3_Shutdown();

@@ -4,21 +4,21 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/PerRun.h"
 #include "state/currency/Wallet.h"
 
 class Diamond : public Wallet {
 public:
     static Diamond& Main();
-    static bool HasMain() { return main_ != nullptr; }
+    static bool HasMain() { return *main_ != nullptr; }
     static void Init();
     static void OnChanged(std::function<void(int64_t)> listener, const engine::Object* owner = nullptr);
 
-    Diamond& operator+(int32_t n);
-    Diamond& operator-(int32_t n);
+    using Wallet::operator=;
     // The balance with thousands grouping and no decimals ("1.500").
     std::string ToString() const;
 
 private:
     Diamond();
-    static inline std::unique_ptr<Diamond> main_;
+    static inline engine::PerRun<std::unique_ptr<Diamond>> main_;  // this run's wallet
 };

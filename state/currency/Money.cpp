@@ -11,13 +11,13 @@ using Solvane::Data::CurrencyData;
 Money::Money() : Wallet(&CurrencyData::Money) {}
 
 Money& Money::Main() {
-    if (!main_) throw std::logic_error("Money used before start-up made the wallet");
-    return *main_;
+    if (!*main_) throw std::logic_error("Money used before start-up made the wallet");
+    return **main_;
 }
 
 void Money::Init() {
-    main_.reset(new Money());
-    main_->currency = Instance::Get<CurrencyData>();
+    main_->reset(new Money());
+    (*main_)->currency = Instance::Get<CurrencyData>();
 }
 
 void Money::OnChanged(std::function<void(int64_t)> listener, const engine::Object* owner) {
@@ -25,15 +25,5 @@ void Money::OnChanged(std::function<void(int64_t)> listener, const engine::Objec
 }
 
 void Money::Set(int64_t target) { Main().Apply(target < 0 ? 0 : target); }
-
-Money& Money::operator+(int32_t n) {
-    Apply(Added(Balance(), n));
-    return *this;
-}
-
-Money& Money::operator-(int32_t n) {
-    Apply(Taken(Balance(), n));
-    return *this;
-}
 
 std::string Money::ToString() const { return Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(Balance()); }

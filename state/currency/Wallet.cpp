@@ -1,6 +1,7 @@
 #include "state/currency/Wallet.h"
 
 #include <limits>
+#include <stdexcept>
 
 #include "state/data/CurrencyData.h"
 
@@ -17,6 +18,12 @@ int64_t Wallet::Taken(int64_t balance, int32_t amount) {
     int64_t take = amount < 0 ? -static_cast<int64_t>(amount) : static_cast<int64_t>(amount);
     if (balance <= take) return 0;
     return balance - take;
+}
+
+Wallet& Wallet::operator=(const WalletChange& change) {
+    if (change.wallet_ != this) throw std::logic_error("A wallet change was applied to another wallet");
+    Apply(change.target_);
+    return *this;
 }
 
 void Wallet::Apply(int64_t newBalance) {

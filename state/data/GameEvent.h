@@ -1,8 +1,9 @@
 #pragma once
 // Named achievement counters, kept in OtherData.Events. Every registration saves OtherData.
+// The binding to the record and the events are per run.
 #include <string>
 
-#include "engine/base/Event.h"
+#include "engine/base/PerRun.h"
 #include "state/data/GameEventInfo.h"
 
 namespace Solvane::Data {
@@ -11,10 +12,10 @@ class OtherData;
 
 class GameEvent {
 public:
-    static inline OtherData* data = nullptr;
-    static inline bool Initialized = false;
-    static inline engine::Event<GameEventInfo&> OnEventAdded;
-    static inline engine::Event<GameEventInfo&> OnEventChanged;
+    static inline engine::PerRun<OtherData*> data;
+    static inline engine::PerRun<bool> Initialized;
+    static inline engine::PerRunEvent<GameEventInfo&> OnEventAdded;
+    static inline engine::PerRunEvent<GameEventInfo&> OnEventChanged;
 
     static void TryInit();
     static void Register(const std::string& Key) { Register(Key, 1); }
@@ -22,12 +23,6 @@ public:
     static void Register(const std::string& Key, int value, bool saveValue);
     static bool HasEvent(const std::string& Key);
     static int Get(const std::string& Key);
-
-    // Forgets the binding (a new record set was made, as tests do for every game).
-    static void Reset() {
-        data = nullptr;
-        Initialized = false;
-    }
 };
 
 }  // namespace Solvane::Data

@@ -7,6 +7,7 @@
 
 #include "engine/base/Component.h"
 #include "engine/ui/Text.h"
+#include "engine/base/PerRun.h"
 
 class DayTimeUI : public engine::Behaviour {
 public:
@@ -14,9 +15,9 @@ public:
     engine::Ref<engine::ui::Text> dayJumlahText;
     engine::Ref<engine::ui::Text> dayText;
 
-    static inline std::function<std::string()> GetHourlyTime;
-    static inline std::function<std::string()> GetCurrentDayString;
-    static inline std::function<int()> CurrentDay;
+    static inline engine::PerRunHook<std::string()> GetHourlyTime;
+    static inline engine::PerRunHook<std::string()> GetCurrentDayString;
+    static inline engine::PerRunHook<int()> CurrentDay;
 
     template <class V>
     void Visit(V& v) {

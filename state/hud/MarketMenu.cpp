@@ -13,18 +13,14 @@ void MarketMenu::Start() {
 }
 
 void MarketMenu::Show(int panel) {
-    if (Menu) Menu->SetActive(true);
-    Active = true;
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuShowed(this);
+    ShowMenu(Menu.get());
     InitToolbar([](int) {});
     OpenPanel(0);
     OpenPanel(panel);
 }
 
 void MarketMenu::Close() {
-    if (Menu) Menu->SetActive(false);
-    Active = false;
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuClosed(this);
+    HideMenu(Menu.get());
 }
 
 void MarketMenu::OnBackgroundClosed(Solvane::UI::Menu&) { Close(); }

@@ -6,11 +6,9 @@
 GRIYA_COMPONENT(MenuTest);
 
 void MenuTest::Show() {
-    Active = true;
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuShowed(this);
+    ShowMenu();
 }
 
 void MenuTest::Hide() {
-    Active = false;
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuClosed(this);
+    HideMenu();
 }

@@ -19,7 +19,7 @@ void MissionBadge::Start() {
 }
 
 void MissionBadge::RefreshBadge() {
-    MissionManager* mission = Instance::Has<MissionManager>() ? Instance::Get<MissionManager>() : nullptr;
+    MissionManager* mission = Instance::Find<MissionManager>();
     const int count = mission ? static_cast<int>(mission->Missions.size()) : 0;
     if (CounterText) CounterText->SetText(std::to_string(count));
     if (group_) group_->alpha = count <= 0 ? 0.0f : 1.0f;

@@ -15,9 +15,7 @@ void OtherMenu::Start() {
 }
 
 void OtherMenu::Show() {
-    if (Menu) Menu->SetActive(true);
-    Active = true;
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuShowed(this);
+    ShowMenu(Menu.get());
     InitToolbar([this](int index) { PanelOpened(index); });
     OpenPanel(0);
 }
@@ -33,9 +31,7 @@ void OtherMenu::PanelOpened(int index) {
 }
 
 void OtherMenu::Close() {
-    if (Menu) Menu->SetActive(false);
-    Active = false;
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuClosed(this);
+    HideMenu(Menu.get());
 }
 
 void OtherMenu::OnBackgroundClosed(Solvane::UI::Menu&) { Close(); }

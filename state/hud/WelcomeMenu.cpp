@@ -15,7 +15,7 @@ GRIYA_COMPONENT(WelcomeMenu);
 
 namespace {
 
-OtherData* Other() { return Instance::Has<OtherData>() ? Instance::Get<OtherData>() : nullptr; }
+OtherData* Other() { return Instance::Find<OtherData>(); }
 
 // Opens the update log when the stored version is not this one, and stores this one.
 void WhatsNew(OtherData& other) {
@@ -49,11 +49,9 @@ engine::Routine WelcomeMenu::ShowSteps() {
     OtherData* other = Other();
     if (!other) co_return;
     if (other->FirstOpen) {
-        Active = true;
-        if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuShowed(this);
         other->FirstOpen = false;
         other->Save();
-        if (Menu) Menu->SetActive(true);
+        ShowMenu(Menu.get());
         co_return;
     }
     WhatsNew(*other);
@@ -63,9 +61,7 @@ engine::Routine WelcomeMenu::ShowSteps() {
 void WelcomeMenu::Close() {
     if (closing_) return;
     closing_ = true;
-    Active = false;
-    if (Menu) Menu->SetActive(false);
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuClosed(this);
+    HideMenu(Menu.get());
     if (OtherData* other = Other()) WhatsNew(*other);
     engine::Destroy(&gameObject());
 }

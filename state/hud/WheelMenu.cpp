@@ -46,15 +46,11 @@ void WheelMenu::Show(const std::string& Title, const std::vector<WheelOption>& O
             if (auto* rect = slot.GetComponent<engine::ui::RectTransform>()) rect->anchoredPosition = OptionPosition(i, n);
         }
     }
-    if (Wheel) Wheel->SetActive(true);
-    Active = true;
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuShowed(this);
+    ShowMenu(Wheel.get());
 }
 
 void WheelMenu::Close() {
-    if (Wheel) Wheel->SetActive(false);
-    Active = false;
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuClosed(this);
+    HideMenu(Wheel.get());
 }
 
 void WheelMenu::OnBackgroundClosed(Solvane::UI::Menu&) { Close(); }

@@ -18,7 +18,7 @@ void InteractDoSomething::LoadMap(const std::string& Map) { TransitionUI::LoadMa
 
 void InteractDoSomething::OnDestroy() {
     if (auto* manager = InteractionManager::Main(); manager && manager->IsOffered(this)) {
-        std::erase_if(manager->Interactions, [this](const InteractionManager::Offer& o) { return o.object == this; });
+        std::erase_if(manager->Interactions, [this](const InteractionManager::Offer& o) { return o.object.get() == this; });
         manager->UpdateInteractionButton(nullptr);
     }
 }

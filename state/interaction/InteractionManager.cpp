@@ -14,14 +14,8 @@ namespace Wiskara::Interaction {
 
 GRIYA_COMPONENT(InteractionManager);
 
-namespace {
-engine::LifeGuard GuardOf(IInteractable* object) {
-    return engine::LifeGuard(dynamic_cast<const engine::Object*>(object));
-}
-}  // namespace
-
 InteractionManager* InteractionManager::Main() {
-    return Instance::Has<InteractionManager>() ? Instance::Get<InteractionManager>() : nullptr;
+    return Instance::Find<InteractionManager>();
 }
 
 void InteractionManager::Awake() {
@@ -57,19 +51,18 @@ std::string InteractionManager::GetIcon(InteractType type) const {
 
 InteractionManager::Offer* InteractionManager::Find(const IInteractable* object) {
     for (auto& o : Interactions)
-        if (o.object == object && o.guard.Alive()) return &o;
+        if (o.object && o.object.get() == object) return &o;
     return nullptr;
 }
 
 bool InteractionManager::IsOffered(const IInteractable* object) const {
     return std::any_of(Interactions.begin(), Interactions.end(),
-                       [object](const Offer& o) { return o.object == object && o.guard.Alive(); });
+                       [object](const Offer& o) { return o.object && o.object.get() == object; });
 }
 
 bool InteractionManager::Prune() {
     const size_t before = Interactions.size();
-    std::erase_if(Interactions, [](const Offer& o) { return !o.guard.Alive(); });
-    if (lastInteractObject && !lastGuard_.Alive()) lastInteractObject = nullptr;
+    std::erase_if(Interactions, [](const Offer& o) { return !o.object; });
     return Interactions.size() != before;
 }
 
@@ -83,15 +76,15 @@ void InteractionManager::Put(Callback onInteract, IInteractable* object, const s
         existing->icon = std::move(icon);
         existing->label = label;
     } else {
-        Interactions.push_back({object, GuardOf(object), std::move(onInteract), removeAfter, std::move(icon), label});
+        Interactions.push_back({object, std::move(onInteract), removeAfter, std::move(icon), label});
     }
     UpdateInteractionButton(object);
 }
 
 void InteractionManager::RemoveInteraction(IInteractable* object) {
     if (!object) return;
-    if (GuardOf(object).Alive()) object->OnInteractEnd();
-    std::erase_if(Interactions, [object](const Offer& o) { return o.object == object; });
+    if (engine::Ref<IInteractable>(object)) object->OnInteractEnd();
+    std::erase_if(Interactions, [object](const Offer& o) { return !o.object || o.object.get() == object; });
     Prune();
     UpdateInteractionButton(nullptr);
 }
@@ -100,7 +93,6 @@ void InteractionManager::UpdateInteractionButton(IInteractable* object) {
     Prune();
     if (Interactions.empty()) {
         lastInteractObject = nullptr;
-        lastGuard_ = {};
         if (InteractButton) InteractButton->gameObject().SetActive(false);
         return;
     }
@@ -115,15 +107,13 @@ void InteractionManager::UpdateInteractionButton(IInteractable* object) {
             if (auto* txt = t.GetChild(1)->gameObject().GetComponent<engine::ui::Text>()) txt->SetText(shown->label);
     }
     lastInteractObject = shown->object;
-    lastGuard_ = shown->guard;
-    IInteractable* current = shown->object;
-    current->OnInteractStart();
+    shown->object->OnInteractStart();
 }
 
 void InteractionManager::OnInteract() {
     if (pending_) return;
     pending_ = true;
-    StartCoroutine(Command(lastInteractObject));
+    StartCoroutine(Command(lastInteractObject.get()));
 }
 
 engine::Routine InteractionManager::Command(IInteractable* pressed) {
@@ -139,9 +129,8 @@ engine::Routine InteractionManager::Command(IInteractable* pressed) {
     if (!offer || !offer->onInteract) co_return;
     Callback callback = offer->onInteract;
     if (offer->removeAfterInteract) {
-        std::erase_if(Interactions, [current](const Offer& o) { return o.object == current; });
+        std::erase_if(Interactions, [current](const Offer& o) { return o.object.get() == current; });
         lastInteractObject = nullptr;
-        lastGuard_ = {};
     }
     callback(current);
     co_yield nullptr;

@@ -21,8 +21,7 @@ class InteractionManager : public engine::Behaviour {
 public:
     using Callback = std::function<void(IInteractable*)>;
     struct Offer {
-        IInteractable* object = nullptr;
-        engine::LifeGuard guard;
+        engine::Ref<IInteractable> object;  // null once its component is destroyed
         Callback onInteract;
         bool removeAfterInteract = false;
         std::string icon;
@@ -50,7 +49,7 @@ public:
         v("KeyInput", KeyInput);
     }
 
-    IInteractable* lastInteractObject = nullptr;
+    engine::Ref<IInteractable> lastInteractObject;
     std::vector<Offer> Interactions;
 
     static InteractionManager* Main();
@@ -92,7 +91,6 @@ private:
     bool Prune();
     engine::Routine Command(IInteractable* pressed);
     bool pending_ = false;
-    engine::LifeGuard lastGuard_;
 };
 
 }  // namespace Wiskara::Interaction

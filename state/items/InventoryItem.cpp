@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
+#include "state/items/PlayerAction.h"
 #include "state/storage/Inventory.h"
 
 const std::vector<std::string> InventoryItem::ErrorMessage = {
@@ -37,11 +38,6 @@ std::vector<std::string> SplitComma(const std::string& s) {
     return out;
 }
 
-// Whether a wallet of this balance can pay `total` in one payment.
-bool CanPay(int64_t balance, int64_t total) {
-    return total <= std::numeric_limits<int32_t>::max() && balance >= total;
-}
-
 }  // namespace
 
 int64_t InventoryItem::Total(int32_t price, int32_t count) {
@@ -49,38 +45,58 @@ int64_t InventoryItem::Total(int32_t price, int32_t count) {
     return static_cast<int64_t>(price) * static_cast<int64_t>(count);
 }
 
+namespace {
+
+// A purchase as a player action: the balance is tested first, and the wallet is charged
+// only from the storage's success callback.
+class ItemPurchase : public griya::state::PlayerAction {
+public:
+    ItemPurchase(const InventoryItem& item, ItemCurrencyUsage currency, int32_t count,
+                 InventoryItem::SuccessCallback onSuccess)
+        : item_(item), count_(count), onSuccess_(std::move(onSuccess)) {
+        price_.currency = currency;
+        if (currency == ItemCurrencyUsage::Money) price_.amount = InventoryItem::Total(item.MoneyPrice, count);
+        else if (currency == ItemCurrencyUsage::Diamond) price_.amount = InventoryItem::Total(item.DiamondPrice, count);
+    }
+    griya::state::ActionQuery Query() const override { return griya::state::CanPay(price_); }
+    void Execute() override {
+        Inventory::Add(item_, count_, [price = price_, onSuccess = std::move(onSuccess_)] {
+            griya::state::Pay(price);
+            if (onSuccess) onSuccess();
+        });
+    }
+
+private:
+    const InventoryItem& item_;
+    int32_t count_;
+    InventoryItem::SuccessCallback onSuccess_;
+    griya::state::Price price_;
+};
+
+InventoryItem::PurchaseError ErrorOf(griya::state::Refusal why) {
+    using griya::state::Refusal;
+    switch (why) {
+        case Refusal::NotEnoughMoney: return InventoryItem::PurchaseError::NotEnoughMoney;
+        case Refusal::NotEnoughDiamond: return InventoryItem::PurchaseError::NotEnoughDiamond;
+        case Refusal::InAppPurchaseFailed: return InventoryItem::PurchaseError::InAppPurchaseFailed;
+        default: return InventoryItem::PurchaseError::CurrencyInvalid;
+    }
+}
+
+}  // namespace
+
 void InventoryItem::Purchase(ItemCurrencyUsage Currency, int32_t Count, SuccessCallback OnSuccess,
                              FailedCallback OnFailed) const {
-    int64_t total = 0;
-    switch (Currency) {
-        case ItemCurrencyUsage::Money:
-            engine::Log::Info(Name);
-            total = Total(MoneyPrice, Count);
-            if (!CanPay(Money::Main().Balance(), total)) {
-                if (OnFailed) OnFailed(PurchaseError::NotEnoughMoney);
-                return;
-            }
-            break;
-        case ItemCurrencyUsage::Diamond:
-            total = Total(DiamondPrice, Count);
-            if (!CanPay(Diamond::Main().Balance(), total)) {
-                if (OnFailed) OnFailed(PurchaseError::NotEnoughDiamond);
-                return;
-            }
-            break;
-        case ItemCurrencyUsage::InAppPurchase:
-            // Real-money items are bought through the store; here it is only a failure.
-            if (OnFailed) OnFailed(PurchaseError::InAppPurchaseFailed);
-            return;
-        default:
-            return;
+    if (Currency != ItemCurrencyUsage::Money && Currency != ItemCurrencyUsage::Diamond &&
+        Currency != ItemCurrencyUsage::InAppPurchase)
+        return;
+    if (Currency == ItemCurrencyUsage::Money) engine::Log::Info(Name);
+    ItemPurchase purchase(*this, Currency, Count, std::move(OnSuccess));
+    if (auto query = purchase.Query(); !query) {
+        if (OnFailed) OnFailed(ErrorOf(query.refusal()));
+        return;
     }
-    const int32_t charge = static_cast<int32_t>(total);
-    Inventory::Add(*this, Count, [Currency, charge, OnSuccess = std::move(OnSuccess)] {
-        if (Currency == ItemCurrencyUsage::Money) Money::Main() = Money::Main() - charge;
-        else Diamond::Main() = Diamond::Main() - charge;
-        if (OnSuccess) OnSuccess();
-    });
+    purchase.Execute();
 }
 
 void InventoryItem::PurchaseImmediate(int32_t Count, SuccessCallback OnSuccess, FailedCallback) const {

@@ -9,6 +9,7 @@
 #include "engine/base/Component.h"
 #include "engine/base/Math.h"
 #include "engine/base/Tween.h"
+#include "engine/base/PerRun.h"
 
 class NPC : public engine::Behaviour {
 public:
@@ -21,7 +22,7 @@ public:
     engine::Tween RotateTween;
 
     // Where the player stands; the default finds the player rig's root by the tag "Player".
-    static inline std::function<engine::Transform*()> FindPlayer;
+    static inline engine::PerRunHook<engine::Transform*()> FindPlayer;
 
     template <class V>
     void Visit(V& v) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/PerRun.h"
 
 class Session : public engine::Behaviour {
 public:
@@ -15,7 +16,7 @@ public:
     std::vector<std::string> ActiveMessages;  // mirror of the names, development run only
 
     // True in the desktop development run (mirrors the board each frame for inspection).
-    static inline bool MirrorMessages = false;
+    static inline engine::PerRun<bool> MirrorMessages;
 
     void Awake() override;
     void Update() override;

@@ -11,7 +11,7 @@ namespace griya::state {
 
 template <class T>
 bool KeepFirstCopy(T* self) {
-    T* existing = Instance::Has<T>() ? Instance::Get<T>() : nullptr;
+    T* existing = Instance::Find<T>();
     if (existing && existing != self) {
         engine::Destroy(&self->gameObject());
         return false;

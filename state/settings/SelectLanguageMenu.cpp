@@ -11,8 +11,7 @@ GRIYA_COMPONENT(SelectLanguageMenu);
 void SelectLanguageMenu::Awake() { Instance::Set(this); }
 
 void SelectLanguageMenu::Show() {
-    Active = true;
-    if (Menu) Menu->SetActive(true);
+    ShowMenu(Menu.get());
     if (!LocaleDropdown) return;
     LocaleDropdown->options.clear();
     for (auto& l : engine::locale::Localization::Current().AvailableLocales())
@@ -20,9 +19,8 @@ void SelectLanguageMenu::Show() {
 }
 
 void SelectLanguageMenu::SelectCurrentLanguage() {
-    if (Menu) Menu->SetActive(false);
-    Active = false;
-    griya::state::PopupRequest r;
+    HideMenu(Menu.get());
+    Solvane::UI::PopupDef r;
     r.title = "Bahasa";
     r.text = "Pilih Bahasa";
     r.onClosed = [] {

@@ -2,17 +2,17 @@
 // The language picker of a first open; choosing leads into the welcome panel.
 #include <functional>
 
-#include "engine/base/Component.h"
+#include "core/ui/MenuController.h"
 #include "engine/base/Object.h"
+#include "engine/base/PerRun.h"
 #include "engine/ui/Dropdown.h"
 
-class SelectLanguageMenu : public engine::Behaviour {
+class SelectLanguageMenu : public Solvane::UI::MenuController {
 public:
     engine::Ref<engine::ui::Dropdown> LocaleDropdown;
     engine::Ref<engine::GameObject> Menu;
-    bool Active = false;
     // Opens the welcome panel; set by the menu that owns it.
-    static inline std::function<void()> OpenWelcome;
+    static inline engine::PerRunHook<void()> OpenWelcome;
 
     void Awake() override;
     void Show();

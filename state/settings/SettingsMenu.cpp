@@ -23,7 +23,7 @@
 GRIYA_COMPONENT(SettingsMenu);
 
 using namespace Solvane::Data;
-using griya::state::PopupRequest;
+using Solvane::UI::PopupDef;
 using griya::state::ShowPopup;
 
 std::string SettingsMenu::SaveRateLabel(float rate) {
@@ -92,7 +92,7 @@ void SettingsMenu::Start() {
 void SettingsMenu::Fetch() {
     data = Instance::Get<OtherData>();
     user = Instance::Get<UserData>();
-    audioManager = Instance::Has<AudioManager>() ? Instance::Get<AudioManager>() : nullptr;
+    audioManager = Instance::Find<AudioManager>();
 }
 
 engine::Routine SettingsMenu::ApplySaved() {
@@ -170,9 +170,7 @@ void SettingsMenu::SetPlayerNickname(const std::string& NickName) {
 }
 
 void SettingsMenu::Show() {
-    if (Menu) Menu->SetActive(true);
-    Active = true;
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuShowed(this);
+    ShowMenu(Menu.get());
     InitToolbar([this](int panel) { PanelOpened(panel); });
     // Panel 0 always opens afresh, even when it was the one open at the last close.
     CurrentPanelIdx = 1;
@@ -203,15 +201,13 @@ void SettingsMenu::RefreshAccountText() {
 }
 
 void SettingsMenu::Close() {
-    if (Menu) Menu->SetActive(false);
-    Active = false;
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuClosed(this);
+    HideMenu(Menu.get());
 }
 
 void SettingsMenu::SetCleanUI() {
     // The screenshot mode belongs to the scene's CleanUI component: it also fades the HUD
     // out; without one, only the referenced object is switched on.
-    ::CleanUI* clean = Instance::Has<::CleanUI>() ? Instance::Get<::CleanUI>() : nullptr;
+    ::CleanUI* clean = Instance::Find<::CleanUI>();
     if (clean) clean->ToggleCleanUI(true);
     else if (CleanUI) CleanUI->SetActive(true);
     Close();
@@ -221,7 +217,7 @@ void SettingsMenu::OpenURL(const std::string& url) { engine::Log::Info("Open URL
 
 void SettingsMenu::SaveAllData() {
     GameData::SaveAll();
-    PopupRequest r;
+    PopupDef r;
     if (engine::platform::Platform::Current().reachability->IsReachable()) {
         r.title = "Menyimpan Data";
         r.text = "Data Berhasil Disimpan, Tunggu 5-10 Detik Agar Data Berhasil Diupload Ke Google Play.";
@@ -234,7 +230,7 @@ void SettingsMenu::SaveAllData() {
 
 void SettingsMenu::LoginGooglePlay() {
     auto choose = [](bool cloud) {
-        PopupRequest confirm;
+        PopupDef confirm;
         confirm.title = "Data Lokal";
         confirm.text = cloud ? "Gunakan Data Google Play? Ini Akan Menghapus Data Lokal Kamu!"
                              : "Gunakan Data Lokal Dan Simpan Data Lokal ke Google Play?";
@@ -247,14 +243,14 @@ void SettingsMenu::LoginGooglePlay() {
         confirm.onCancel = [] {};
         ShowPopup(confirm);
     };
-    PopupRequest first;
+    PopupDef first;
     first.title = "Login";
     first.text = "Login Ke Google Play Games?";
     first.confirmText = "Login";
     first.cancelText = "Batal";
     first.onCancel = [] {};
     first.onConfirm = [choose] {
-        PopupRequest pick;
+        PopupDef pick;
         pick.title = "Pilih Data";
         pick.text = "Data google play kamu mungkin data lama, data mana yang ingin kamu gunakan?";
         pick.confirmText = "Data Lokal";

@@ -10,6 +10,7 @@
 #include "core/ui/MenuManager.h"
 #include "core/ui/PopupMenuType.h"
 #include "engine/base/Log.h"
+#include "engine/base/PerRun.h"
 #include "state/currency/Money.h"
 #include "state/data/UserData.h"
 #include "state/startup/MissionProgress.h"
@@ -21,7 +22,7 @@ using Solvane::Core::Extensions::InGameCurrencyExtension;
 void FillCoreHooks(Solvane::Data::UserData& user) {
     using Solvane::Gameplay::Missions::MissionManager;
     // Missions: progress from what the storage holds, and money rewards into the wallet.
-    static engine::ListenerId progressListener = 0;
+    static engine::PerRun<engine::ListenerId> progressListener;
     MissionManager::OnDetectMissionProgress.Remove(progressListener);
     progressListener = MissionManager::OnDetectMissionProgress.Add(
         [](Solvane::Data::MissionDataInfo& mission) { CountStorageProgress(mission); });
@@ -30,7 +31,7 @@ void FillCoreHooks(Solvane::Data::UserData& user) {
     user.OnPlayerNameChanged.Add([](const std::string& name) { SetDialoguePlayerName(name); });
     Solvane::Gameplay::Cutscenes::CutsceneManager::PlayerName = [] {
         using Solvane::Data::UserData;
-        UserData* u = Instance::Has<UserData>() ? Instance::Get<UserData>() : nullptr;
+        UserData* u = Instance::Find<UserData>();
         return u ? u->PlayerName : std::string();
     };
     // Money text: "750.000  ZR", short forms "750k", "1,5jt", "2M".
@@ -45,24 +46,22 @@ void SetDialoguePlayerName(const std::string& name) {
     if (auto* dialogue = Instance::Get<DialogueManager>()) dialogue->PlayerName = name;
 }
 
-std::function<void(const PopupRequest&)>& PopupPresenter() {
-    static std::function<void(const PopupRequest&)> presenter;
-    return presenter;
+std::function<void(const Solvane::UI::PopupDef&)>& PopupPresenter() {
+    static engine::PerRunHook<void(const Solvane::UI::PopupDef&)> presenter;
+    return *presenter;
 }
 
-void ShowPopup(const PopupRequest& request) {
+void ShowPopup(const Solvane::UI::PopupDef& request) {
     if (auto& p = PopupPresenter()) {
         p(request);
         return;
     }
     using Solvane::UI::MenuManager;
-    if (Instance::Has<MenuManager>() && Instance::Get<MenuManager>()) {
-        const bool buttons = request.onConfirm || request.onCancel;
-        auto* shown = MenuManager::Popup(buttons ? Solvane::UI::PopupMenuType::TextButton : Solvane::UI::PopupMenuType::Text,
-                                         request.title, request.text, "", request.confirmText, request.cancelText,
-                                         request.onConfirm, request.onCancel, request.onClosed, true, true,
-                                         request.showClose);
-        if (shown) return;
+    if (MenuManager::Main()) {
+        Solvane::UI::PopupDef shown = request;
+        if (shown.type == Solvane::UI::PopupMenuType::Text && (request.onConfirm || request.onCancel))
+            shown.type = Solvane::UI::PopupMenuType::TextButton;
+        if (MenuManager::Popup(shown)) return;
     }
     // No popup service in this scene (scene 0 has none): the message still reaches the log,
     // and the popup counts as closed (or cancelled) so start-up does not wait for a click
@@ -73,7 +72,7 @@ void ShowPopup(const PopupRequest& request) {
 }
 
 void ShowConnectionFailedPopup(std::function<void()> confirmed) {
-    PopupRequest r;
+    Solvane::UI::PopupDef r;
     r.title = "Gagal Terhubung";
     r.text =
         "Gagal menghubungkan ke google play, data kamu berpotensi hilang, harap login ulang di menu pengaturan dan "
@@ -91,7 +90,7 @@ void ShowConnectionFailedPopup(std::function<void()> confirmed) {
 }
 
 void ShowSignInFailedPopup(std::function<void()> retry, std::function<void()> cancel) {
-    PopupRequest r;
+    Solvane::UI::PopupDef r;
     r.title = "Gagal";
     r.text = "Gagal terhubung ke google play games";
     r.confirmText = "Ulangi";

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "core/ui/PopupDef.h"
+
 namespace Solvane::Data {
 class UserData;
 }
@@ -12,21 +14,11 @@ namespace griya::state {
 void FillCoreHooks(Solvane::Data::UserData& user);
 void SetDialoguePlayerName(const std::string& name);
 
-// A popup of kind TextButton: the confirm and cancel buttons show only when their callbacks
-// are given; `onClosed` runs when the popup goes, whichever way.
-struct PopupRequest {
-    std::string title;
-    std::string text;
-    std::string confirmText = "OK";
-    std::string cancelText = "Cancel";
-    std::function<void()> onConfirm;
-    std::function<void()> onCancel;
-    std::function<void()> onClosed;
-    bool showClose = true;
-};
-// Shows popups; the menu manager's popup by default. Tests put their own here.
-std::function<void(const PopupRequest&)>& PopupPresenter();
-void ShowPopup(const PopupRequest& request);
+// Shows start-up's and the settings' popups; the menu manager's popup by default (one of
+// kind Text becomes TextButton when it has a confirm or cancel callback). Tests put their
+// own presenter here.
+std::function<void(const Solvane::UI::PopupDef&)>& PopupPresenter();
+void ShowPopup(const Solvane::UI::PopupDef& popup);
 
 // "Gagal Terhubung": warns of possible data loss; `confirmed` runs when it is confirmed or
 // closed.

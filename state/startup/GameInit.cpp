@@ -10,6 +10,7 @@
 #include "engine/base/Transform.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/base/PerRun.h"
 #include "engine/data/MemoryStore.h"
 #include "engine/platform/Platform.h"
 #include "market/data/PasarData.h"
@@ -33,9 +34,10 @@ using griya::state::Run;
 namespace platform = engine::platform;
 
 std::shared_ptr<engine::data::KeyValueStore>& GameInit::Store() {
-    static std::shared_ptr<engine::data::KeyValueStore> store;
-    if (!store) store = std::make_shared<engine::data::MemoryStore>();
-    return store;
+    static engine::PerRun<std::shared_ptr<engine::data::KeyValueStore>> store;  // this run's store
+    auto& current = *store;
+    if (!current) current = std::make_shared<engine::data::MemoryStore>();
+    return current;
 }
 
 GameInit::GameInit() = default;

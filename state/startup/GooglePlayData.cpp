@@ -184,9 +184,8 @@ void GooglePlayData::Load(BaseData* Data, std::function<void(bool)> onLoaded, st
                         // The snapshot holds UTF-8 text; a text that does not decode counts
                         // as a failed read, and the record is left as the local store has it.
                         std::string text(bytes.begin(), bytes.end());
-                        std::string error;
-                        if (!DecodeRecord(text, *Data, &error)) {
-                            engine::Log::Warning("Snapshot " + key + " unreadable: " + error);
+                        if (auto read = DecodeRecord(text, *Data); !read) {
+                            engine::Log::Warning("Snapshot " + key + " unreadable: " + read.message());
                             return fail();
                         }
                         if (onLoaded) onLoaded(true);

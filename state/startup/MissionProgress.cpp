@@ -37,7 +37,7 @@ bool ParsePlayerHasTag(const std::string& tag, PlayerHasTag& out) {
 void CountStorageProgress(Solvane::Data::MissionDataInfo& mission) {
     PlayerHasTag t;
     if (!ParsePlayerHasTag(mission.Tag, t)) return;
-    Inventory* storage = Instance::Has<Inventory>() ? Instance::Get<Inventory>() : nullptr;
+    Inventory* storage = Instance::Find<Inventory>();
     if (!storage) return;
     bool holds;
     if (t.byTag) holds = t.hasCount ? storage->GetItemCountTag(t.subject) >= t.count : storage->HasItemTag(t.subject);

@@ -26,23 +26,19 @@ std::unique_ptr<GameData> MakeGameData() {
 
 void InstallRecordHooks(std::shared_ptr<engine::data::KeyValueStore> store) {
     GameData::Encoder = Encoder::Json();
-    GameData::SaveMethod.HasData = [store](const std::string& key) { return store->Has(key); };
-    GameData::SaveMethod.Load = [store](const std::string& key) {
+    GameData::SaveMethod->HasData = [store](const std::string& key) { return store->Has(key); };
+    GameData::SaveMethod->Load = [store](const std::string& key) {
         std::string text = store->Get(key);
         if (!store->ok()) throw std::runtime_error(store->LastError());
         return text;
     };
-    GameData::SaveMethod.Save = [store](const std::string& key, const std::string& text) {
+    GameData::SaveMethod->Save = [store](const std::string& key, const std::string& text) {
         if (!store->Set(key, text)) throw std::runtime_error(store->LastError());
     };
 }
 
-std::string EncodeRecord(BaseData& record) { return GameData::Encoder.Encode(record); }
+std::string EncodeRecord(BaseData& record) { return GameData::Encoder->Encode(record); }
 
-bool DecodeRecord(const std::string& text, BaseData& record, std::string* error) {
-    auto status = record.FromJson(text);
-    if (!status && error) *error = status.ToString();
-    return status.ok();
-}
+engine::Status DecodeRecord(const std::string& text, BaseData& record) { return record.FromJson(text).ToStatus(); }
 
 }  // namespace griya::state

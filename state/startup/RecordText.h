@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Status.h"
+
 namespace engine::data {
 class KeyValueStore;
 }
@@ -22,8 +24,9 @@ std::unique_ptr<Solvane::Data::GameData> MakeGameData();
 void InstallRecordHooks(std::shared_ptr<engine::data::KeyValueStore> store);
 
 std::string EncodeRecord(Solvane::Data::BaseData& record);
-// False (record untouched, `error` filled) when the text is not a valid form of the record.
-bool DecodeRecord(const std::string& text, Solvane::Data::BaseData& record, std::string* error = nullptr);
+// Not ok (record untouched) when the text is not a valid form of the record; the message
+// names the field ("Money: expected an integer").
+engine::Status DecodeRecord(const std::string& text, Solvane::Data::BaseData& record);
 
 }  // namespace griya::state
 

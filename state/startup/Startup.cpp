@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/base/Runtime.h"
 #include "engine/data/DataFolder.h"
 #include "engine/data/SqliteStore.h"
 #include "engine/platform/Platform.h"
@@ -48,6 +49,8 @@ bool ExitRequested() { return g_exitRequested != 0; }
 void RequestExit() { g_exitRequested = 1; }
 
 void ShutdownStartup() {
+    // What start-up set lives on its run; once the run is over there is nothing to drop.
+    if (!engine::Runtime::HasCurrent()) return;
     GameInit::Store().reset();
     engine::platform::Platform::Install({});
 }

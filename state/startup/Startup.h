@@ -1,6 +1,7 @@
 #pragma once
 // What the griya executable asks of the game state before it runs scene 0:
 //
+//   engine::Runtime runtime;                          // what start-up sets lives on this run
 //   griya::state::StartupOptions so{.dataDir = ..., .development = options.dev, .version = ...};
 //   std::string error;
 //   if (!griya::state::ConfigureStartup(so, &error)) { print error; return 1; }
@@ -31,7 +32,8 @@ std::filesystem::path DefaultDataFolder();
 // True once SIGTERM or SIGINT arrived (or RequestExit was called).
 bool ExitRequested();
 void RequestExit();
-// Releases the store (after the runtime is gone).
+// Releases the store and the platform services of the current run early; they go with
+// their run anyway, so after the runtime is gone this does nothing.
 void ShutdownStartup();
 
 }  // namespace griya::state

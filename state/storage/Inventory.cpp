@@ -54,8 +54,8 @@ void Inventory::Awake() {
 }
 
 void Inventory::Start() {
-    mission = Instance::Has<MissionManager>() ? Instance::Get<MissionManager>() : nullptr;
-    inventoryData = Instance::Has<InventoryData>() ? Instance::Get<InventoryData>() : nullptr;
+    mission = Instance::Find<MissionManager>();
+    inventoryData = Instance::Find<InventoryData>();
     if (!inventoryData) engine::Log::Error("Inventory: there is no InventoryData record; the storage is not saved");
     else Items = inventoryData->Items;
     if (OpenButton) OpenButton->onClick.AddListener(this, [] { Inventory::Show(); });
@@ -87,7 +87,7 @@ void Inventory::Start() {
 
 // ---------------------------------------------------------------- static calls
 
-Inventory* Inventory::Main() { return Instance::Has<Inventory>() ? Instance::Get<Inventory>() : nullptr; }
+Inventory* Inventory::Main() { return Instance::Find<Inventory>(); }
 
 namespace {
 Inventory& Registered() {
@@ -339,9 +339,7 @@ void Inventory::TakeItemByTag(const std::string& ItemTag, int Count, TagComplete
 // ---------------------------------------------------------------- menu
 
 void Inventory::ShowMenu(ShowCondition condition, ItemClicked OnItemClicked) {
-    Active = true;
-    if (auto* mm = MenuManager::Main()) mm->OnMenuShowed(this);
-    if (StorageMenu) StorageMenu->SetActive(true);
+    MenuController::ShowMenu(StorageMenu.get());
     LastShowCondition = std::move(condition);
     LastClickCallback = std::move(OnItemClicked);
 
@@ -463,9 +461,7 @@ void Inventory::AddOnClosedAction(std::function<void()> onClosed) {
 }
 
 void Inventory::CloseMenu() {
-    Active = false;
-    if (auto* mm = MenuManager::Main()) mm->OnMenuClosed(this);
-    if (StorageMenu) StorageMenu->SetActive(false);
+    HideMenu(StorageMenu.get());
     if (ClickedItemMenu) ClickedItemMenu->SetActive(false);
     if (RumboInfoMenu) RumboInfoMenu->SetActive(false);
     OnClosed.Invoke();

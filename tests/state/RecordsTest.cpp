@@ -220,7 +220,6 @@ TEST(GameEventCounters, RegisterCountsAndSaves) {
     griya::test::StateFixture f;
     f.Boot();
     int added = 0;
-    GameEvent::OnEventAdded.Clear();
     GameEvent::OnEventAdded.Add([&](GameEventInfo&) { ++added; });
     const size_t writesBefore = f.store->WriteLog().size();
 
@@ -244,7 +243,6 @@ TEST(GameEventCounters, RegisterCountsAndSaves) {
     EXPECT_EQ(Instance::Get<OtherData>()->Events.size(), 4u);
     EXPECT_EQ(f.store->WriteLog().size() - writesBefore, 5u) << "every registration saves OtherData";
     EXPECT_EQ(Stored(f, "Other")["Events"][0], Ordered::parse(R"({"Key":"Trash_Cleaned","value":2})"));
-    GameEvent::OnEventAdded.Clear();
 }
 
 TEST(Records, UserSaveTellsTheNameAndOtherNoDataSetsVolumes) {

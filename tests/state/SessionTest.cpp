@@ -14,7 +14,6 @@ namespace {
 
 struct SceneFixture {
     SceneFixture() {
-        Instance::Clear();
         auto& scenes = h.runtime().Scenes();
         scenes.SetBuildList({"Boot", "Game", "Kandora", "Kota"});
         scenes.SetLoader([this](engine::Scene& s) {

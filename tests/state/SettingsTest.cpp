@@ -16,7 +16,7 @@
 #include "tests/state/StateFixture.h"
 
 using namespace Solvane::Data;
-using griya::state::PopupRequest;
+using Solvane::UI::PopupDef;
 
 namespace {
 
@@ -44,9 +44,8 @@ struct MenuFixture {
         menu->RainFX = engine::NewGameObject("RainFX");
         menu->RainFX->SetActive(false);
         rt.EndBatch();
-        griya::state::PopupPresenter() = [this](const PopupRequest& r) { popups.push_back(r); };
+        griya::state::PopupPresenter() = [this](const PopupDef& r) { popups.push_back(r); };
     }
-    ~MenuFixture() { griya::state::PopupPresenter() = nullptr; }
     size_t Writes(const std::string& key) const {
         size_t n = 0;
         for (auto& k : f.store->WriteLog()) n += k == key;
@@ -55,7 +54,7 @@ struct MenuFixture {
 
     griya::test::StateFixture f;
     SettingsMenu* menu = nullptr;
-    std::vector<PopupRequest> popups;
+    std::vector<PopupDef> popups;
 };
 
 TEST(Settings, SavedValuesApplyTwoSecondsInAndEachControlSavesOnce) {

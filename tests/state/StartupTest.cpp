@@ -14,7 +14,7 @@
 #include "tests/state/StateFixture.h"
 
 using namespace Solvane::Data;
-using griya::state::PopupRequest;
+using Solvane::UI::PopupDef;
 using griya::state::RunMode;
 
 namespace {
@@ -25,7 +25,7 @@ const std::vector<std::string> kKeys = {"Rezar", "Inventory", "Currency", "Missi
 class Startup : public ::testing::Test {
 protected:
     Startup() : f(RunMode::Phone) {
-        griya::state::PopupPresenter() = [this](const PopupRequest& r) { popups.push_back(r); };
+        griya::state::PopupPresenter() = [this](const PopupDef& r) { popups.push_back(r); };
     }
     ~Startup() override { griya::state::PopupPresenter() = nullptr; }
 
@@ -53,7 +53,7 @@ protected:
     }
 
     griya::test::StateFixture f;
-    std::vector<PopupRequest> popups;
+    std::vector<PopupDef> popups;
 };
 
 TEST_F(Startup, FullCloudLoadWithProgressAndMessages) {
@@ -106,8 +106,8 @@ TEST_F(Startup, FailureAtRecordKStopsThePassAndLoadsEverythingLocally) {
     for (Fault fault : {Fault::Open, Fault::Read, Fault::Unparsable}) {
         for (size_t k = 0; k < kKeys.size(); ++k) {
             griya::test::StateFixture g(RunMode::Phone);
-            std::vector<PopupRequest> shown;
-            griya::state::PopupPresenter() = [&](const PopupRequest& r) { shown.push_back(r); };
+            std::vector<PopupDef> shown;
+            griya::state::PopupPresenter() = [&](const PopupDef& r) { shown.push_back(r); };
             g.games->Put("Currency", R"({"Money":42})");
             for (auto& key : kKeys)
                 if (key != "Currency") g.games->Put(key, "{}");

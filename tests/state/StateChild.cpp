@@ -29,13 +29,13 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     engine::Log::SetMuted(true);
     std::string error;
-    if (!griya::test::StartPlayRun(dir, &error)) {
-        std::fprintf(stderr, "start-up failed: %s\n", error.c_str());
-        return 1;
-    }
     int rc = 0;
     {
         engine::Runtime runtime;
+        if (!griya::test::StartPlayRun(dir, &error)) {
+            std::fprintf(stderr, "start-up failed: %s\n", error.c_str());
+            return 1;
+        }
         engine::Random::InitState(7);
         griya::test::LoadPlayScenes(runtime);
         if (!griya::test::RunUntilLoaded(runtime, 20000)) {

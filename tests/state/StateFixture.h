@@ -1,6 +1,6 @@
 #pragma once
-// A fresh game per test: a memory store, the platform doubles, the registry emptied, and
-// helpers to make the bootstrap the way scene 0 does.
+// A fresh game per test (a fresh Runtime, so nothing of an earlier game is left): a memory
+// store, the platform doubles, and helpers to make the bootstrap the way scene 0 does.
 #include <memory>
 
 #include "core/core/Instance.h"
@@ -19,8 +19,6 @@ namespace griya::test {
 class StateFixture {
 public:
     explicit StateFixture(state::RunMode mode = state::RunMode::Development) {
-        Instance::Clear();
-        Solvane::Data::GameEvent::Reset();
         state::Run::mode = mode;
         store = std::make_shared<engine::data::MemoryStore>();
         GameInit::Store() = store;
@@ -29,10 +27,6 @@ public:
         p.signIn = signIn = std::make_shared<engine::platform::FakeSignIn>();
         p.app.deviceId = "0123456789ABCDEF0123456789ABCDEF";
         engine::platform::Platform::Install(p);
-    }
-    ~StateFixture() {
-        engine::platform::Platform::Install({});
-        state::Run::mode = state::RunMode::Phone;
     }
 
     // The bootstrap object with its cloud-save component and a splash, made in one batch as

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <limits>
+#include <type_traits>
 
 #include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
@@ -11,6 +12,25 @@ using Solvane::Data::CurrencyData;
 namespace {
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+
+// `+` and `-` give a change, not a number: it cannot be compared or kept as a balance, and
+// only assigning it to the wallet applies it. Test the balance first, then change it.
+template <class W>
+concept ChangeReadsAsANumber = requires(W& w, int32_t n) { w - n < 0; } || requires(W& w, int32_t n) {
+    static_cast<int64_t>(w + n);
+};
+static_assert(!ChangeReadsAsANumber<Money> && !ChangeReadsAsANumber<Diamond>);
+template <class M, class D>
+concept ChangesApplyByAssignment = requires(M& m, D& d, int32_t n) {
+    m = m - n;
+    d = d + n;
+    m >= int64_t{n};
+};
+static_assert(ChangesApplyByAssignment<Money, Diamond>);
+template <class W>
+concept OverwrittenByAnother = requires(W& a, W& b) { a = b; };
+static_assert(!OverwrittenByAnother<Money>, "a wallet is not overwritten by another");
+static_assert(!std::is_assignable_v<WalletChange&, const WalletChange&>);
 
 TEST(Wallet, OperatorTable) {
     struct Case {

@@ -21,7 +21,6 @@ using engine::audio::AudioService;
 class AudioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Instance::Clear();
         for (const char* key : {"beep", "coin", "long"}) {
             AudioClip c;
             c.key = key;
@@ -29,7 +28,6 @@ protected:
             AudioClips::Current().Add(c);
         }
     }
-    void TearDown() override { Instance::Clear(); }
 
     AudioManager& Make(std::vector<AudioManager::ClipInfo> table, const char* name = "Sound") {
         auto& m = engine::NewGameObject(name)->AddComponent<AudioManager>();

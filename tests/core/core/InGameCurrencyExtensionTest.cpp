@@ -6,12 +6,14 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/Harness.h"
+
 namespace {
 
 using Solvane::Core::Extensions::CurrencyIdentifierPosition;
 using Solvane::Core::Extensions::InGameCurrencyExtension;
 
-// Start-up's settings, restored to the built-in ones after each case.
+// Start-up's settings, in a run of their own.
 class MoneyTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -19,10 +21,7 @@ protected:
         InGameCurrencyExtension::SetMoneyIdentifierPosition(false);
         InGameCurrencyExtension::SetNumberNameIdentifier("k", "jt", "M");
     }
-    void TearDown() override {
-        InGameCurrencyExtension::SetMoneyIdentifier("ZR");
-        InGameCurrencyExtension::SetMoneyIdentifierPosition(false);
-    }
+    griya::test::Harness h;
 };
 
 TEST_F(MoneyTextTest, FullForms) {
@@ -92,8 +91,7 @@ TEST_F(MoneyTextTest, WordAtStartAndBeforeStartUp) {
     EXPECT_EQ(InGameCurrencyExtension::ToShortMoney(int32_t{1500}), "ZR 1k");
     EXPECT_EQ(InGameCurrencyExtension::ToShortMoney(int64_t{12}), "ZR 12");
 
-    InGameCurrencyExtension::SetMoneyIdentifier("ZR");  // the built-in word, before start-up
-    InGameCurrencyExtension::SetMoneyIdentifierPosition(false);
+    griya::test::Harness fresh;  // a new run has the built-in word, before start-up sets it
     EXPECT_EQ(InGameCurrencyExtension::ToMoney(5), "5 ZR");
 }
 

@@ -29,8 +29,6 @@ struct Record {
 
 class InstanceTest : public ::testing::Test {
 protected:
-    void SetUp() override { Instance::Clear(); }
-    void TearDown() override { Instance::Clear(); }
     griya::test::Harness h;
 };
 
@@ -111,6 +109,33 @@ TEST_F(InstanceTest, PlainObjectsAreKeptAndCastByClass) {
 
     Instance::Set(std::make_shared<elsewhere::Record>());  // another class under "Record"
     EXPECT_EQ(Instance::Get<Record>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Find is the quiet lookup beside Get: null where Get throws, the same answer elsewhere.
+TEST_F(InstanceTest, FindGivesNullWhereGetThrows) {
+    EXPECT_EQ(Instance::Find<Service>(), nullptr) << "nothing filed";
+    EXPECT_THROW(Instance::Get<Service>(), InstanceNotFound);
+
+    auto* go = engine::NewGameObject("S");
+    auto& s = go->AddComponent<Service>();
+    Instance::Set(&s);
+    EXPECT_EQ(Instance::Find<Service>(), &s);
+    EXPECT_EQ(Instance::Find<elsewhere::Service>(), nullptr) << "filed under the name, but another class";
+
+    auto rec = std::make_shared<DerivedRecord>();
+    Instance::Set(std::shared_ptr<Record>(rec));
+    EXPECT_EQ(Instance::Find<DerivedRecord>(), rec.get());
+    EXPECT_EQ(Instance::Find<Record>(), nullptr) << "filed under its run-time class only";
+
+    engine::Destroy(go);
+    h.Step();
+    EXPECT_TRUE(Instance::Has<Service>());
+    EXPECT_EQ(Instance::Find<Service>(), nullptr) << "the object has gone";
+    EXPECT_EQ(&Instance::NameOf<Service>(), &Instance::NameOf<Service>()) << "the name is worked out once";
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ struct CutsceneFixture : ::testing::Test {
     int ended = 0;
 
     void SetUp() override {
-        Instance::Clear();
         GameObject* root = NewGameObject("CutsceneManager");
         h.runtime().BeginBatch();
         manager = &root->AddComponent<CutsceneManager>();
@@ -57,7 +56,6 @@ struct CutsceneFixture : ::testing::Test {
         manager->Enables = {actors};
         CutsceneManager::PlayerName = [] { return std::string("PlayerName"); };
     }
-    void TearDown() override { Instance::Clear(); }
 
     std::shared_ptr<TimelineAsset> Asset(const char* json) {
         return std::make_shared<TimelineAsset>(TimelineAsset::FromJson(nlohmann::json::parse(json)));

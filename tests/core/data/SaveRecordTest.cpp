@@ -77,14 +77,8 @@ struct Store {
 class SaveRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Instance::Clear();
         GameData::Encoder = Encoder::Json();
         GameData::SaveMethod = store.Hooks();
-    }
-    void TearDown() override {
-        GameData::Encoder = {};
-        GameData::SaveMethod = {};
-        Instance::Clear();
     }
     griya::test::Harness h;
     Store store;
@@ -155,7 +149,7 @@ TEST_F(SaveRecordTest, ListingFilesMarkedRecordsAndGetFindsByClass) {
 
 TEST_F(SaveRecordTest, EmptyHooksFailLoudlyOnTheirOwnAndAreLoggedInAPass) {
     GameData data(true, wallet, local);
-    GameData::SaveMethod = {};
+    *GameData::SaveMethod = {};
     EXPECT_THROW(wallet->Save(), std::logic_error);
     EXPECT_THROW(wallet->Load(), std::logic_error);
     EXPECT_FALSE(GameData::SaveAll());
@@ -201,20 +195,30 @@ TEST_F(SaveRecordTest, CorruptRecordStaysAtDefaultsWhileTheOthersLoad) {
 TEST_F(SaveRecordTest, AFailingDecoderNeverHalfOverwrites) {
     // A decoder that writes part of the record and then gives up.
     GameData data(true, wallet);
-    GameData::Encoder.Decode = [](const std::string&, BaseData& r) {
+    GameData::Encoder->Decode = [](const std::string&, BaseData& r) {
         static_cast<Wallet&>(r).Money = -1;
-        throw std::runtime_error("cut short");
+        return engine::Status::Error("cut short");
     };
     store.entries["Currency"] = "x";
     EXPECT_FALSE(wallet->Load());
     EXPECT_EQ(wallet->Money, 750000);
+    EXPECT_TRUE(h.LogContains("cut short"));
+
+    // One that breaks its contract and throws costs nothing either.
+    GameData::Encoder->Decode = [](const std::string&, BaseData& r) -> engine::Status {
+        static_cast<Wallet&>(r).Money = -2;
+        throw std::runtime_error("thrown");
+    };
+    EXPECT_FALSE(wallet->Load());
+    EXPECT_EQ(wallet->Money, 750000);
+    EXPECT_TRUE(h.LogContains("thrown"));
 }
 
 TEST_F(SaveRecordTest, FailingRecordDoesNotStopThePassOrClaimSuccess) {
     GameData data(true, wallet, local, settings);
     int all = 0;
     data.OnSavedAll.Add([&] { ++all; });
-    GameData::SaveMethod.Save = [this](const std::string& k, const std::string& t) {
+    GameData::SaveMethod->Save = [this](const std::string& k, const std::string& t) {
         if (k == "Local") throw std::runtime_error("disk full");
         store.entries[k] = t;
         store.writes.push_back(k);

@@ -21,7 +21,6 @@ struct PresenterFixture : ::testing::Test {
     int key1 = 1, key2 = 2;        // caller keys (compared by identity)
 
     void SetUp() override {
-        Instance::Clear();
         GameObject* root = NewGameObject("Dialogue");
         h.runtime().BeginBatch();
         dm = &root->AddComponent<DialogueManager>();
@@ -43,7 +42,6 @@ struct PresenterFixture : ::testing::Test {
         dm->TalkerColors = {{"A", engine::Color{1, 0, 0, 1}}, {"PLAYER", engine::Color{0, 0, 1, 1}}};
         dm->OnPlayerAnimation.Add([this](const std::string& a) { log.push_back("player " + a); });
     }
-    void TearDown() override { Instance::Clear(); }
 
     std::shared_ptr<Conversation> Conv(std::vector<Dialogue> dialogues, std::vector<std::string> talkers = {"A"}) {
         auto c = std::make_shared<Conversation>();

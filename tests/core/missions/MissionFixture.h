@@ -33,14 +33,13 @@ struct MissionFixture : ::testing::Test {
     MissionManager* manager = nullptr;
 
     void SetUp() override {
-        Instance::Clear();
         Solvane::Data::GameData::Encoder = Solvane::Data::Encoder::Json();
-        Solvane::Data::GameData::SaveMethod.Save = [this](const std::string& k, const std::string& t) {
+        Solvane::Data::GameData::SaveMethod->Save = [this](const std::string& k, const std::string& t) {
             store[k] = t;
             ++saves[k];
         };
-        Solvane::Data::GameData::SaveMethod.Load = [this](const std::string& k) { return store.count(k) ? store[k] : std::string(); };
-        Solvane::Data::GameData::SaveMethod.HasData = [this](const std::string& k) { return store.count(k) != 0; };
+        Solvane::Data::GameData::SaveMethod->Load = [this](const std::string& k) { return store.count(k) ? store[k] : std::string(); };
+        Solvane::Data::GameData::SaveMethod->HasData = [this](const std::string& k) { return store.count(k) != 0; };
         data = std::make_shared<MissionData>();
         Instance::Set(data);
         MissionManager::AddMoney = [this](int32_t amount) { paid.push_back(amount); };
@@ -49,17 +48,6 @@ struct MissionFixture : ::testing::Test {
         MissionManager::OnMissionCompleted.Add([this](const MissionInfo& m) { events.push_back("completed " + m.Key); });
         MissionManager::OnMissionNew.Add([this](const MissionInfo& m) { events.push_back("new " + m.Key); });
         MissionManager::OnEventRegistered.Add([this](const std::string& k) { events.push_back("event " + k); });
-    }
-
-    void TearDown() override {
-        MissionManager::OnMissionUpdated.Clear();
-        MissionManager::OnMissionUpdated2.Clear();
-        MissionManager::OnMissionCompleted.Clear();
-        MissionManager::OnMissionNew.Clear();
-        MissionManager::OnEventRegistered.Clear();
-        MissionManager::OnDetectMissionProgress.Clear();
-        MissionManager::AddMoney = nullptr;
-        Instance::Clear();
     }
 
     void Define(const char* json) {

@@ -27,7 +27,6 @@ namespace griya::test {
 class CoreScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        Instance::Clear();
         engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
         std::string error;
         ASSERT_TRUE(engine::content::BuildScene("core_test", error)) << error;
@@ -43,10 +42,6 @@ protected:
         manager->OnMenuShowedCallback.Add([this] { controls += "S"; });
         manager->OnMenuClosedCallback.Add([this] { controls += "C"; });
         h.Step();
-    }
-    void TearDown() override {
-        Solvane::UI::MenuManager::MobilePlatform = false;
-        Instance::Clear();
     }
 
     // The menu protocol, as a game menu follows it.

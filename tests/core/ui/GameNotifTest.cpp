@@ -96,7 +96,6 @@ TEST_F(GameNotifTest, PushToAnInactiveToastIsInertButChainable) {
 
 TEST(GameNotifAlone, PushWithoutAToastServiceIsInert) {
     griya::test::Harness h;
-    Instance::Clear();
     auto info = GameNotif::Push("Halo");
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->IsInert());

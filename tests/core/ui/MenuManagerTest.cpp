@@ -177,3 +177,61 @@ TEST_F(MenuManagerTest, NotEnoughMoneyHandsTheFactoryTheTranslations) {
 }
 
 }  // namespace
+
+namespace {
+
+// A menu whose entry points are the protocol itself.
+class PanelMenu : public Solvane::UI::MenuController {
+public:
+    engine::Ref<engine::GameObject> Panel;
+    void Show() { ShowMenu(Panel.get()); }
+    void Close() { HideMenu(Panel.get()); }
+};
+
+TEST_F(MenuManagerTest, ShowMenuAndHideMenuHoldTheProtocol) {
+    auto* go = engine::NewGameObject("Panelled");
+    auto& m = go->AddComponent<PanelMenu>();
+    m.Panel = engine::NewGameObject("Panel", &go->transform());
+    m.Panel->SetActive(false);
+    manager->Menus.emplace_back(&m);
+
+    m.Show();
+    EXPECT_TRUE(m.Active);
+    EXPECT_TRUE(m.Panel->activeSelf());
+    EXPECT_TRUE(manager->HasMenuShowed());
+    EXPECT_TRUE(CursorFree());
+    m.Close();
+    EXPECT_FALSE(m.Active);
+    EXPECT_FALSE(m.Panel->activeSelf());
+    EXPECT_FALSE(CursorFree());
+    EXPECT_EQ(controls, "SC") << "the manager told once each way";
+}
+
+}  // namespace
+
+namespace {
+
+// A definition names only what differs from the defaults; its template wins over its type.
+TEST_F(MenuManagerTest, APopupDefinitionNamesOnlyWhatDiffers) {
+    int confirmed = 0;
+    PopupDef d;
+    d.type = PopupMenuType::TextButton;
+    d.title = "Sewa";
+    d.text = "Bayar sewa sekarang?";
+    d.onConfirm = [&] { ++confirmed; };
+    PopupMenu* p = MenuManager::Popup(d);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->Button1->gameObject().activeSelf());
+    EXPECT_FALSE(p->Button2->gameObject().activeSelf()) << "no cancel callback, no cancel button";
+    EXPECT_TRUE(p->CloseButton->gameObject().activeSelf()) << "the close button by default";
+    ASSERT_TRUE(engine::ui::ClickPath("Canvas/Popups/Popup_TextOnly_Button(Clone)/Window/Confirm"));
+    EXPECT_EQ(confirmed, 1);
+
+    PopupDef fromTemplate;
+    fromTemplate.type = static_cast<PopupMenuType>(7);  // no such type: the template decides
+    fromTemplate.popupTemplate = manager->PopupController.TemplateOf(PopupMenuType::Text);
+    fromTemplate.title = "Info";
+    EXPECT_NE(MenuManager::Popup(fromTemplate), nullptr);
+}
+
+}  // namespace

@@ -408,3 +408,42 @@ TEST(Lifetime, ServicesGoNewestFirstAfterEveryObject) {
     }
     EXPECT_EQ(g_serviceLog, (std::vector<std::string>{"newer unlisted", "older there", "older gone"}));
 }
+
+namespace {
+
+struct IUsable {
+    virtual ~IUsable() = default;
+    virtual int Use() = 0;
+};
+class Lamp : public Behaviour, public IUsable {
+public:
+    int Use() override { return 1; }
+};
+struct Loose : IUsable {  // no engine object behind it
+    int Use() override { return 2; }
+};
+
+TEST(Lifetime, AnInterfaceRefReadsNullOnceItsComponentIsDestroyed) {
+    griya::test::Harness h;
+    auto* go = NewGameObject("Lamp");
+    auto& lamp = go->AddComponent<Lamp>();
+    Ref<IUsable> usable(&lamp);
+    Ref<IUsable> copy = usable;
+    ASSERT_TRUE(usable);
+    EXPECT_EQ(usable->Use(), 1);
+    EXPECT_EQ(usable.get(), static_cast<IUsable*>(&lamp));
+    Destroy(go);
+    h.Step();
+    EXPECT_FALSE(usable);
+    EXPECT_FALSE(copy);
+    EXPECT_TRUE(usable.IsDestroyed());
+
+    Loose loose;
+    Ref<IUsable> untracked(&loose);
+    ASSERT_TRUE(untracked) << "an implementer the engine does not own stays named";
+    EXPECT_EQ(untracked->Use(), 2);
+    EXPECT_FALSE(untracked.IsDestroyed());
+    EXPECT_FALSE(Ref<IUsable>(nullptr));
+}
+
+}  // namespace

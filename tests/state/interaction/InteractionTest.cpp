@@ -33,7 +33,6 @@ public:
 class InteractionTest : public ::testing::Test {
 protected:
     InteractionTest() {
-        Instance::Clear();
         auto& rt = engine::Runtime::Current();
         rt.BeginBatch();
         auto* root = engine::NewGameObject("Interaction");
@@ -181,7 +180,6 @@ TEST_F(InteractionTest, DoSomethingWithdrawsItselfBeforeRaisingItsEvent) {
 
 TEST(InteractOpenMenu, TextPopupWithoutIconIconPopupWithOne) {
     Harness h;
-    Instance::Clear();
     engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
     auto& rt = engine::Runtime::Current();
     rt.BeginBatch();

@@ -45,7 +45,6 @@ public:
         Solvane::Gameplay::Missions::MissionManager::OnEventRegistered.Add(
             [this](const std::string& e) { events.push_back(e); });
     }
-    ~StorageFixture() { Solvane::Gameplay::Missions::MissionManager::OnEventRegistered.Clear(); }
 
     // The storage (and a mission tracker) made in one batch, as a scene load makes them,
     // and started.

@@ -1,4 +1,4 @@
-#include "engine/base/Frame.h"
+#include "engine/base/Runtime.h"
 
 #include <algorithm>
 #include <exception>
@@ -22,6 +22,11 @@ Runtime& Runtime::Current() {
 }
 
 bool Runtime::HasCurrent() { return g_current != nullptr; }
+
+size_t Runtime::NewPerRunTag() {
+    static size_t last = 0;  // tag 0 stands for "not given yet"
+    return ++last;
+}
 
 Runtime::Runtime() : previous_(g_current) {
     g_current = this;
@@ -54,6 +59,12 @@ Runtime::~Runtime() {
         auto type = serviceOrder_.back();
         serviceOrder_.pop_back();
         auto node = services_.extract(type);
+    }
+    // Per-run values last, newest first; one made while another goes is destroyed too.
+    while (!slotOrder_.empty()) {
+        size_t tag = slotOrder_.back();
+        slotOrder_.pop_back();
+        auto slot = std::move(slots_[tag]);
     }
     g_current = previous_;
 }

@@ -1,5 +1,7 @@
 #include "state/items/InventoryItem.h"
 
+#include "core/data/GameData.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -76,6 +78,8 @@ void InventoryItem::Purchase(ItemCurrencyUsage Currency, int32_t Count, SuccessC
             return;
     }
     const int32_t charge = static_cast<int32_t>(total);
+    // The payment and the new storage are stored together: both or neither.
+    Solvane::Data::GameData::SaveGroup group;
     Inventory::Add(*this, Count, [Currency, charge, OnSuccess = std::move(OnSuccess)] {
         if (Currency == ItemCurrencyUsage::Money) Money::Main() = Money::Main() - charge;
         else Diamond::Main() = Diamond::Main() - charge;

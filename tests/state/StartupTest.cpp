@@ -250,13 +250,18 @@ TEST_F(Startup, AutoSaveHonoursTheInterval) {
         float seconds;
         int saves;
     };
+    auto count = std::make_shared<int>(0);  // the listener outlives this body (the end of the run saves)
+    int& saves = *count;
+    GameData::OnAllDataSaved([count] { ++*count; });
     for (const Case& c : {Case{10.0f, 25.0f, 2}, Case{60.0f, 125.0f, 2}, Case{5.0f, 16.0f, 3}}) {
         Instance::Get<OtherData>()->DataSaveTime = c.interval;
         GameData::SaveAll();  // restart the count from a known point
         init.SaveTime = c.interval;
-        const size_t before = f.store->WriteLog().size();
+        const int before = saves;
+        const size_t writes = f.store->WriteLog().size();
         f.h.RunSeconds(c.seconds);
-        EXPECT_EQ(f.store->WriteLog().size() - before, kKeys.size() * static_cast<size_t>(c.saves)) << c.interval;
+        EXPECT_EQ(saves - before, c.saves) << c.interval;
+        EXPECT_EQ(f.store->WriteLog().size(), writes) << "nothing changed, so an auto-save writes nothing";
     }
 }
 
@@ -266,13 +271,16 @@ TEST_F(Startup, CommitsSkipWhileInFlightOfflineOrSignedOutAndPlayedTimeGrowsPerK
     f.h.Step(3);
     f.games->committed.clear();
     auto* other = Instance::Get<OtherData>();
+    other->CurrentDay += 1;
     other->Save();
+    other->CurrentDay += 1;
     other->Save();  // same frame: the key is in flight
     f.h.Step(3);
     EXPECT_EQ(f.games->committed, std::vector<std::string>{"Other"});
 
     const double played = f.games->snapshots["Other"].meta.totalPlayedSeconds;
     f.h.RunSeconds(3);
+    other->CurrentDay += 1;
     other->Save();
     f.h.Step(3);
     const double grown = f.games->snapshots["Other"].meta.totalPlayedSeconds - played;
@@ -282,10 +290,12 @@ TEST_F(Startup, CommitsSkipWhileInFlightOfflineOrSignedOutAndPlayedTimeGrowsPerK
 
     f.games->committed.clear();
     engine::platform::Platform::Current().reachability->SetReachable(false);
+    other->CurrentDay += 1;
     other->Save();
     f.h.Step(3);
     engine::platform::Platform::Current().reachability->SetReachable(true);
     f.signIn->authenticated = false;
+    other->CurrentDay += 1;
     other->Save();
     f.h.Step(3);
     EXPECT_TRUE(f.games->committed.empty());

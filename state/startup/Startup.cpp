@@ -14,6 +14,7 @@
 
 #include "engine/data/DataFolder.h"
 #include "engine/data/SqliteStore.h"
+#include "core/data/GameData.h"
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/LocalSavedGames.h"
@@ -38,7 +39,6 @@ const char* const kRecordKeys[] = {"Rezar", "Inventory", "Currency", "MissionDat
 
 // Takes the folder for this process; false (with the reason) when another game holds it.
 bool LockFolder(const std::filesystem::path& folder, std::string* error) {
-    if (g_lockFd >= 0) return true;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -62,6 +62,7 @@ bool LockFolder(const std::filesystem::path& folder, std::string* error) {
         }
         return false;
     }
+    if (g_lockFd >= 0) ::close(g_lockFd);  // a start over another folder lets the old one go
     g_lockFd = fd;
     return true;
 }
@@ -151,6 +152,8 @@ bool ExitRequested() { return g_exitRequested != 0; }
 void RequestExit() { g_exitRequested = 1; }
 
 void ShutdownStartup() {
+    // The save hooks hold the store too: without them it closes now, folding its journal in.
+    Solvane::Data::GameData::SaveMethod = {};
     GameInit::Store().reset();
     engine::platform::Platform::Install({});
     UnlockFolder();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -367,6 +368,38 @@ TEST(MissionProgressTags, SubjectAndCountFromTheTag) {
         EXPECT_EQ(t.hasCount, c.hasCount) << c.tag;
         EXPECT_EQ(t.count, c.count) << c.tag;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Startup, AFailingStoreIsToldOncePerFailureRunAndTheRunRemembersIt) {
+    auto& init = Boot();
+    ASSERT_TRUE(f.h.RunUntil([&] { return init.DataLoaded; }));
+    EXPECT_FALSE(GameInit::SaveFailedThisRun());
+    auto count = [&] {
+        return std::count_if(popups.begin(), popups.end(), [](const PopupRequest& r) { return r.title == "Gagal Menyimpan"; });
+    };
+    auto* currency = Instance::Get<CurrencyData>();
+    f.store->SetFailing(true);
+    for (int i = 0; i < 5; ++i) {
+        currency->Money += 1;
+        EXPECT_FALSE(GameData::SaveAll());
+        f.h.RunSeconds(12);  // auto-saves fail too
+    }
+    EXPECT_EQ(count(), 1) << "one message for the whole failure run";
+    EXPECT_TRUE(GameInit::SaveFailedThisRun());
+    f.store->SetFailing(false);
+    currency->Money += 1;
+    EXPECT_TRUE(GameData::SaveAll());
+    EXPECT_NE(f.store->Get("Currency").find(std::to_string(currency->Money)), std::string::npos)
+        << "the next save that works writes what failed";
+    f.store->SetFailing(true);
+    currency->Money += 1;
+    GameData::SaveAll();
+    EXPECT_EQ(count(), 2) << "a new failure run is told again";
+    f.store->SetFailing(false);
 }
 
 }  // namespace

@@ -104,7 +104,9 @@ private:
     template <class T>
     static Codec MakeCodec() {
         Codec c{};
-        c.encode = [](const BaseData& r) { return engine::data::ToJson(static_cast<const T&>(r)); };
+        c.encode = [](const BaseData& r) {
+            return engine::data::ToJson(static_cast<const T&>(r), r.savedText_.size());
+        };
         c.decode = [](std::string_view text, BaseData& r) { return engine::data::FromJson(text, static_cast<T&>(r)); };
         if constexpr (std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>) {
             c.clone = [](const BaseData& r) -> std::unique_ptr<BaseData> {

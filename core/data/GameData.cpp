@@ -44,8 +44,11 @@ bool GameData::Stage(BaseData& record, std::optional<std::pair<std::string, std:
 bool GameData::StoreStaged() {
     std::vector<Staged> staged;
     staged.swap(staged_);
-    std::vector<std::pair<std::string, std::string>> entries;
-    entries.swap(stagedSides_);
+    std::vector<std::pair<std::string, std::string>> sides;
+    sides.swap(stagedSides_);
+    std::vector<std::pair<std::string_view, std::string_view>> entries;
+    entries.reserve(sides.size() + staged.size());
+    for (auto& [k, v] : sides) entries.emplace_back(k, v);
     for (auto& s : staged)
         if (s.changed) entries.emplace_back(s.record->Key, s.record->savedText_);
     bool stored = true;
@@ -60,19 +63,19 @@ bool GameData::StoreStaged() {
             SaveMethod.SaveMany(entries);
         } catch (const std::exception& ex) {
             std::string keys;
-            for (auto& [k, v] : entries) keys += (keys.empty() ? "" : ", ") + k;
+            for (auto& [k, v] : entries) keys += (keys.empty() ? "" : ", ") + std::string(k);
             fail(keys, ex);
-            for (auto& [k, v] : entries) failedKeys.push_back(k);
+            for (auto& [k, v] : entries) failedKeys.emplace_back(k);
         }
     } else {
         // Without a transaction each entry goes on its own; one that fails stops no other.
         for (auto& [k, v] : entries) {
             try {
                 if (!SaveMethod.Save) throw std::logic_error("the save hooks are not set");
-                SaveMethod.Save(k, v);
+                SaveMethod.Save(std::string(k), std::string(v));
             } catch (const std::exception& ex) {
-                fail(k, ex);
-                failedKeys.push_back(k);
+                fail(std::string(k), ex);
+                failedKeys.emplace_back(k);
             }
         }
     }

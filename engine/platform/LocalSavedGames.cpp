@@ -36,12 +36,33 @@ int64_t ModifiedMs(const fs::path& p) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count();
 }
 
-std::optional<Version> ReadVersion(const fs::path& p) {
+// The version's metadata, and its bytes when asked: Open needs only the header (the file's
+// size tells whether the content is whole), so a big snapshot is not read at every commit.
+std::optional<Version> ReadVersion(const fs::path& p, bool withBytes) {
     std::string text;
-    if (!ReadWholeFile(p, text)) return std::nullopt;
+    if (withBytes) {
+        if (!ReadWholeFile(p, text)) return std::nullopt;
+    } else {
+        std::ifstream in(p, std::ios::binary);
+        if (!in) return std::nullopt;
+        char buf[4096];
+        size_t lines = 0;
+        while (lines < 2 && text.size() < (1u << 16)) {
+            in.read(buf, sizeof buf);
+            const auto got = static_cast<size_t>(in.gcount());
+            if (got == 0) break;
+            for (size_t i = 0; i < got; ++i) lines += buf[i] == '\n';
+            text.append(buf, got);
+        }
+    }
     Version v;
     v.path = p;
-    if (!LocalSavedGames::DecodeFile(text, v.meta, v.bytes)) return std::nullopt;
+    std::error_code ec;
+    const auto size = fs::file_size(p, ec);
+    if (ec) return std::nullopt;
+    size_t contentAt = 0;
+    if (!LocalSavedGames::DecodeHeader(text, static_cast<size_t>(size), v.meta, contentAt)) return std::nullopt;
+    if (withBytes) v.bytes.assign(text.begin() + static_cast<long>(contentAt), text.end());
     v.modifiedMs = ModifiedMs(p);
     return v;
 }
@@ -183,13 +204,14 @@ std::string LocalSavedGames::EncodeFile(const SnapshotMetadataChange& meta, cons
     return out;
 }
 
-bool LocalSavedGames::DecodeFile(const std::string& text, SnapshotMetadataChange& meta, Bytes& bytes) {
-    size_t first = text.find('\n');
-    if (first == std::string::npos || text.compare(0, first, kMagic) != 0) return false;
-    size_t second = text.find('\n', first + 1);
+bool LocalSavedGames::DecodeHeader(const std::string& head, size_t fileSize, SnapshotMetadataChange& meta,
+                                   size_t& contentAt) {
+    size_t first = head.find('\n');
+    if (first == std::string::npos || head.compare(0, first, kMagic) != 0) return false;
+    size_t second = head.find('\n', first + 1);
     if (second == std::string::npos) return false;
-    auto header = nlohmann::json::parse(text.begin() + static_cast<long>(first) + 1,
-                                        text.begin() + static_cast<long>(second), nullptr, false);
+    auto header = nlohmann::json::parse(head.begin() + static_cast<long>(first) + 1,
+                                        head.begin() + static_cast<long>(second), nullptr, false);
     if (header.is_discarded() || !header.is_object()) return false;
     auto len = header.find("length");
     auto played = header.find("playedTime");
@@ -198,7 +220,7 @@ bool LocalSavedGames::DecodeFile(const std::string& text, SnapshotMetadataChange
         desc == header.end() || !desc->is_string())
         return false;
     size_t length = len->get<size_t>();
-    if (text.size() - second - 1 != length) return false;  // cut short or padded: not a whole file
+    if (fileSize < second + 1 || fileSize - second - 1 != length) return false;  // cut short or padded
     meta.generations.clear();
     if (auto gens = header.find("generations"); gens != header.end()) {
         if (!gens->is_object()) return false;
@@ -209,7 +231,14 @@ bool LocalSavedGames::DecodeFile(const std::string& text, SnapshotMetadataChange
     }
     meta.description = desc->get<std::string>();
     meta.totalPlayedSeconds = played->get<double>();
-    bytes.assign(text.begin() + static_cast<long>(second) + 1, text.end());
+    contentAt = second + 1;
+    return true;
+}
+
+bool LocalSavedGames::DecodeFile(const std::string& text, SnapshotMetadataChange& meta, Bytes& bytes) {
+    size_t contentAt = 0;
+    if (!DecodeHeader(text, text.size(), meta, contentAt)) return false;
+    bytes.assign(text.begin() + static_cast<long>(contentAt), text.end());
     return true;
 }
 
@@ -245,7 +274,7 @@ void LocalSavedGames::Open(const std::string& name, DataSource, ConflictResoluti
             Log::Warning("Snapshot folder: ignored " + file + " (not a regular file)");
             continue;
         }
-        if (auto v = ReadVersion(entry.path())) {
+        if (auto v = ReadVersion(entry.path(), false)) {
             versions.push_back(std::move(*v));
             continue;
         }
@@ -271,6 +300,9 @@ void LocalSavedGames::Open(const std::string& name, DataSource, ConflictResoluti
             case ConflictResolution::UseMostRecentlySaved: better = a.modifiedMs > b.modifiedMs; break;
             case ConflictResolution::UseOriginal: better = a.path == PathOf(name); break;
         }
+        // On a tie the main file stays.
+        if (!better && a.path == PathOf(name) && strategy == ConflictResolution::UseLongestPlaytime)
+            better = a.meta.totalPlayedSeconds == b.meta.totalPlayedSeconds;
         if (better) best = i;
     }
     Version& winner = versions[best];
@@ -311,7 +343,7 @@ void LocalSavedGames::Read(const SnapshotMetadata& snapshot, ReadCallback done) 
     std::error_code ec;
     // Only the regular file Open looked at counts (a link put there is not followed).
     if (fs::symlink_status(p, ec).type() != fs::file_type::regular) return answer(RequestStatus::Success, {});
-    auto v = ReadVersion(p);
+    auto v = ReadVersion(p, true);
     if (!v) return answer(RequestStatus::IoError, {});
     answer(RequestStatus::Success, std::move(v->bytes));
 }
@@ -328,10 +360,24 @@ void LocalSavedGames::Commit(const SnapshotMetadata& snapshot, const SnapshotMet
     std::string error;
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    if (!WriteFileAtomically(PathOf(snapshot.name), EncodeFile(change, bytes), &error, !deferredSync_)) {
+    const fs::path target = PathOf(snapshot.name);
+    // Replacing a file by renaming over it makes the file system write the new data out at
+    // once (milliseconds per file). Without waiting for the disk, the old file is first
+    // moved to a version name and removed after: at every moment the folder holds the old
+    // or the new snapshot (or both, which Open resolves to the new one, longer played), so
+    // a kill never loses an answered commit.
+    fs::path previous;
+    if (deferredSync_ && fs::symlink_status(target, ec).type() == fs::file_type::regular) {
+        previous = folder_ / (snapshot.name + ".previous.snap");
+        fs::rename(target, previous, ec);
+        if (ec) previous.clear();
+    }
+    if (!WriteFileAtomically(target, EncodeFile(change, bytes), &error, !deferredSync_)) {
+        if (!previous.empty()) fs::rename(previous, target, ec);
         Log::Warning("Snapshot not committed: " + error);
         return answer(RequestStatus::IoError, MetaOf(snapshot.name, nullptr, false));
     }
+    if (!previous.empty()) fs::remove(previous, ec);
     if (deferredSync_) unsynced_.push_back(PathOf(snapshot.name));
     Version v;
     v.meta = change;

@@ -53,6 +53,8 @@ public:
     static std::string EncodeFile(const SnapshotMetadataChange& meta, const Bytes& bytes);
     // False when the text is not a whole snapshot file.
     static bool DecodeFile(const std::string& text, SnapshotMetadataChange& meta, Bytes& bytes);
+    // The header at the start of a file of `fileSize` bytes; false when it is not whole.
+    static bool DecodeHeader(const std::string& head, size_t fileSize, SnapshotMetadataChange& meta, size_t& contentAt);
 
 private:
     std::filesystem::path PathOf(const std::string& name) const { return folder_ / (name + ".snap"); }

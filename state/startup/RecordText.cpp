@@ -36,11 +36,8 @@ void InstallRecordHooks(std::shared_ptr<engine::data::KeyValueStore> store) {
     GameData::SaveMethod.Save = [store](const std::string& key, const std::string& text) {
         if (!store->Set(key, text)) throw std::runtime_error(store->LastError());
     };
-    GameData::SaveMethod.SaveMany = [store](const std::vector<std::pair<std::string, std::string>>& entries) {
-        std::vector<engine::data::KeyValue> kv;
-        kv.reserve(entries.size());
-        for (const auto& [k, v] : entries) kv.emplace_back(k, v);
-        if (!store->SetMany(kv)) throw std::runtime_error(store->LastError());
+    GameData::SaveMethod.SaveMany = [store](const std::vector<std::pair<std::string_view, std::string_view>>& entries) {
+        if (!store->SetMany(entries)) throw std::runtime_error(store->LastError());
     };
 }
 

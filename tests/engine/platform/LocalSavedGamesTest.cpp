@@ -231,6 +231,28 @@ TEST_F(SnapshotFolder, DamagedAndOddFilesNeverWinAndNeverFreezeTheSnapshot) {
     fs::remove(outside);
 }
 
+// A commit moves the old file to a version name before the new one takes its place; a kill
+// at either step leaves a folder that opens to the old or the new snapshot, never neither.
+TEST_F(SnapshotFolder, AKilledCommitOpensToTheOldOrTheNewSnapshot) {
+    WriteVersion("Other.previous.snap", "old", 10);
+    std::ofstream(dir / "Other.snap.tmp-77") << "half";
+    LocalSavedGames killedBeforeTheNew(dir);
+    EXPECT_EQ(ReadNow(killedBeforeTheNew, OpenNow(killedBeforeTheNew, "Other")), "old");
+
+    fs::remove_all(dir);
+    WriteVersion("Other.snap", "new", 10);  // same played time: nothing played in between
+    WriteVersion("Other.previous.snap", "old", 10);
+    LocalSavedGames killedBeforeTheCleanUp(dir);
+    EXPECT_EQ(ReadNow(killedBeforeTheCleanUp, OpenNow(killedBeforeTheCleanUp, "Other")), "new");
+
+    LocalSavedGames games(dir);
+    auto meta = OpenNow(games, "Other");
+    EXPECT_EQ(CommitNow(games, meta, "newer", 11), RequestStatus::Success);
+    games.Flush();
+    EXPECT_FALSE(fs::exists(dir / "Other.previous.snap")) << "a finished commit leaves one file";
+    EXPECT_EQ(ReadNow(games, OpenNow(games, "Other")), "newer");
+}
+
 TEST_F(SnapshotFolder, LeftoverTemporaryFilesAreRemovedWhenTheFolderIsOpened) {
     WriteVersion("Other.snap", "good", 5);
     std::ofstream(dir / "Other.snap.tmp-12345") << "half a commit";

@@ -274,7 +274,7 @@ void GooglePlayData::Load(BaseData* Data, std::function<void(bool)> onLoaded, st
                         self->readGenerations_[key] = meta.generations;
                         auto own = meta.generations.find(key);
                         self->cloudGeneration_[key] = own == meta.generations.end() ? 0 : own->second;
-                        for (const auto& [k, g] : meta.generations) self->generation_ = std::max(self->generation_, g);
+                        for (const auto& [k, gen] : meta.generations) self->generation_ = std::max(self->generation_, gen);
                         self->cloudText_[key] = std::move(text);
                         self->loadedFromCloud_ = true;
                         // The local text is not read on this path; one that is damaged is still

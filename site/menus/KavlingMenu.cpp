@@ -41,6 +41,7 @@ void SetChildText(engine::GameObject* go, const std::string& text) {
 void KavlingMenu::Awake() { Instance::Set(this); }
 
 void KavlingMenu::Start() {
+    griya::site::ListWithMenuManager(this);
     if (CloseButton) CloseButton->onClick.AddListener(this, [this] { Close(); });
     if (UpperFloorBtn) UpperFloorBtn->onClick.AddListener(this, [this] { UpperFloor(); });
     if (LowerFloorBtn) LowerFloorBtn->onClick.AddListener(this, [this] { LowerFloor(); });

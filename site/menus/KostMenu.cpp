@@ -65,7 +65,10 @@ void FillSlot(const engine::Ref<engine::ui::Button>& button, const InventoryItem
 
 void KostMenu::Awake() { Instance::Set(this); }
 
-void KostMenu::Start() { BindButtons(); }
+void KostMenu::Start() {
+    griya::site::ListWithMenuManager(this);
+    BindButtons();
+}
 
 void KostMenu::BindButtons() {
     auto bind = [this](engine::Ref<engine::ui::Button>& b, void (KostMenu::*fn)()) {

@@ -13,6 +13,7 @@
 #include "site/kavling/KavlingManager.h"
 #include "site/kost/KamarKost.h"
 #include "site/kost/KostRating.h"
+#include "site/menus/SitePopups.h"
 
 GRIYA_COMPONENT(KosRatingMenu);
 GRIYA_COMPONENT(UIKosRating);
@@ -20,6 +21,7 @@ GRIYA_COMPONENT(UIKosRating);
 void KosRatingMenu::Awake() { Instance::Set(this); }
 
 void KosRatingMenu::Start() {
+    griya::site::ListWithMenuManager(this);
     if (CloseButton) CloseButton->onClick.AddListener(this, [this] { Close(); });
     if (!kavlingManager) kavlingManager = KavlingManager::Main();
     if (kavlingManager)

@@ -190,7 +190,23 @@ void KavlingManager::Save() {
 }
 
 void KavlingManager::SaveData() {
-    if (Data) Data->Save();
+    if (!Data) return;
+    if (heldSaves_ > 0) {
+        pendingSave_ = true;
+        return;
+    }
+    Data->Save();
+}
+
+KavlingManager::SaveBatch::SaveBatch(KavlingManager* manager) : manager_(manager) {
+    if (manager) ++manager->heldSaves_;
+}
+
+KavlingManager::SaveBatch::~SaveBatch() {
+    KavlingManager* m = manager_.get();
+    if (!m || --m->heldSaves_ > 0 || !m->pendingSave_) return;
+    m->pendingSave_ = false;
+    m->SaveData();
 }
 
 KamarKost* KavlingManager::GetKost(const std::string& Address) const {
@@ -252,6 +268,7 @@ KavlingManager::UnlockRefusal KavlingManager::QueryUnlockKavling(const Kavling* 
 KavlingManager::UnlockRefusal KavlingManager::ExecuteUnlockKavling(Kavling* kavling) {
     const UnlockRefusal refusal = QueryUnlockKavling(kavling);
     if (refusal != UnlockRefusal::None) return refusal;
+    SaveBatch once(this);
     Money::Main() = Money::Main() - KavlingPrice(*kavling);
     KavlingDataInfo record;
     record.Block = kavling->Block;

@@ -71,8 +71,20 @@ public:
 
     // Saves the site record when any room is rented.
     void Save();
-    // Saves the site record now.
+    // Saves the site record now, or at the end of the running SaveBatch.
     void SaveData();
+    // While one lives, saves of the site record wait and happen once when the last ends: one
+    // player action (a purchase, a new room) that raises several change events saves once.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(KavlingManager* manager);
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        engine::Ref<KavlingManager> manager_;
+    };
     // The room at an address such as "A1" (either case); null with a log line when the
     // address names no room.
     KamarKost* GetKost(const std::string& Address) const;
@@ -114,6 +126,8 @@ public:
     void TestForceUnlockB1() { ForceUnlockRoom("B1"); }
 
 private:
+    int heldSaves_ = 0;
+    bool pendingSave_ = false;
     void Bind();
     void SubscribePlot(Kavling& kavling);
     void HireWarungKeeper(int index, bool toast);

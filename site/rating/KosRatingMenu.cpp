@@ -34,7 +34,12 @@ void KosRatingMenu::Start() {
                 room->OnSkinChanged.Add(this, [this] { UpdateStat(); });
             }
         }
-    Delay::Wait([this] { UpdateStat(); }, 2.5f, this);
+    StartCoroutine(FirstRating());
+}
+
+engine::Routine KosRatingMenu::FirstRating() {
+    co_yield engine::WaitSeconds(2.5f);
+    UpdateStat();
 }
 
 void KosRatingMenu::Show(std::function<void()> onClosed) {

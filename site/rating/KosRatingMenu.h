@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ui/MenuController.h"
+#include "engine/base/Routine.h"
 #include "engine/base/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -57,6 +58,9 @@ public:
     static float GetPercentageInterpolate(int value, int maxCapRubbish, int minValuePossible, float maxValuePossible);
     int RubbishActive() const { return 0; }
     int GetMaxRubbishPosible() const { return 0; }
+
+private:
+    engine::Routine FirstRating();
 };
 
 // A row of five star images and the rating's value ("2.88"), following the rating.

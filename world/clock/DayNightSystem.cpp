@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/core/Delay.h"
 #include "core/core/Instance.h"
 #include "core/missions/MissionManager.h"
 #include "engine/base/Frame.h"
@@ -252,10 +251,7 @@ void DayNightSystem::AdvanceDay(bool raiseNextFrame) {
         if (auto* mission = Instance::Get<MissionManager>()) mission->RegisterEvent("Day_Passed_" + std::to_string(CurrentDay));
     CurrentWeekDay = static_cast<DayOfWeek>(((CurrentDay % 7) + 7) % 7);
     if (raiseNextFrame) {
-        engine::Ref<DayNightSystem> self(this);
-        Delay::NextFrame([self] {
-            if (self) self->OnDayChanged.Invoke(self->CurrentDay);
-        }, this);
+        StartCoroutine(RaiseDayChangedNextFrame());
     } else {
         OnDayChanged.Invoke(CurrentDay);
     }
@@ -263,6 +259,11 @@ void DayNightSystem::AdvanceDay(bool raiseNextFrame) {
         data->CurrentDay = CurrentDay;
         data->Save();
     }
+}
+
+engine::Routine DayNightSystem::RaiseDayChangedNextFrame() {
+    co_yield engine::WaitForNextFrame{};
+    OnDayChanged.Invoke(CurrentDay);
 }
 
 void DayNightSystem::Update() {

@@ -114,6 +114,7 @@ public:
 
 private:
     void SnapTo(TimeOfDay period);
+    engine::Routine RaiseDayChangedNextFrame();
     const WorldTimeProfileTheme* PickTheme(const WorldTimeProfile& profile) const;
     void ApplySky(const WorldSky& sky) const;
     bool initialized_ = false;

@@ -20,6 +20,7 @@
 #include "site/kost/KostRating.h"
 #include "state/currency/Money.h"
 #include "state/data/GameEvent.h"
+#include "world/player/PlayerController.h"
 
 GRIYA_COMPONENT(KamarKost);
 
@@ -249,6 +250,7 @@ void KamarKost::ChangeFurniture(const FurnitureItem* furniture) {
 
 engine::Transform* KamarKost::Player() const {
     if (FindPlayer) return FindPlayer();
+    if (PlayerController* rig = PlayerController::Main()) return &rig->transform();
     if (auto* go = engine::GameObject::FindWithTag("Player")) return &go->transform();
     return nullptr;
 }
@@ -267,6 +269,7 @@ void KamarKost::CheckPlayerNearFurnitureArea(const FurnitureItem* furniture) {
     engine::Transform* player = Player();
     if (!player || !PlayerSafePosition || !furnitureBound.Contains(player->position())) return;
     if (SnapPlayerTo) SnapPlayerTo(*PlayerSafePosition);
+    else if (PlayerController* rig = PlayerController::Main()) rig->SnapTo(*PlayerSafePosition);
     else player->SetPosition(PlayerSafePosition->position());
 }
 

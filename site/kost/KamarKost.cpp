@@ -201,6 +201,7 @@ void KamarKost::Payout() {
     const int price = Rent ? Rent->RentPrice : 0;
     if (Money::HasMain()) Money::Main() = Money::Main() + price;
     OnIncomeRegistered.Invoke(price);
+    if (CashFX) CashFX->Play();
     AudioManager::Play("Rent_Ended");
     EndRent();
 }

@@ -25,6 +25,7 @@
 #include "site/kost/KostUpgradePrice.h"
 #include "state/data/SharedRecord.h"
 #include "state/items/FurnitureItem.h"
+#include "world/fx/ParticleEffect.h"
 
 class Kavling;
 class KamarKostFurnitureController;
@@ -54,6 +55,8 @@ public:
     engine::Ref<KamarKostSkinController> SkinController;
     // The water line whose leak the room shows (a component implementing IWaterPump).
     engine::Ref<engine::Behaviour> WaterPump;
+    // Played when a stay is paid out.
+    engine::Ref<ParticleEffect> CashFX;
     engine::Ref<engine::Transform> PlayerSafePosition;
     engine::Ref<engine::ui::Text> NomorKostText;
     int FloorLevel = 0;
@@ -84,6 +87,7 @@ public:
         v("FurnitureController", FurnitureController);
         v("SkinController", SkinController);
         v("WaterPump", WaterPump);
+        v("CashFX", CashFX);
         v("PlayerSafePosition", PlayerSafePosition);
         v("NomorKostText", NomorKostText);
         v("FloorLevel", FloorLevel);

@@ -88,3 +88,25 @@ public:
 private:
     engine::ListenerId listener_ = 0;
 };
+
+// A row of 3D stars over the name board: the first Rating stars are shown, centred on the
+// row's origin Spacing apart.
+class StarCounter3D : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::Transform>> Stars;
+    float Spacing = 0.3f;
+
+    template <class V>
+    void Visit(V& v) {
+        v("Stars", Stars);
+        v("Spacing", Spacing);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnRatingUpdated(int ratingInt, float ratingFloat);
+    void UpdateFormation();
+
+private:
+    engine::ListenerId listener_ = 0;
+};

@@ -109,5 +109,25 @@ TEST(KostRatingRule, MenuAveragesBuiltRoomsAndPublishesOnlyChanges) {
     EXPECT_EQ(menu.KosMonthlyRentPriceAverage(), 349980);
 }
 
+TEST(KostRatingRule, StarRowShowsTheWholeStarsCentredAndListensOnce) {
+    griya::test::Harness h;
+    KostRating::Reset();
+    auto* row = engine::NewGameObject("Stars");
+    std::vector<engine::Transform*> stars;
+    for (int i = 0; i < 5; ++i) stars.push_back(&engine::NewGameObject("Star", &row->transform())->transform());
+    auto& counter = row->AddComponent<StarCounter3D>();
+    for (auto* s : stars) counter.Stars.emplace_back(s);
+    counter.OnDisable();
+    counter.OnEnable();
+    KostRating::OnRatingChanged.Invoke(3, 3.2f);
+    EXPECT_EQ(KostRating::OnRatingChanged.Count(), 1u) << "one listener after a disable and enable";
+    const bool shown[] = {true, true, true, false, false};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(stars[i]->gameObject().activeSelf(), shown[i]) << i;
+    EXPECT_FLOAT_EQ(stars[0]->localPosition().x, -0.3f);
+    EXPECT_FLOAT_EQ(stars[1]->localPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(stars[2]->localPosition().x, 0.3f);
+    KostRating::Reset();
+}
+
 }  // namespace
 }  // namespace griya::test

@@ -58,7 +58,23 @@ bool ParseAddress(const std::string& address, char& letter, int& number) {
 
 constexpr const char* kLaterPlotMission = "Mission_KavlingCUnlock9_LahanBaru";
 
+struct OrderedStep {
+    int order;
+    KavlingManager::BindStep step;
+};
+std::vector<OrderedStep>& BindSteps() {
+    static std::vector<OrderedStep> steps;
+    return steps;
+}
+
 }  // namespace
+
+void KavlingManager::AddBindStep(int order, BindStep step) {
+    auto& steps = BindSteps();
+    auto at = std::upper_bound(steps.begin(), steps.end(), order,
+                               [](int o, const OrderedStep& s) { return o < s.order; });
+    steps.insert(at, OrderedStep{order, std::move(step)});
+}
 
 KavlingManager* KavlingManager::Main() {
     return Instance::Has<KavlingManager>() ? Instance::Get<KavlingManager>() : nullptr;
@@ -120,6 +136,11 @@ void KavlingManager::Bind() {
         });
         SubscribePlot(*plot);
     }
+
+    for (const auto& s : BindSteps())
+        Guarded([&] {
+            if (s.step && s.step(*this)) changed = true;
+        });
 
     trashSpawnTime = Draw(RandomTrashSpawnTime);
     waterLeakSpawnTime = Draw(RandomWaterLeakTime);

@@ -66,6 +66,15 @@ public:
     // The registered site manager, or null.
     static KavlingManager* Main();
 
+    // A step of the scene-start binding added by another part of the game (the counters,
+    // stalls, gates, toilets, gardens, laundries and keepers bind their records this way).
+    // Steps run after the plots, in `order` and then in the order they were added, before
+    // the one save at the end; a step returns whether it changed the record (padding it).
+    // A step that throws is logged as "Error Handling" and the binding goes on. Added once
+    // at start-up (process-wide, like component registrations).
+    using BindStep = std::function<bool(KavlingManager&)>;
+    static void AddBindStep(int order, BindStep step);
+
     void Awake() override;
     void Update() override;
 

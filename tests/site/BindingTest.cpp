@@ -153,6 +153,41 @@ TEST(KavlingBinding, ASecondPlotBBecomesCOnlyOnceItsMissionIsClaimed) {
     EXPECT_EQ(m.Kavlings[2]->UnlockedCount, 1) << "a fresh C with one room";
 }
 
+TEST(KavlingBinding, AddedStepsPadTheRecordAndShareTheOneSave) {
+    // Added once for the process, as a subsystem does at start-up; only a scene with a second
+    // stall object would pad, here the step is told so by the flag.
+    static bool secondStall = false;
+    static int runs = 0;
+    static bool once = [] {
+        KavlingManager::AddBindStep(20, [](KavlingManager& m) {
+            ++runs;
+            if (!secondStall || m.Data->Warung.size() >= 2) return false;
+            m.Data->Warung.resize(2);
+            return true;
+        });
+        KavlingManager::AddBindStep(10, [](KavlingManager&) -> bool {
+            if (secondStall) throw std::runtime_error("stall object missing");
+            return false;
+        });
+        return true;
+    }();
+    (void)once;
+    {
+        SiteGame g;
+        g.BuildSite();
+        EXPECT_EQ(g.siteSaves, 0);
+    }
+    secondStall = true;
+    runs = 0;
+    SiteGame g;
+    g.BuildSite();
+    EXPECT_EQ(runs, 1) << "a failing earlier step does not stop the later one";
+    EXPECT_TRUE(g.f.h.LogContains("Error Handling stall object missing"));
+    EXPECT_EQ(g.data->Warung.size(), 2u);
+    EXPECT_EQ(g.siteSaves, 1) << "a new game gets its second stall record, saved once";
+    secondStall = false;
+}
+
 TEST(KavlingPurchase, TestFirstPayOnceSaveOnce) {
     SiteGame g;
     KavlingManager& m = g.BuildSite();

@@ -53,6 +53,10 @@ void KamarKost::Init(KostData& data) {
         AreaBounds = InnerAreaCol->bounds();
         AreaBounds.Expand(4.0f);
     }
+    if (PintuKost* door = listenedDoor_.get()) door->OnStateChanged.Remove(doorListener_);
+    listenedDoor_ = PintuDepan;
+    if (PintuDepan)
+        doorListener_ = PintuDepan->OnStateChanged.Add(this, [this](bool opened) { OnDoorStateChanged(opened); });
     if (NomorKostText) NomorKostText->text = Address;
     // The saved rubbish list is read through and nothing is restored from it.
     if (started_ && Occupied) RestoreTenants();
@@ -180,6 +184,7 @@ Solvane::Data::SharedRecord<RentData> KamarKost::StartRent(const KostTenants& te
     Rent = Data->Rent;
     Tenants = tenants;
     OnRentStarted.Invoke(*rent);
+    OnRentStateChanged.Invoke(true);
     return Rent;
 }
 
@@ -220,6 +225,21 @@ void KamarKost::EndRent() {
     for (auto& t : leaving)
         if (t) t->ExitRent();
     OnRentEnded.Invoke(*ended);
+    OnRentStateChanged.Invoke(false);
+}
+
+std::vector<engine::GameObject*> KamarKost::TenantObjects() const {
+    std::vector<engine::GameObject*> out;
+    if (!Occupied) return out;
+    for (const auto& t : Tenants) {
+        IKostTenant* tenant = t.get();
+        if (!tenant) continue;
+        if (auto* c = dynamic_cast<const engine::Component*>(&tenant->TenantObject()))
+            out.push_back(&const_cast<engine::Component*>(c)->gameObject());
+        else if (auto* go = dynamic_cast<const engine::GameObject*>(&tenant->TenantObject()))
+            out.push_back(const_cast<engine::GameObject*>(go));
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------- level, furniture

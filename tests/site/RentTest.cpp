@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "site/kost/KamarKostFurnitureController.h"
 #include "tests/site/SiteFixture.h"
 
 namespace griya::test {
@@ -147,6 +148,37 @@ TEST(KostRent, KickEndsTheStayWithoutPay) {
     EXPECT_EQ(s.g.data->TotalIncome, 0u);
     a1.KickTenants();
     EXPECT_EQ(ended, 1) << "nothing more to end";
+}
+
+TEST(KostRent, TheFrontDoorFollowsTheRentAndHidesTheFurnitureOnceClosed) {
+    RentScene s;
+    KamarKost& a1 = s.g.Room("A1");
+    ASSERT_TRUE(a1.PintuDepan);
+    TenantStandIn& t = s.g.MakeTenant("Budi");
+    std::vector<bool> told;
+    a1.OnRentStateChanged.Add([&](bool rented) { told.push_back(rented); });
+    ASSERT_TRUE(a1.StartRent({&t}, 1.0f));
+    EXPECT_TRUE(a1.PintuDepan->Rented());
+    EXPECT_EQ(a1.TenantObjects(), std::vector<engine::GameObject*>{&t.gameObject()});
+    a1.KickTenants();
+    EXPECT_FALSE(a1.PintuDepan->Rented());
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+
+    engine::GameObject& furniture = a1.FurnitureController->gameObject();
+    a1.PintuDepan->OnStateChanged.Invoke(false);
+    s.g.f.h.RunSeconds(0.9f);
+    EXPECT_TRUE(furniture.activeSelf()) << "hidden only 1 s after the door closed";
+    s.g.f.h.RunSeconds(0.2f);
+    EXPECT_FALSE(furniture.activeSelf());
+    auto* player = engine::NewGameObject("Player");
+    KamarKost::FindPlayer = [player] { return &player->transform(); };
+    player->transform().SetPosition(a1.transform().position() + engine::Vec3(10.0f, 0.0f, 0.0f));
+    a1.PintuDepan->OnStateChanged.Invoke(true);
+    EXPECT_FALSE(furniture.activeSelf()) << "the player is not at the room";
+    player->transform().SetPosition(a1.InnerAreaCol->bounds().center);
+    a1.PintuDepan->OnStateChanged.Invoke(true);
+    EXPECT_TRUE(furniture.activeSelf());
+    KamarKost::FindPlayer = nullptr;
 }
 
 TEST(KostRent, ARunningRentGoesOnAfterARestart) {

@@ -333,6 +333,13 @@ TEST(KavlingLeaks, TheTimerPicksBuiltPlotsWithFewerThanTwoLeaks) {
     EXPECT_EQ(fixedEvents, 1);
     EXPECT_EQ(g.data->Kavlings[0].WaterLeakingCount, 0);
     EXPECT_EQ(g.siteSaves, 2);
+
+    // This room names no price list: its prices read 0 with a log line, never past the list.
+    KamarKost& room = *plot.Kost[0];
+    EXPECT_FALSE(room.HasPriceEntry());
+    EXPECT_EQ(room.UnlockPrice(), 0);
+    EXPECT_EQ(room.UpgradePrice(), 0);
+    EXPECT_TRUE(g.f.h.LogContains("room A1 has no price entry at index 0"));
 }
 
 TEST(KavlingRecordChecks, BlocksAndRoomsAreRepairedWithALogLine) {

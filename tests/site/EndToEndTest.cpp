@@ -57,10 +57,14 @@ TEST(SiteEndToEnd, NewGameFurnishRentPayoutRestart) {
         EXPECT_EQ(KostRating::Rating, 1) << "computed 2.5 s after the start";
         EXPECT_EQ(a1.DailyRentPrice(), 7233);
 
+        // A short day (6 s) keeps the run small; the stay counts game days whatever their length.
+        KostClock::HourlySpeed = [] { return 0.25f; };
         TenantStandIn& tenant = g.MakeTenant("Budi");
         ASSERT_TRUE(a1.StartRent({&tenant}, 3.0f));
         EXPECT_EQ(a1.CurrentRentPrice(), 21699);
-        ASSERT_TRUE(g.f.h.RunUntilGameTime([&] { return !a1.Occupied; }, 200.0f, 0.05f)) << "3 game days of 60 s";
+        g.f.h.RunSeconds(17.5f, 0.05f);
+        EXPECT_TRUE(a1.Occupied) << "not before 3 days of 6 s";
+        ASSERT_TRUE(g.f.h.RunUntilGameTime([&] { return !a1.Occupied; }, 2.0f, 0.05f));
         EXPECT_EQ(g.MoneyBalance(), 575000 + 21699);
         EXPECT_EQ(g.data->TotalIncome, 21699u);
         EXPECT_EQ(tenant.exits, 1);

@@ -109,8 +109,8 @@ TEST_P(ContentFile, Loads) {
     EXPECT_TRUE(errors.empty()) << rel << " logged: " << errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ContentFile, testing::ValuesIn(ContentFiles()), [](const auto& info) {
-    std::string name = info.param;
+INSTANTIATE_TEST_SUITE_P(All, ContentFile, testing::ValuesIn(ContentFiles()), [](const auto& p) {
+    std::string name = p.param;
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 });

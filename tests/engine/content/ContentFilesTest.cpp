@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentFile.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/Instantiate.h"
@@ -114,6 +115,11 @@ INSTANTIATE_TEST_SUITE_P(All, ContentFile, testing::ValuesIn(ContentFiles()), []
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 });
+
+TEST(ContentFiles, ComponentNamesAreUnique) {
+    const auto& clashes = engine::content::ComponentRegistry::Instance().Clashes();
+    EXPECT_TRUE(clashes.empty()) << "two components registered under one name: " << clashes.front();
+}
 
 TEST(ContentFiles, PrefabKeysAreUnique) {
     engine::content::SetContentRoot(GRIYA_CONTENT_DIR);

@@ -12,8 +12,6 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/MemoryStore.h"
 #include "engine/platform/Platform.h"
-#include "market/data/PasarData.h"
-#include "site/data/KavlingData.h"
 #include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
 #include "state/data/CurrencyData.h"

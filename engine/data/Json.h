@@ -12,7 +12,8 @@
 //
 // Decoding (FromJson) reads "over in place": a key present in the text sets its field, an
 // absent key keeps the field's value, a present list or map replaces the old one whole (its
-// elements decode over default-made ones), unknown keys are ignored. Input that is not JSON,
+// elements decode over default-made ones), unknown keys are ignored (saves of older and newer
+// builds load; content refuses them, FromContentJsonValue). Input that is not JSON,
 // is cut short, or holds a value of the wrong type or out of the field's range (300 into a
 // uint8_t enum, 2^40 into an int, 1.5 into an int) is refused with the key path of the first
 // fault, and the record is left exactly as it was: the text is checked against the whole
@@ -22,11 +23,13 @@
 //   void WriteJson(std::string& out) const;
 //   static bool CheckJson(const nlohmann::json& j, std::string& error);
 //   void ReadJson(const nlohmann::json& j);       // called only after CheckJson passed
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -208,6 +211,10 @@ class DecodeContext {
 public:
     std::vector<PathPart> path;
     std::string message;
+    // Content: a key no field has is refused (keys starting with "_" are comments), except
+    // the `rootKeys` of the outermost object (a definition's "key" and "type").
+    bool refuseUnknown = false;
+    std::span<const std::string_view> rootKeys;
     bool Fail(std::string msg) {
         message = std::move(msg);
         return false;
@@ -241,6 +248,16 @@ bool ReadInteger(const Json& j, I& out, DecodeContext& ctx) {
 
 template <bool Apply, class T>
 bool Read(const Json& j, T& field, DecodeContext& ctx);
+
+// Collects the field names a Visit lists.
+class FieldNames {
+public:
+    template <class T>
+    void operator()(const char* name, T&) {
+        names.emplace_back(name);
+    }
+    std::vector<std::string_view> names;
+};
 
 template <bool Apply>
 class Reader {
@@ -364,7 +381,24 @@ bool Read(const Json& j, T& field, DecodeContext& ctx) {
         if (!j.is_object()) return ctx.Fail(std::string("expected an object, found ") + TypeName(j));
         Reader<Apply> r(j, ctx);
         field.Visit(r);
-        return r.ok();
+        if (!r.ok()) return false;
+        if constexpr (!Apply) {
+            if (ctx.refuseUnknown) {
+                FieldNames names;
+                field.Visit(names);
+                const bool root = ctx.path.empty();
+                for (auto it = j.begin(); it != j.end(); ++it) {
+                    std::string_view key = it.key();
+                    if (key.starts_with('_')) continue;
+                    if (std::find(names.names.begin(), names.names.end(), key) != names.names.end()) continue;
+                    if (root && std::find(ctx.rootKeys.begin(), ctx.rootKeys.end(), key) != ctx.rootKeys.end())
+                        continue;
+                    ctx.path.push_back({it.key()});
+                    return ctx.Fail("unknown field '" + it.key() + "'");
+                }
+            }
+        }
+        return true;
     } else {
         static_assert(kAlwaysFalse<T>, "this type has no JSON form");
     }
@@ -392,6 +426,19 @@ std::string ToJson(const T& value) {
 template <class T>
 JsonStatus FromJsonValue(const Json& j, T& value) {
     json_detail::DecodeContext ctx;
+    if (!json_detail::Read<false>(j, value, ctx)) return JsonStatus::Fail(ctx.PathText(), std::move(ctx.message));
+    json_detail::Read<true>(j, value, ctx);
+    return {};
+}
+
+// Decodes designer content: as FromJsonValue, but a key that names no field is refused
+// (a misspelt field must not pass silently). `rootKeys` are further keys allowed on the
+// outermost object (a definition's "key"); keys starting with "_" are comments.
+template <class T>
+JsonStatus FromContentJsonValue(const Json& j, T& value, std::span<const std::string_view> rootKeys = {}) {
+    json_detail::DecodeContext ctx;
+    ctx.refuseUnknown = true;
+    ctx.rootKeys = rootKeys;
     if (!json_detail::Read<false>(j, value, ctx)) return JsonStatus::Fail(ctx.PathText(), std::move(ctx.message));
     json_detail::Read<true>(j, value, ctx);
     return {};

@@ -6,8 +6,12 @@
 
 #include "core/core/SLVLocalizer.h"
 #include "engine/base/Log.h"
+#include "engine/content/Family.h"
 #include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
+
+// The catalogue files name these classes in "type".
+GRIYA_FAMILY_MEMBER(InventoryItem, InventoryItem);
 
 const std::vector<std::string> InventoryItem::ErrorMessage = {
     "Uangmu Tidak Cukup!", "Berlianmu Tidak Cukup!", "Proses Pembelian Gagal!", "Terjadi Kesalahan Teknis"};

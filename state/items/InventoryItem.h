@@ -22,6 +22,8 @@ public:
     enum class PurchaseError { NotEnoughMoney = 0, NotEnoughDiamond = 1, InAppPurchaseFailed = 2, CurrencyInvalid = 3 };
     // One user message per PurchaseError, in enumeration order.
     static const std::vector<std::string> ErrorMessage;
+    // How content messages name this family (engine/content/Family.h).
+    static constexpr const char* kFamilyNoun = "item";
 
     std::string Key = "ItemKey";
     std::string Name = "ItemName";

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/content/ContentFile.h"
+#include "engine/content/ContentTypes.h"
 
 namespace Solvane::Gameplay::Dialogue {
 namespace {
@@ -181,3 +183,22 @@ std::shared_ptr<Conversation> Conversation::Load(const std::string& contentDir, 
 }
 
 }  // namespace Solvane::Gameplay::Dialogue
+
+namespace {
+
+// Every conversation file is read through the loader's own parser (the content test).
+bool CheckConversation(const std::filesystem::path& file, std::string& error) {
+    nlohmann::json doc;
+    if (!engine::content::ReadJsonFile(file, doc, error)) return false;
+    try {
+        Solvane::Gameplay::Dialogue::Conversation::FromJson(doc, file.stem().string());
+        return true;
+    } catch (const std::exception& e) {
+        error = engine::content::DisplayPath(file) + ": " + e.what();
+        return false;
+    }
+}
+
+}  // namespace
+
+GRIYA_CONTENT_TYPE("dialogue", "Conversation", CheckConversation);

@@ -10,6 +10,8 @@
 #include "engine/base/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/locale/Localization.h"
+#include "engine/content/ContentFile.h"
+#include "engine/content/ContentTypes.h"
 
 namespace Solvane::Gameplay::Missions {
 namespace {
@@ -160,3 +162,23 @@ std::vector<const MissionInfo*> MissionCatalog::All() const {
 }
 
 }  // namespace Solvane::Gameplay::Missions
+
+namespace {
+
+// Every mission file is read through the catalogue's own reader (the content test).
+bool CheckMissions(const std::filesystem::path& file, std::string& error) {
+    nlohmann::json doc;
+    if (!engine::content::ReadJsonFile(file, doc, error)) return false;
+    try {
+        Solvane::Gameplay::Missions::MissionCatalog catalog;
+        catalog.AddDocument(doc, engine::content::DisplayPath(file));
+        return true;
+    } catch (const std::exception& e) {
+        error = engine::content::DisplayPath(file) + ": " + e.what();
+        return false;
+    }
+}
+
+}  // namespace
+
+GRIYA_CONTENT_TYPE("missions", "MissionInfo", CheckMissions);

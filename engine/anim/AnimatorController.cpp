@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/content/ContentTypes.h"
 
 namespace engine {
 
@@ -181,3 +182,19 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
 }
 
 }  // namespace engine
+
+namespace {
+
+// Every controller file is read through the loader's own parser (the content test).
+bool CheckController(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (in && engine::AnimatorController::FromJsonText(ss.str(), file.stem().string(), &error)) return true;
+    error = engine::content::DisplayPath(file) + ": " + (in ? error : "cannot be read");
+    return false;
+}
+
+}  // namespace
+
+GRIYA_CONTENT_TYPE("anim", "AnimatorController", CheckController);

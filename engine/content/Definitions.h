@@ -4,8 +4,11 @@
 //
 // A file holds one definition (an object) or a list of them. Each definition has a unique
 // "key" (or "Key", when the type names its key field so); its other members are the type's
-// Visit fields, decoded over a default-made T (JSON rules of engine/data/Json.h). A
-// duplicate key is an error that names both files.
+// Visit fields, decoded over a default-made T (JSON rules of engine/data/Json.h, content
+// form: a member no field has is an error naming file, entry and field; "_" members are
+// comments). A duplicate key is an error that names both files. A class family keyed by
+// "type" loads through FamilyDefinitions (Family.h); every type registers its folder in
+// ContentTypes.h so the content test reads each file as its type.
 //
 //   struct TimerRange { int Min = 0; int Max = 0; template <class V> void Visit(V& v) {...} };
 //   content::Definitions<TimerRange> timers;
@@ -128,7 +131,8 @@ private:
             return false;
         }
         auto e = std::make_unique<Entry>(Entry{key, file, T{}});
-        if (auto status = data::FromJsonValue(j, e->value); !status) {
+        static constexpr std::string_view kRootKeys[] = {"key", "Key"};
+        if (auto status = data::FromContentJsonValue(j, e->value, kRootKeys); !status) {
             error = where + " '" + key + "': " + status.ToString();
             return false;
         }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/content/ContentTypes.h"
 
 namespace engine {
 namespace {
@@ -101,3 +102,22 @@ std::optional<TimelineAsset> TimelineAsset::Load(const std::string& contentDir, 
 }
 
 }  // namespace engine
+
+namespace {
+
+// Every timeline file is read through the player's own parser (the content test).
+bool CheckTimeline(const std::filesystem::path& file, std::string& error) {
+    nlohmann::json doc;
+    if (!engine::content::ReadJsonFile(file, doc, error)) return false;
+    try {
+        engine::TimelineAsset::FromJson(doc);
+        return true;
+    } catch (const std::exception& e) {
+        error = engine::content::DisplayPath(file) + ": " + e.what();
+        return false;
+    }
+}
+
+}  // namespace
+
+GRIYA_CONTENT_TYPE("timelines", "TimelineAsset", CheckTimeline);

@@ -4,6 +4,7 @@
 #include "engine/content/ContentFile.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/Family.h"
+#include "engine/content/ContentTypes.h"
 
 using ItemFamily = engine::content::Family<InventoryItem>;
 
@@ -46,3 +47,14 @@ ItemReference& ItemReference::Shared() {
 }
 
 const InventoryItem* FindItemDefinition(std::string_view key) { return ItemReference::Shared().Find(key); }
+
+namespace {
+
+bool CheckItems(const std::filesystem::path& file, std::string& error) {
+    ItemReference catalogue;
+    return catalogue.Load(file, error);
+}
+
+}  // namespace
+
+GRIYA_CONTENT_TYPE("items", "InventoryItem", CheckItems);

@@ -24,6 +24,36 @@ TEST(Definitions, LoadsFilesOfOneOrManyByKey) {
     EXPECT_EQ(d.Find("Nasi")->Price, 5000);
     EXPECT_EQ(d.Find("Missing"), nullptr);
     EXPECT_EQ(d.Entries()[2]->key, "Nasi");
+
+    // A file of one definition without a key is keyed by its name; a list entry needs one.
+    dir.Write("named/Tempe.json", R"({"Price": 3000})");
+    Definitions<Snack> named;
+    ASSERT_TRUE(named.Load(dir.path() / "named", error)) << error;
+    ASSERT_NE(named.Find("Tempe"), nullptr);
+    EXPECT_EQ(named.Find("Tempe")->Price, 3000);
+}
+
+struct Menu {
+    std::vector<std::string> Dishes;
+    bool Validate(std::string& error) const {
+        if (Dishes.size() <= 2) return true;
+        error = "a menu holds at most two dishes";
+        return false;
+    }
+    template <class V>
+    void Visit(V& v) {
+        v("Dishes", Dishes);
+    }
+};
+
+TEST(Definitions, ATypesOwnCheckRefusesAnEntry) {
+    TempFolder dir;
+    dir.Write("menus.json", R"([{"key": "Pagi", "Dishes": ["Bubur"]}, {"key": "Pesta", "Dishes": ["A", "B", "C"]}])");
+    Definitions<Menu> d;
+    std::string error;
+    EXPECT_FALSE(d.Load(dir.path(), error));
+    EXPECT_NE(error.find("menus.json[1] 'Pesta': a menu holds at most two dishes"), std::string::npos) << error;
+    EXPECT_EQ(d.size(), 0u);
 }
 
 TEST(Definitions, FaultsNameTheFileAndKeepNothing) {

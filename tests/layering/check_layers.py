@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when a project include runs up the layers.
+"""Fails when a project include runs up the layers, or when two feature folders of one layer
+include each other (state/items -> state/storage -> state/items).
 
 The allowed table is the one in README.md's layout section (rows "| `folder/` ... | `a/` `b/` |"),
 so the rule is written down once. Tests and benchmarks are left out: they may include any layer.
@@ -43,6 +44,7 @@ def main():
         print("check_layers: no layer table found in README.md", file=sys.stderr)
         return 2
     faults = []
+    features = {}  # "state/items" -> {"state/storage": "state/items/X.cpp:3", ...}
     for folder, may in sorted(allowed.items()):
         base = root / folder
         if not base.is_dir():
@@ -56,13 +58,23 @@ def main():
                 top = target.split("/", 1)[0]
                 if "/" not in target or top not in allowed:
                     continue  # a file beside it, or not a layer folder
+                line = text.count("\n", 0, m.start()) + 1
+                where = f"{path.relative_to(root)}:{line}"
                 if top not in may:
-                    line = text.count("\n", 0, m.start()) + 1
-                    faults.append(f"{path.relative_to(root)}:{line}: {folder}/ includes \"{target}\" ({top}/ is not below it)")
+                    faults.append(f"{where}: {folder}/ includes \"{target}\" ({top}/ is not below it)")
+                rel = path.relative_to(base).parts
+                parts = target.split("/")
+                if top == folder and len(rel) > 1 and len(parts) > 2 and parts[1] != rel[0]:
+                    features.setdefault(f"{folder}/{rel[0]}", {}).setdefault(f"{folder}/{parts[1]}", where)
+    for a, uses in sorted(features.items()):
+        for b, where in sorted(uses.items()):
+            if a < b and a in features.get(b, {}):
+                faults.append(f"{where}: {a}/ and {b}/ include each other (also {features[b][a]})")
     for f in faults:
         print(f)
     if faults:
-        print(f"check_layers: {len(faults)} include(s) run up the layers (README.md, Layout)", file=sys.stderr)
+        print(f"check_layers: {len(faults)} fault(s): includes run down the layers (README.md, Layout)"
+              " and feature folders of a layer do not include each other", file=sys.stderr)
         return 1
     print(f"check_layers: {len(allowed)} layer folders, every include runs down")
     return 0

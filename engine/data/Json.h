@@ -8,7 +8,8 @@
 // is written as U+FFFD, so a save never fails and never writes invalid JSON); enums as their
 // integer; std::vector as an array; std::map<std::string, T> as an object; Vec2/Vec3/Vec4 as
 // [x,y(,z(,w))]; Quat as [x,y,z,w]; Color as [r,g,b,a] (exact; content may also write it
-// "#rrggbb" or "#rrggbbaa").
+// "#rrggbb" or "#rrggbbaa"); std::optional as its value or null; a nlohmann::json field as
+// the raw JSON it holds.
 //
 // Decoding (FromJson) reads "over in place": a key present in the text sets its field, an
 // absent key keeps the field's value, a present list or map replaces the old one whole (its
@@ -29,6 +30,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,6 +88,12 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {
     using Element = T;
 };
 template <class T>
@@ -168,6 +176,11 @@ void Write(std::string& out, const T& v) {
             AppendFloat(out, parts[i]);
         }
         out += ']';
+    } else if constexpr (std::is_same_v<T, Json>) {
+        out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    } else if constexpr (IsOptional<T>::value) {
+        if (v) Write(out, *v);
+        else out += "null";
     } else if constexpr (IsVector<T>::value) {
         out += '[';
         bool first = true;
@@ -334,6 +347,23 @@ bool Read(const Json& j, T& field, DecodeContext& ctx) {
         if (!ReadColor(j, c, ctx)) return false;
         if constexpr (Apply) field = c;
         return true;
+    } else if constexpr (std::is_same_v<T, Json>) {
+        // Raw JSON kept as written (data a later reader interprets).
+        if constexpr (Apply) field = j;
+        return true;
+    } else if constexpr (IsOptional<T>::value) {
+        // null empties it; a value sets it.
+        if (j.is_null()) {
+            if constexpr (Apply) field.reset();
+            return true;
+        }
+        if constexpr (Apply) {
+            if (!field) field.emplace();
+            return Read<true>(j, *field, ctx);
+        } else {
+            typename IsOptional<T>::Element probe{};
+            return Read<false>(j, probe, ctx);
+        }
     } else if constexpr (IsVector<T>::value) {
         using E = typename IsVector<T>::Element;
         if (!j.is_array()) return ctx.Fail(std::string("expected a list, found ") + TypeName(j));

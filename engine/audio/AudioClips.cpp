@@ -75,6 +75,14 @@ bool AudioClips::LoadFile(const std::filesystem::path& file) {
             fail("no key");
             continue;
         }
+        std::string unknown;
+        for (auto it = entry.begin(); it != entry.end() && unknown.empty(); ++it)
+            if (it.key() != "key" && it.key() != "synth" && it.key() != "length" && !it.key().starts_with('_'))
+                unknown = it.key();
+        if (!unknown.empty()) {
+            fail("unknown field '" + unknown + "'");
+            continue;
+        }
         AudioClip clip;
         clip.key = key;
         if (entry.contains("synth")) {

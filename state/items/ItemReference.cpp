@@ -3,8 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/content/ContentFile.h"
 #include "engine/content/ContentRoot.h"
-#include "engine/content/Family.h"
 #include "engine/content/ContentTypes.h"
+#include "engine/content/Family.h"
 
 using ItemFamily = engine::content::Family<InventoryItem>;
 

@@ -8,8 +8,8 @@
 #include "state/data/GameEvent.h"
 #include "state/data/InventoryData.h"
 #include "state/data/OtherData.h"
-#include "state/data/UserData.h"
 #include "state/data/SaveRecords.h"
+#include "state/data/UserData.h"
 #include "state/startup/RecordText.h"
 #include "tests/state/StateFixture.h"
 

@@ -6,6 +6,7 @@
 
 #include "core/ui/MenuManager.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "state/hud/DayTimeUI.h"
 #include "state/interaction/InteractionManager.h"
 #include "state/npc/NPC.h"
@@ -50,6 +51,29 @@ TEST(WorldScene, TheWorldIsWiredToTheGameStateServices) {
     for (auto* d : rt.FindObjectsOfType<Door>()) plainDoors += dynamic_cast<PintuKost*>(d) == nullptr;
     EXPECT_GE(plainDoors, 1u);
     EXPECT_FALSE(g.f.h.LogContains("no clip")) << "every world sound is in the sound table";
+}
+
+TEST(WorldScene, WalkingUpToTheHouseOpensItsDoorAndLetsThePlayerIn) {
+    GameScene g;
+    auto* player = PlayerController::Main();
+    Door* front = nullptr;
+    for (auto* d : engine::Runtime::Current().FindObjectsOfType<Door>())
+        if (!dynamic_cast<PintuKost*>(d) && d->transform().parent() && d->transform().parent()->gameObject().name == "RumahPakKos")
+            front = d;
+    ASSERT_NE(front, nullptr);
+    std::vector<bool> states;
+    front->OnStateChanged.Add([&](bool open) { states.push_back(open); });
+    const engine::Vec3 door = front->transform().position();
+    // Outside, facing the door, then walk in.
+    player->Snap(door + engine::Vec3(0, 0.1f, 4.0f), engine::math::LookRotation(engine::Vec3(0, 0, -1)));
+    g.f.h.RunSeconds(0.5f);
+    engine::Input::Current().QueueKey(engine::Key::W, true);
+    g.f.h.RunSeconds(2.0f);
+    engine::Input::Current().QueueKey(engine::Key::W, false);
+    g.f.h.RunSeconds(0.2f);
+    ASSERT_FALSE(states.empty());
+    EXPECT_TRUE(states.front()) << "the door opened as the player walked up";
+    EXPECT_LT(player->transform().position().z, door.z - 1.0f) << "and the player is inside";
 }
 
 TEST(WorldScene, TheBedInTheHouseIsOfferedAndSleepsToTheNextDay) {

@@ -26,4 +26,17 @@ engine::Task<bool> Countdown(float durationMs, float* remaining, engine::Cancell
     co_return true;
 }
 
+engine::Task<bool> Countdown(float durationMs, float* remaining, engine::CancellationToken token) {
+    float local = durationMs;
+    float* left = remaining ? remaining : &local;
+    *left = durationMs;
+    float elapsed = 0.0f;
+    while (*left > 0.0f) {
+        co_await engine::NextFrame(token);
+        elapsed += engine::Time::deltaTime * 1000.0f;
+        *left = std::max(0.0f, durationMs - elapsed);
+    }
+    co_return true;
+}
+
 }  // namespace griya::npc

@@ -47,6 +47,7 @@ int DrawMilliseconds(engine::Vec2 range);
 // Counts `durationMs` down in `remaining` (milliseconds of scaled game time), after
 // `startWhen` holds when it is given. True when it ran out, false when cancelled.
 engine::Task<bool> Countdown(float durationMs, float* remaining, engine::CancellationToken token,
-                             std::function<bool()> startWhen = {});
+                             std::function<bool()> startWhen);
+engine::Task<bool> Countdown(float durationMs, float* remaining, engine::CancellationToken token);
 
 }  // namespace griya::npc

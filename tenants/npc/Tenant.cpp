@@ -446,7 +446,8 @@ void Tenant::RandomDurationRandomMovement(int msMin, int msMax) {
         const int d = engine::Random::Range(lo, hi);
         t->remaininTimeRandomPatrolIdleDiKamar = static_cast<float>(d);
         co_await engine::WaitUntil([t] { return t->udahSampaiDiKamarKos; }, idleToken);
-        if (!co_await Countdown(static_cast<float>(d), &t->remaininTimeRandomPatrolIdleDiKamar, token)) co_return false;
+        auto run = Countdown(static_cast<float>(d), &t->remaininTimeRandomPatrolIdleDiKamar, token);
+        if (!co_await run) co_return false;
         t->RandomMovementM(4.0f, 10);
         t->isAgentMove = true;
         const engine::Vec2 range = t->Durations().durationRandomPatrolIdleDiKamar;
@@ -487,7 +488,8 @@ void Tenant::RandomStateWhenIdleDepanKosan() {
         co_await engine::WaitUntil([t] { return t->HasReachedDestination(); }, token);
         t->RandomPickAnimasiDepanKosI();
         const int d = DrawMilliseconds(t->Durations().durationIdleDepanKos);
-        if (!co_await Countdown(static_cast<float>(d), &t->remaininTimeIdleDepanKos, token)) co_return false;
+        auto run = Countdown(static_cast<float>(d), &t->remaininTimeIdleDepanKos, token);
+        if (!co_await run) co_return false;
         t->ChangeStateToIdleDiRuanganKosan();
         co_return true;
     }(this, ctsStateDepanKamarKos.Restart(TimerLife()))
@@ -518,7 +520,8 @@ void Tenant::DelayNpcInsideWc() {
             t->RotateTo(t->wcNgantriManager->posisiMenghadap->rotation());
         co_await engine::WaitUntil([t] { return t->CheckNpcInsideWc(); }, token);
         const int d = DrawMilliseconds(t->Durations().durationDiDalamWc);
-        if (!co_await Countdown(static_cast<float>(d), &t->remaininTimeDiDalamWc, token)) co_return false;
+        auto run = Countdown(static_cast<float>(d), &t->remaininTimeDiDalamWc, token);
+        if (!co_await run) co_return false;
         t->ChangeStateToIdleDiRuanganKosan();
         co_return true;
     }(this, ctsDelayInsideWc.Restart(TimerLife()))
@@ -556,7 +559,8 @@ void Tenant::DelayNpcCapekNgantriWarung() {
     [](Tenant* t, CancellationToken token) -> Task<bool> {
         const int d = DrawMilliseconds(t->Durations().durationWarungTransaksi);
         t->totalTimeWarungTransaksi = static_cast<float>(d);
-        if (!co_await Countdown(static_cast<float>(d), &t->remaininTimeWarungTransaksi, token)) co_return false;
+        auto run = Countdown(static_cast<float>(d), &t->remaininTimeWarungTransaksi, token);
+        if (!co_await run) co_return false;
         t->KeluarAntrianWarung();
         if (t->tenantAnimations) t->tenantAnimations->AnimationEmptyLayer1();
         t->ChangeStateToIdleDiRuanganKosan();
@@ -588,7 +592,8 @@ void Tenant::DelayNpcMenungguPesananWarung() {
         if (t->tenantAnimations) t->tenantAnimations->AnimationBeliDiWarung();
         const int d = DrawMilliseconds(t->Durations().durationWarungTransaksi);
         t->totalTimeWarungTransaksi = static_cast<float>(d);
-        if (!co_await Countdown(static_cast<float>(d), &t->remaininTimeWarungTransaksi, token)) co_return false;
+        auto run = Countdown(static_cast<float>(d), &t->remaininTimeWarungTransaksi, token);
+        if (!co_await run) co_return false;
         t->ChangeStateToIdleDiRuanganKosan();
         co_return true;
     }(this, ctsDelayMenungguPesananWarung.Restart(TimerLife()))
@@ -697,7 +702,8 @@ void Tenant::DelayCapekNgantriLaundry() {
     [](Tenant* t, CancellationToken token) -> Task<bool> {
         const int d = DrawMilliseconds(t->Durations().durationlaundryTransaksi);
         t->totalTimeLaundryTransaksi = static_cast<float>(d);
-        if (!co_await Countdown(static_cast<float>(d), &t->remaininTimeLaundryTransaksi, token)) co_return false;
+        auto run = Countdown(static_cast<float>(d), &t->remaininTimeLaundryTransaksi, token);
+        if (!co_await run) co_return false;
         t->KeluarAntrianLaundry();
         t->ChangeStateToIdleDiRuanganKosan();
         co_return true;
@@ -721,7 +727,8 @@ void Tenant::DelayCapekLaundryCheckin() {
     [](Tenant* t, CancellationToken token) -> Task<bool> {
         const int d = DrawMilliseconds(t->Durations().durationlaundryTransaksi);
         t->totalTimeLaundryTransaksi = static_cast<float>(d);
-        if (!co_await Countdown(static_cast<float>(d), &t->remaininTimeLaundryTransaksi, token)) co_return false;
+        auto run = Countdown(static_cast<float>(d), &t->remaininTimeLaundryTransaksi, token);
+        if (!co_await run) co_return false;
         t->KeluarAntrianLaundry();
         t->ChangeStateToIdleDiRuanganKosan();
         co_return true;
@@ -753,7 +760,8 @@ void Tenant::DelayMencuciDiMesinCuci() {
         t->RandomPickLocomotion();
         const float ms = t->currentMesinCuci ? t->currentMesinCuci->currentDurasiMencuci() * 1000.0f : 0.0f;
         t->totalTimeMencuciSendiri = ms;
-        if (!co_await Countdown(ms, &t->remaininTimeMencuciSendiri, token)) co_return false;
+        auto run = Countdown(ms, &t->remaininTimeMencuciSendiri, token);
+        if (!co_await run) co_return false;
         t->SpawnKeranjangLaundryBersih();
         if (t->tenantAnimations) t->tenantAnimations->AnimationLocomotionLaundry();
         t->ResetPemakaianMesinCuci();

@@ -37,7 +37,8 @@ Task<bool> GiveUpAtCounter(Tenant* t, float ms, float* remaining, CancellationTo
                            const char* line) {
     std::function<bool()> start;
     if (afterArrival) start = [t] { return t->HasReachedDestination(); };
-    if (!co_await Countdown(ms, remaining, token, start)) co_return false;
+    auto run = Countdown(ms, remaining, token, start);
+    if (!co_await run) co_return false;
     t->ChangeStateToCapekNgantriPergi();
     t->Log(line);
     co_return true;
@@ -45,7 +46,8 @@ Task<bool> GiveUpAtCounter(Tenant* t, float ms, float* remaining, CancellationTo
 
 // Walks out after a short pause (rejected or evicted).
 Task<bool> WalkOutAfter(Tenant* t, int ms, CancellationToken token) {
-    if (!co_await Countdown(static_cast<float>(ms), nullptr, token)) co_return false;
+    auto run = Countdown(static_cast<float>(ms), nullptr, token);
+    if (!co_await run) co_return false;
     t->SetNpcDestionation(t->keluarDaerah.get());
     t->isAgentMove = true;
     t->Log("Di tolak sewa kos");
@@ -117,7 +119,8 @@ void TenantStateMenungguAcceptDiLoket::EnterState(Tenant& npc) {
             l->tenant = t;
             if (t->posLoketNgantriManager) t->LookAt(t->posLoketNgantriManager->transform().position());
         }
-        if (!co_await Countdown(ms, &t->remaininTimeNgantriLoket, token)) co_return false;
+        auto run = Countdown(ms, &t->remaininTimeNgantriLoket, token);
+        if (!co_await run) co_return false;
         t->ChangeStateToCapekNgantriPergi();
         t->Log("Menunggu di accept di loket");
         co_return true;

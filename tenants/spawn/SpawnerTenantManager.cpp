@@ -81,6 +81,7 @@ Tenant* SpawnerTenantManager::Make(engine::Transform* at) {
     auto& lib = engine::content::PrefabLibrary::Shared();
     engine::GameObject* go = engine::content::Instantiate(lib.Get(tenantTemplate), at->position(), at->rotation(),
                                                           TenantParent.get());
+    if (!go) return nullptr;
     go->SetActive(true);
     return go->GetComponent<Tenant>();
 }

@@ -14,6 +14,7 @@
 #include "engine/physics/Bounds.h"
 #include "site/data/RentData.h"
 #include "site/data/TenantData.h"
+#include "site/kost/IKostTenant.h"
 #include "state/npc/NPC.h"
 #include "tenants/fsm/FsmState.h"
 #include "tenants/fsm/NpcTimer.h"
@@ -48,7 +49,7 @@ struct LaundryKeranjang {
     }
 };
 
-class Tenant : public NPC {
+class Tenant : public NPC, public IKostTenant {
 public:
     // ---- designer fields ----
     int rentPriceExtraPercentage = 1;
@@ -208,8 +209,11 @@ public:
     void Init(const TenantData& data, std::shared_ptr<RentData> rent, TenantRoom* room);
     void InsertRefDiTerimaSewaKos(std::shared_ptr<RentData> rent, TenantRoom* room);
     // Leaves at the end of the rent, once per stay.
-    void ExitRent();
-    int ExtraRentPrice(int price) const;
+    void ExitRent() override;
+    int ExtraRentPrice(int price) const override;
+    const engine::Object& TenantObject() const override { return *this; }
+    const TenantData& RentTenantData() const override { return tenantData; }
+    bool IsTenantSpecial() const override { return rentData && rentData->IsTenantSpecial; }
     float GetCurrentRemainingTimeFromKost() const;
     void ToggleVisual(bool show);
 

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "core/audio/AudioManager.h"
+#include "core/core/Instance.h"
 #include "engine/base/GameObject.h"
+#include "world/player/PlayerController.h"
 #include "engine/content/ComponentRegistry.h"
 #include "tenants/counter/LoketMenu.h"
 #include "tenants/npc/Tenant.h"
@@ -137,4 +140,25 @@ int Loket::GetJumlahAntrian() const { return ngantriManager ? ngantriManager->Ju
 
 void Loket::UpdateUi() {
     if (loketMenu) loketMenu->UpdateUI();
+}
+
+void Loket::Interact() {
+    if (!player && Instance::Has<PlayerController>()) player = Instance::Get<PlayerController>();
+    if (!loketMenu && Instance::Has<LoketMenu>()) loketMenu = Instance::Get<LoketMenu>();
+    AudioManager::Play("Loket_Enter");
+    if (loketMenu) loketMenu->Show(this, [self = engine::Ref<Loket>(this)] {
+        if (self) self->Exit();
+    });
+    if (IndoorCamera) IndoorCamera->SetActive(true);
+    if (player) player->ToggleVisual(false);
+    AssignRefCurrentOpenLoketToMenu();
+}
+
+void Loket::Exit() {
+    if (IndoorCamera) IndoorCamera->SetActive(false);
+    if (player) player->ToggleVisual(true);
+}
+
+void Loket::AssignRefCurrentOpenLoketToMenu() {
+    if (loketMenu) loketMenu->currentLoket = this;
 }

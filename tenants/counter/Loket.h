@@ -11,6 +11,7 @@
 #include "engine/base/GameObject.h"
 #include "engine/base/Object.h"
 #include "site/data/LoketData.h"
+#include "state/interaction/IInteractable.h"
 
 namespace engine {
 class Transform;
@@ -21,8 +22,9 @@ class TenantRoom;
 class TenantPlot;
 class TenantNgantriManager;
 class LoketMenu;
+class PlayerController;
 
-class Loket : public engine::Behaviour {
+class Loket : public engine::Behaviour, public Wiskara::Interaction::IInteractable {
 public:
     bool isLoketTutup = false;
     engine::Ref<Tenant> tenant;
@@ -61,8 +63,12 @@ public:
 
     bool Unlocked() const { return gameObject().activeInHierarchy(); }
     bool Opened() const { return Unlocked() && Data && !Data->isClosed; }
-    bool Interactable() const { return Unlocked(); }
-    std::string InteractLabel() const { return "Loket"; }
+    bool Interactable() const override { return Unlocked(); }
+    std::string InteractLabel() const override { return "Loket"; }
+    void Interact() override;
+    void Exit();
+    void AssignRefCurrentOpenLoketToMenu();
+    engine::Ref<PlayerController> player;
 
     void ToggleBukaTutup(bool isClosed);
     void InitData(LoketData* data);

@@ -54,8 +54,18 @@ void BM_SixtyTenantsFrame(benchmark::State& state) {
         navSec += std::chrono::duration<double>(t2 - t1).count();
         ++frames;
     }
-    int alive = 0;
-    for (auto& t : ts) alive += t ? 1 : 0;
+    int alive = 0, counter = 0, room = 0, out = 0;
+    for (auto& t : ts) {
+        if (!t) continue;
+        ++alive;
+        const auto* st = t->CurrentState();
+        if (st == &t->stateAntriLoket || st == &t->stateMenungguAcceptDiLoket) ++counter;
+        else if (st == &t->stateIdleDiRuanganKosan || st == &t->stateDudukDiDepanPintuKos) ++room;
+        else ++out;
+    }
+    state.counters["at_counter"] = counter;
+    state.counters["at_room"] = room;
+    state.counters["on_outing"] = out;
     state.counters["tenants"] = alive;
     state.counters["tenant_ms"] = frames ? tenantSec * 1000.0 / static_cast<double>(frames) : 0.0;
     state.counters["nav_ms"] = frames ? navSec * 1000.0 / static_cast<double>(frames) : 0.0;

@@ -10,7 +10,9 @@
 #include "site/kavling/Kavling.h"
 #include "site/kavling/KavlingManager.h"
 #include "site/kost/KamarKost.h"
+#include "engine/base/Log.h"
 #include "tenants/counter/Loket.h"
+#include "tenants/counter/LoketSkinController.h"
 #include "tenants/npc/Tenant.h"
 #include "tenants/queue/TenantNgantriManager.h"
 #include "tenants/shared/TenantRegistries.h"
@@ -115,7 +117,40 @@ void SiteTenantLink::Awake() {
     };
 }
 
-void SiteTenantLink::Start() { LinkAll(); }
+void SiteTenantLink::Start() {
+    LinkAll();
+    [](SiteTenantLink* self, engine::CancellationToken token) -> engine::Task<bool> {
+        co_await engine::WaitUntil([self] { return self->manager_ && self->manager_->Data; }, token);
+        self->BindCounters();
+        co_return true;
+    }(this, destroyCancellationToken())
+        .Forget();
+}
+
+void SiteTenantLink::BindCounters() {
+    KavlingData* data = manager_ ? manager_->Data : nullptr;
+    if (!data) return;
+    auto counters = engine::Runtime::Current().FindObjectsOfType<Loket>();
+    engine::Ref<KavlingManager> manager = manager_;
+    for (size_t i = 0; i < counters.size() && i < data->Loket.size(); ++i) {
+        Loket* l = counters[i];
+        try {
+            l->InitData(&data->Loket[i]);
+            if (auto* skins = l->GetComponent<LoketSkinController>()) {
+                skins->Data = &data->Loket[i];
+                if (auto* skin = engine::content::Asset<LoketSkin>(data->Loket[i].SkinKey).get()) skins->ChangeSkin(skin);
+                skins->OnSkinChanged.Add(this, [manager] {
+                    if (manager) manager->Save();
+                });
+            }
+            l->OnOpenStateChanged.Add(this, [manager] {
+                if (manager) manager->Save();
+            });
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("Error Handling ") + e.what());
+        }
+    }
+}
 
 void SiteTenantLink::LinkAll() {
     if (!manager_ && Instance::Has<KavlingManager>()) manager_ = Instance::Get<KavlingManager>();

@@ -69,5 +69,7 @@ public:
 
 private:
     void LinkAll();
+    // Counter i shows and keeps counter record i of the site record.
+    void BindCounters();
     engine::Ref<KavlingManager> manager_;
 };

@@ -6,7 +6,9 @@
 //
 // Three forms: a countdown (a drawn number of milliseconds counted down per frame in a
 // remaining-time field, optionally after a condition), a delay (one wait), and a condition.
-// A run that is cancelled ends quietly and does not act.
+// A run that is cancelled ends quietly and does not act. Await a countdown held in a local
+// (`auto run = Countdown(...); if (!co_await run) ...`): the compiler we build with loses
+// track of a temporary task awaited inside a condition.
 #include <functional>
 
 #include "engine/base/Math.h"

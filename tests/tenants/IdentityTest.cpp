@@ -6,6 +6,7 @@
 #include "engine/data/Json.h"
 #include "tenants/npc/TenantAnimations.h"
 #include "tenants/npc/TenantRandomizer.h"
+#include "tenants/npc/TenantSpecial.h"
 #include "tenants/spawn/SpawnerTenantManager.h"
 #include "tests/tenants/TenantFixture.h"
 
@@ -195,6 +196,29 @@ TEST_F(SpawnerTest, SlowRangeWhileTheLineIsAsLongAsTheFreeRooms) {
     f.counterLine->AddAgentToList(f.MakeTenant({3, 0, -25})->agent.get());
     spawner->CalculateSpawnRate();
     EXPECT_EQ(spawner->currentRateSpawnNpc, spawner->slowRateSpawn);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Identity, SpecialTenantStaysLongerFromTheSpawnerOnlyAndPaysItsShare) {
+    Harness h;
+    TenantFixture f(h);
+    struct Case { const char* what; bool inRoom; float expect; };
+    for (const Case& c : {Case{"from the spawner: 10 % longer", false, 1.1f}, Case{"re-made in its room: saved stay", true, 1.0f}}) {
+        Tenant* t = f.MakeTenant({0, 0, -5});
+        auto* nameGo = engine::Runtime::Current().CreateGameObject("Nama", &t->transform());
+        nameGo->AddComponent<TenantSpecialName>().tenantName = "Pak Haji";
+        t->rentData->TotalRentTime = 1.0f;
+        if (c.inRoom) t->InsertRefDiTerimaSewaKos(t->rentData, f.rooms[0]);
+        t->gameObject().AddComponent<TenantSpecial>();
+        f.Run(1.1f);
+        EXPECT_NEAR(t->rentData->TotalRentTime, c.expect, 1e-5f) << c.what;
+        EXPECT_EQ(t->ExtraRentPrice(1000), 1100) << c.what;
+        EXPECT_EQ(t->tenantData.Name, "Pak Haji") << c.what;
+        EXPECT_TRUE(t->rentData->IsTenantSpecial) << c.what;
+    }
 }
 
 }  // namespace

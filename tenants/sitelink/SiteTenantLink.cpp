@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/PrefabLibrary.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "site/kavling/Kavling.h"
 #include "site/kavling/KavlingManager.h"
@@ -118,6 +119,8 @@ void SiteTenantLink::Awake() {
 }
 
 void SiteTenantLink::Start() {
+    // Tenants walk the site: a scene loaded before anything asked for navigation has none yet.
+    if (!engine::NavWorld::Current().HasNavMesh()) engine::NavWorld::Current().Bake();
     LinkAll();
     [](SiteTenantLink* self, engine::CancellationToken token) -> engine::Task<bool> {
         co_await engine::WaitUntil([self] { return self->manager_ && self->manager_->Data; }, token);

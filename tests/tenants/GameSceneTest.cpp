@@ -19,7 +19,8 @@ const std::string kPanel = "Canvas/LoketMenu/Panel/";
 
 TEST(TenantsInTheGame, TenantQueuesAndIsAcceptedFromTheCounterMenu) {
     GameScene g;
-    ASSERT_TRUE(engine::NavWorld::Current().Bake()) << "the scene load bakes; a scene built in code does it here";
+    g.f.h.Step(1);
+    ASSERT_TRUE(engine::NavWorld::Current().HasNavMesh()) << "the tenants' walkway is baked";
     auto& rt = engine::Runtime::Current();
     Loket* loket = rt.FindObjectOfType<Loket>();
     ASSERT_NE(loket, nullptr);

@@ -158,8 +158,8 @@ void Tenant::GenerateRentData() {
 
 void Tenant::TakeRoomPlaces(TenantRoom* room) {
     rentRoom = room;
-    rentData->Kost = nullptr;  // the site links its own record; the tenant keeps the room itself
     if (!room) return;
+    rentData->Kost = room->SiteRoom();
     hasInnerArea = room->InnerArea(batasAreaDalamKos);
     TenantPlot* plot = room->Kavling();
     warungNgantriManager = plot ? plot->Warung() : nullptr;

@@ -13,6 +13,7 @@
 namespace engine {
 class Transform;
 }
+class KamarKost;
 class Tenant;
 class TenantNgantriManager;
 class TenantPlot;
@@ -39,6 +40,8 @@ public:
     virtual float GetRentTimeRemaining() const = 0;
     // Starts the rent for the party (lead first) for `totalRentTime` game days.
     virtual void StartRent(const std::vector<engine::Ref<Tenant>>& tenants, float totalRentTime) = 0;
+    // The site's own room behind this view, when there is one (a rent record links to it).
+    virtual KamarKost* SiteRoom() const { return nullptr; }
 };
 
 // A food stall as its tenants see it; sits on the object of the stall's queue line.

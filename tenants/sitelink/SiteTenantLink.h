@@ -35,6 +35,7 @@ public:
     bool IsWaterLeaking() const override;
     float GetRentTimeRemaining() const override;
     void StartRent(const std::vector<engine::Ref<Tenant>>& tenants, float totalRentTime) override;
+    KamarKost* SiteRoom() const override { return kost.get(); }
 };
 
 // A plot of the site as tenants see it.

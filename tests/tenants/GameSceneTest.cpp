@@ -6,6 +6,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/ui/Button.h"
 #include "site/kost/KamarKost.h"
+#include "state/currency/Money.h"
 #include "tenants/counter/Loket.h"
 #include "tenants/counter/LoketMenu.h"
 #include "tenants/npc/Tenant.h"
@@ -44,16 +45,35 @@ TEST(TenantsInTheGame, TenantQueuesAndIsAcceptedFromTheCounterMenu) {
     EXPECT_EQ(menu->BoundButtonCount(), 4u);
     ASSERT_TRUE(engine::ui::ClickPath(kPanel + "Terima"));
     g.f.h.Step(1);
+    KamarKost* room = nullptr;
     int rented = 0;
-    for (auto* k : rt.FindObjectsOfType<KamarKost>()) rented += k->Occupied ? 1 : 0;
-    EXPECT_EQ(rented, 1);
+    for (auto* k : rt.FindObjectsOfType<KamarKost>())
+        if (k->Occupied) {
+            ++rented;
+            room = k;
+        }
+    ASSERT_EQ(rented, 1);
     EXPECT_TRUE(t->CurrentState() == &t->stateIdleDiRuanganKosan);
+    ASSERT_TRUE(room->Rent && room->Rent->Tenants.size() >= 1u);
+    EXPECT_EQ(room->Rent->Tenants[0].Name, t->tenantData.Name);
     ASSERT_TRUE(engine::ui::ClickPath(kPanel + "Close"));
     EXPECT_FALSE(menu->Active);
     EXPECT_EQ(menu->BoundButtonCount(), 0u);
     loket->Interact();
     EXPECT_EQ(menu->BoundButtonCount(), 4u) << "one binding per button after reopening";
     menu->Close();
+
+    // The tenant lives in the room until the stay is over, then the room pays and he leaves.
+    engine::Ref<Tenant> resident(t);
+    g.f.h.RunSeconds(1.0f, 0.05f);  // the shortest stay is two game hours, 5 s here
+    EXPECT_TRUE(resident && resident->rentRoom) << "still living there";
+    const int64_t before = Money::Main().Balance();
+    ASSERT_TRUE(room->Rent);
+    const int price = room->Rent->RentPrice;
+    room->CountRent(1e9f);
+    EXPECT_EQ(Money::Main().Balance(), before + price);
+    EXPECT_TRUE(resident->CurrentState() == &resident->stateKeluarSelesaiSewaKos);
+    ASSERT_TRUE(g.f.h.RunUntilGameTime([&] { return !resident; }, 21.0f, 0.05f)) << "gone after leaving";
 }
 
 }  // namespace

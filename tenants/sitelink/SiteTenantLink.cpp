@@ -130,6 +130,11 @@ void SiteTenantLink::Start() {
         .Forget();
 }
 
+void SiteTenantLink::OnDestroy() {
+    // The rooms of a later scene without tenants keep their rents without tenant objects.
+    KamarKost::SpawnSavedTenant = nullptr;
+}
+
 void SiteTenantLink::BindCounters() {
     KavlingData* data = manager_ ? manager_->Data : nullptr;
     if (!data) return;

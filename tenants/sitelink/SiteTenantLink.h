@@ -62,6 +62,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     std::vector<TenantPlot*> Kavlings() const override;
 
     // The tenant view of a room / plot (made on first use).

@@ -54,6 +54,11 @@ void Loket::Initialize() {
     GetKost();
 }
 
+void Loket::ToggleNPCWorking(bool working) {
+    if (Data) Data->IsNPCWorking = working;
+    OnNPCWorkingStateChanged.Invoke();
+}
+
 void Loket::FindAllAvailableKosts() {
     listKamarKostKosong.clear();
     for (const auto& plot : listKavling) {

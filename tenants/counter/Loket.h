@@ -76,6 +76,9 @@ public:
     void Initialize();
     void RefreshKamarListData() { Initialize(); }
 
+    // Sets the counter keeper working or resting (kept in the record with the next save).
+    void ToggleNPCWorking(bool working);
+
     void FindAllAvailableKosts();
     TenantRoom* GetKost();
     void GetNextKamarKost();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/core/InGameCurrencyExtension.h"
+#include "core/core/Instance.h"
 #include "core/ui/PopupMenuType.h"
 #include "engine/base/Log.h"
 #include "engine/content/ComponentRegistry.h"
@@ -39,6 +40,13 @@ engine::GameObject* Child(engine::GameObject& go, int i) {
 
 void PasarManagerApp::Awake() {
     if (!Rezar.get()) Rezar = engine::Ref<PasarBuilding>(GetComponent<PasarBuilding>());
+}
+
+void PasarManagerApp::Start() {
+    // The app and the building may live in different documents; they find each other here.
+    if (!Rezar.get() && Instance::Has<PasarBuilding>()) Rezar = engine::Ref<PasarBuilding>(Instance::Get<PasarBuilding>());
+    if (auto* b = Rezar.get(); b && !b->App.get()) b->App = engine::Ref<PasarManagerApp>(this);
+    OnEnable();
 }
 
 void PasarManagerApp::OnEnable() {

@@ -139,6 +139,7 @@ public:
     std::function<void()> onAssignKiosCancelled;
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

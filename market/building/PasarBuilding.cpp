@@ -29,7 +29,7 @@ void PasarBuilding::Awake() {
     Instance::Set(this);
     Data = Instance::Has<PasarData>() ? Instance::Get<PasarData>() : nullptr;
     if (!Data) {
-        engine::Log::Error("PasarBuilding: no market record is filed");
+        engine::Log::Warning("PasarBuilding: no market record is filed; the market stays empty");
         return;
     }
     for (const auto& ref : KiosReferences) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/core/InGameCurrencyExtension.h"
+#include "core/core/Instance.h"
 #include "engine/base/Log.h"
 #include "engine/content/ComponentRegistry.h"
 #include "market/building/PasarBuilding.h"
@@ -78,6 +79,12 @@ void SetText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
     if (auto* text = t.get()) text->SetText(s);
 }
 }  // namespace
+
+void ParkingManagerApp::Start() {
+    if (!ParkingArea.get() && Instance::Has<PasarBuilding>())
+        if (auto* b = Instance::Get<PasarBuilding>()) ParkingArea = b->ParkingArea;
+    OnEnable();
+}
 
 void ParkingManagerApp::OnEnable() {
     auto* area = ParkingArea.get();

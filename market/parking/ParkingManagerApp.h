@@ -37,6 +37,7 @@ public:
         v("UpgradeButton", UpgradeButton);
     }
 
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnAppOpen() override { RefreshUI(); }

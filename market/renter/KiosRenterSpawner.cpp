@@ -38,11 +38,14 @@ KiosTier KiosRenterSpawner::DrawTier(float t, float r) {
     for (float x : w) total += x;
     const double target = total * r;
     double sum = 0.0;
+    size_t lastWeighted = 0;
     for (size_t i = 0; i < w.size(); ++i) {
         sum += w[i];
+        if (w[i] > 0.0f) lastWeighted = i;
         if (sum > target) return static_cast<KiosTier>(i);
     }
-    return KiosTier::Tier5;
+    // r = 1 walks past every tier; a tier without weight never comes.
+    return static_cast<KiosTier>(lastWeighted);
 }
 
 int KiosRenterSpawner::LowPrice(KiosTier tier) {

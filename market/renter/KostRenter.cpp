@@ -33,16 +33,23 @@ void KostRenter::WalkToDestination(engine::Transform* point) {
     if (!agent.get()) agent = engine::Ref<engine::NavMeshAgent>(GetComponent<engine::NavMeshAgent>());
     if (!Anim.get()) Anim = engine::Ref<engine::Animator>(GetComponent<engine::Animator>());
     TargetWaitPoint = engine::Ref<engine::Transform>(point);
-    if (auto* a = agent.get(); a && point) a->SetDestination(point->position());
+    if (!point) return;
+    auto* a = agent.get();
+    // Off the navigation mesh (or without an agent) the renter steps straight to the point.
+    if (!a || !a->SetDestination(point->position())) {
+        if (a) a->Warp(point->position());
+        transform().SetPosition(point->position());
+        walkedDirectly_ = true;
+    }
 }
 
 void KostRenter::Update() {
     const float dt = engine::Time::deltaTime;
     if (AgentCooldown >= 0.0f) AgentCooldown -= dt;
     auto* a = agent.get();
-    if (a && a->enabled()) {
-        const bool arrived = AgentCooldown <= 0.0f && TargetWaitPoint.get() && !a->pathPending() &&
-                             a->remainingDistance() <= a->stoppingDistance;
+    if ((a && a->enabled()) || walkedDirectly_) {
+        const bool arrived = AgentCooldown <= 0.0f && TargetWaitPoint.get() &&
+                             (walkedDirectly_ || (!a->pathPending() && a->remainingDistance() <= a->stoppingDistance));
         if (arrived != Arrived || !initialized) {
             initialized = true;
             if (arrived) {
@@ -70,9 +77,10 @@ void KostRenter::Update() {
 
 void KostRenter::Leave() {
     Leaving = true;
+    Arrived = false;
+    initialized = false;
     WalkToDestination(SpawnPoint.get());
-    // Without a navigation agent there is no walk to wait for.
-    if (!agent.get()) engine::Destroy(&gameObject());
+    if (!SpawnPoint.get()) engine::Destroy(&gameObject());
 }
 
 void KostRenter::Interact() {

@@ -96,4 +96,5 @@ public:
 
 private:
     void StartRent();
+    bool walkedDirectly_ = false;
 };

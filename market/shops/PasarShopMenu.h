@@ -18,7 +18,7 @@
 #include "state/items/VisualItem.h"
 
 struct PasarDecorationMarketItems {
-    static constexpr const char* kContentPath = "market/shops/decoration";
+    static constexpr const char* kContentPath = "market/shops/decoration.json";
     std::string key;
     std::vector<engine::content::Asset<PasarSkin>> PasarSkins;
     std::vector<engine::content::Asset<::PasarLogo>> PasarLogo;
@@ -40,7 +40,7 @@ struct PasarDecorationMarketItems {
 };
 
 struct PasarSideIncomeObjectMarketItems {
-    static constexpr const char* kContentPath = "market/shops/side_income";
+    static constexpr const char* kContentPath = "market/shops/side_income.json";
     std::string key;
     std::vector<engine::content::Asset<SideIncomeItem>> PasarSideIncomeObject;
     template <class V>

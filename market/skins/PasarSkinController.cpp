@@ -154,6 +154,12 @@ const InventoryItem* PasarSkinController::FindSkin(const std::string& key, const
     return item;
 }
 
+bool PasarSkinController::IsUnknownKey(const std::string& key) {
+    if (key.empty()) return false;
+    if (auto* inv = Inventory::Main()) return inv->Find(key) == nullptr;
+    return FindItemDefinition(key) == nullptr;
+}
+
 void PasarSkinController::Start() {
     if (auto* b = GetComponent<PasarBuilding>()) Rezar = engine::Ref<PasarBuilding>(b);
     auto* b = Rezar.get();
@@ -283,10 +289,16 @@ void PasarSkinController::OnFloorSkinChanged(int floorIdx) {
     PasarFloorData* floor = b->FloorData(floorIdx);
     if (!floor || floorIdx < 0 || floorIdx >= static_cast<int>(FloorSkins.size())) return;
     const auto& F = FloorSkins[static_cast<size_t>(floorIdx)];
-    floor->WallpaperSkin = KeyOf(F.CurrentWallpaperSkin);
-    floor->CarpetSkin = KeyOf(F.CurrentCarpetSkin);
-    floor->PillarSkin = KeyOf(F.CurrentPillarSkin);
-    floor->EscallatorSkin = KeyOf(F.CurrentEscallatorSkin);
-    floor->HangingDecorationSkin = KeyOf(F.CurrentHangingDecorationSkin);
+    // A stored key the item table lacks reads as none but is kept, so an item that comes
+    // back in a later catalogue finds its place again.
+    auto write = [](std::string& stored, const InventoryItem* current) {
+        if (current) stored = current->Key;
+        else if (!IsUnknownKey(stored)) stored.clear();
+    };
+    write(floor->WallpaperSkin, F.CurrentWallpaperSkin);
+    write(floor->CarpetSkin, F.CurrentCarpetSkin);
+    write(floor->PillarSkin, F.CurrentPillarSkin);
+    write(floor->EscallatorSkin, F.CurrentEscallatorSkin);
+    write(floor->HangingDecorationSkin, F.CurrentHangingDecorationSkin);
     b->Save();
 }

@@ -111,5 +111,6 @@ public:
         return dynamic_cast<const T*>(FindSkin(key, T().TypeName()));
     }
     static const InventoryItem* FindSkin(const std::string& key, const char* kind);
+    static bool IsUnknownKey(const std::string& key);
     static std::string KeyOf(const InventoryItem* item) { return item ? item->Key : std::string{}; }
 };

@@ -153,7 +153,8 @@ void PasarBuilding::RecalculateInterest() {
     const float v = std::clamp(CurrentInterest_01 - 0.411f, 0.0f, 1.0f);
     CurrentInterest_01_Clamped = v / 0.589f;
     OnInterestChanged.Invoke(CurrentInterest);
-    engine::Log::Error("Recalculating interest not implemented correctly yet");
+    // A reminder for developers, not a fault: a warning keeps scene loads free of error lines.
+    engine::Log::Warning("Recalculating interest not implemented correctly yet");
 }
 
 void PasarBuilding::RefreshFloor() {

@@ -143,6 +143,7 @@ void PasarBuilding::RecalculateInterest() {
     int interest = 50 * Data->UnlockedFloors;
     for (const auto& floor : Data->Floors)
         for (const auto& entry : floor.Kios) {
+            if (!SceneKios(floor.FloorID, entry.RoomID)) continue;  // not in the scene: kept, not counted
             if (entry.AssignedKiosKey.empty()) interest += 2;
             else if (const KiosInfo* info = FindKiosInfo(entry.AssignedKiosKey)) interest += info->Interest;
         }

@@ -105,6 +105,7 @@ TEST(MarketBuilding, SavedNumbersAndKeysTheSceneLacksAreSkippedAndKept) {
     EXPECT_TRUE(m.f.h.LogContains("brand \"Brand_Hilang\" is not in the brand table"));
     EXPECT_TRUE(m.K(0, 0).Unlocked());
     EXPECT_FALSE(m.K(0, 0).Occupied()) << "an unknown brand reads as none";
+    EXPECT_EQ(m.building->CurrentInterest, 50 + 2) << "only the kiosk the scene has and knows counts";
     m.building->Save();
     EXPECT_EQ(m.data->Floors.size(), 2u) << "kept in the record";
     EXPECT_EQ(m.data->Floors[0].Kios[0].AssignedKiosKey, "Brand_Hilang");
@@ -123,6 +124,27 @@ TEST(MarketBuilding, AssignedFlagWaitsForTheNextRecomputation) {
     EXPECT_TRUE(m.building->AbleToAssignNewKios()) << "kiosk 1 is still free and clean";
     m.building->UnlockKios(0, 2, true);
     EXPECT_FALSE(m.building->HasAnyKiosAssigned);
+}
+
+TEST(MarketBuilding, UnlockFloorAddsTheFloorAndRaisesTheRoof) {
+    MarketFixture m;
+    m.building->UnlockFloor(1, true);
+    ASSERT_EQ(m.data->Floors.size(), 2u);
+    EXPECT_EQ(m.data->Floors[1].FloorID, 1);
+    EXPECT_EQ(m.data->Floors[1].WallpaperSkin, "Wallpaper_Default");
+    EXPECT_EQ(m.data->UnlockedFloors, 2);
+    EXPECT_EQ(m.building->UnlockedFloor, 2);
+    EXPECT_EQ(m.building->CurrentInterest, 104);
+    EXPECT_TRUE(m.pasarObject->transform().Find("Floor_2")->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(m.pasarObject->transform().Find("Roof")->localPosition().y, m.building->FloorInfos[1].RoofYPosition);
+    EXPECT_EQ(Solvane::Data::GameEvent::Get("UpgradePasarLantai"), 1);
+    m.building->UnlockFloor(1, true);
+    EXPECT_EQ(Solvane::Data::GameEvent::Get("UpgradePasarLantai"), 1) << "an opened floor is not added twice";
+    // The app's own floor button only announces further floors.
+    m.app->TryUpgradePasar();
+    EXPECT_EQ(m.LastTitle(), "Versi Beta");
+    EXPECT_EQ(m.LastText(), "Lantai 2 akan segera hadir di versi yang akan datang");
+    EXPECT_EQ(m.data->Floors.size(), 2u);
 }
 
 TEST(MarketBuilding, SavesTheRecordEverySecond) {

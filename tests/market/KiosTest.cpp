@@ -126,6 +126,24 @@ TEST_F(KiosTest, SellTaxIsRoundedUpInSinglePrecision) {
     }
 }
 
+TEST(KiosRubbish, SavedPiecesWithoutATemplateAreKeptButNotShown) {
+    MarketFixture m([](PasarData& d) {
+        PasarKiosTrashData known, lost;
+        known.TrashKey = "Trash_Type_2";
+        known.LocalPosition = {0.5f, 0.0f, -0.25f};
+        known.LocalRotation = {0.0f, 90.0f, 0.0f};
+        lost.TrashKey = "Trash_Hilang";
+        d.Floors[0].Kios[0].Trashes = {known, lost};
+    });
+    auto& kios = m.K(0, 0);
+    ASSERT_EQ(kios.Trashes.size(), 1u);
+    EXPECT_EQ(kios.Trashes[0]->Key, "Trash_Type_2");
+    EXPECT_NEAR(kios.Trashes[0]->transform().localEulerAngles().y, 90.0f, 0.01f);
+    EXPECT_EQ(m.data->Floors[0].Kios[0].Trashes.size(), 2u);
+    EXPECT_FALSE(kios.ForRentMarker()->activeSelf());
+    EXPECT_TRUE(m.building->HasAnyDirtyKios());
+}
+
 TEST_F(KiosTest, LockedKiosIgnoresRentAndSales) {
     auto& locked = m.K(0, 4);
     locked.EndRent();

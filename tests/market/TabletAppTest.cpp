@@ -38,6 +38,11 @@ TEST(TabletShell, LockedAppKeepsTheTabletOpenAndOpenAlwaysLandsHome) {
     }
     rt.EndBatch();
     EXPECT_EQ(Instance::Get<Tablet>(), &tablet);
+    engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
+    auto* layout = engine::NewGameObject("Layout", &home->transform());
+    tablet.HomeLayout = engine::Ref<engine::Transform>(&layout->transform());
+    tablet.AppShortcutTemplate = engine::content::Prefab::Find("TabletShortcut");
+    apps[0]->AppName = "Pasar";
     tablet.OpenApp(apps[0]);
     EXPECT_EQ(log, "") << "not while the tablet is closed";
     tablet.Open();
@@ -57,6 +62,15 @@ TEST(TabletShell, LockedAppKeepsTheTabletOpenAndOpenAlwaysLandsHome) {
     tablet.Open();  // the lock does not hold against Open, which lands home
     EXPECT_EQ(log, "+A-A+B-B");
     EXPECT_TRUE(home->activeSelf());
+    tablet.OpenHome();
+    tablet.OpenHome();
+    h.Step(1);
+    ASSERT_EQ(layout->transform().childCount(), 2) << "one shortcut per app, old ones gone";
+    EXPECT_EQ(layout->transform().GetChild(0)->GetChild(1)->gameObject().GetComponent<engine::ui::Text>()->text, "Pasar");
+    layout->transform().GetChild(1)->gameObject().GetComponent<engine::ui::Button>()->onClick.Invoke();
+    EXPECT_EQ(tablet.CurrentApp.get(), apps[1]) << "a shortcut opens its app";
+    tablet.CloseApp(apps[1]);
+    log.resize(std::string("+A-A+B-B").size());
     apps[1]->Locked = false;
     tablet.OpenApp(apps[0]);
     tablet.Close();
@@ -208,6 +222,24 @@ TEST_F(AppTest, KioskPanelShowsTheRentAndReturnsWhenItEnds) {
     m.K(0, 0).EndRent();
     EXPECT_EQ(m.app->currentRoom, -1) << "back to the floor panel";
     EXPECT_EQ(m.app->CurrentOpenedKios.get(), nullptr);
+}
+
+TEST_F(AppTest, FloorButtonsOnlyReachOpenedFloors) {
+    auto button = [](const char* name) {
+        return engine::Ref<engine::ui::Button>(&engine::NewGameObject(name)->AddComponent<engine::ui::Button>());
+    };
+    m.app->FloorPanel_UpperFloorBtn = button("Up");
+    m.app->FloorPanel_LowerFloorBtn = button("Down");
+    m.app->OpenFloorPanel(0);
+    EXPECT_FALSE(m.app->FloorPanel_UpperFloorBtn->interactable) << "only floor 1 is open";
+    EXPECT_FALSE(m.app->FloorPanel_LowerFloorBtn->interactable);
+    m.building->UnlockFloor(1, true);
+    m.app->OpenFloorPanel(0);
+    EXPECT_TRUE(m.app->FloorPanel_UpperFloorBtn->interactable);
+    m.app->UpperFloor();
+    EXPECT_EQ(m.app->currentFloor, 1);
+    EXPECT_FALSE(m.app->FloorPanel_UpperFloorBtn->interactable);
+    EXPECT_TRUE(m.app->FloorPanel_LowerFloorBtn->interactable);
 }
 
 TEST_F(AppTest, EarlyEndAsksTwiceAndPaysNothing) {

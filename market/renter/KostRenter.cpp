@@ -94,8 +94,14 @@ void KostRenter::ShowDialogue(const std::string& key, bool cancelledHandler) {
     RotateToPlayer();
     if (!Instance::Has<DialogueManager>()) return;
     auto* dm = Instance::Get<DialogueManager>();
-    auto conversation = dm ? Conversation::Load(engine::content::ContentRoot().string(), key) : nullptr;
-    if (!conversation) return;
+    if (!dm) return;
+    auto conversation = Conversation::Load(engine::content::ContentRoot().string(), key);
+    if (!conversation) {
+        // Nothing to read: the renter goes on waiting instead of standing in a talk for ever.
+        engine::Log::Error("KostRenter: conversation \"" + key + "\" could not be shown");
+        ShowingDialogue = false;
+        return;
+    }
     auto handle = dm->Show(this, conversation);
     if (!handle) return;
     engine::Ref<KostRenter> self(this);

@@ -2,6 +2,10 @@
 // no-room path and a placement after the renter has gone.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "core/dialogue/Conversation.h"
+#include "core/dialogue/TalkerMarkup.h"
 #include "state/data/GameEvent.h"
 #include "tests/market/MarketFixture.h"
 
@@ -56,6 +60,32 @@ struct RenterTest : ::testing::Test {
     }
     MarketFixture m;
 };
+
+TEST_F(RenterTest, TheTwelveConversationsLoadAndEmitTheRentersActions) {
+    auto& r = NewRenter();
+    const std::vector<std::string> keys{r.InitialDialogue, r.InitialDialogue_NoRoomAvailable, r.NegoDialogue,
+        r.NegoTwiceDialogue, r.NegoTwiceDeclinedCancelledDialogue, r.NegoTwiceDeclinedSuccessDialogue,
+        r.NegoTwiceIncreasedPriceDialogue, r.NegoTwiceSamePriceDialogue, r.NegoTwiceStillTooMuchDialogue,
+        r.NegoTwiceSuccessDialogue, r.CancelledDialogue, r.NegoSuccessDialogue};
+    const std::set<std::string> known{"NEGO", "NEGO_TWICE", "NEGO_TWICE_DECLINED", "START_RENT", "CANCEL", "CANCEL_NOROOM"};
+    std::set<std::string> used;
+    for (const auto& key : keys) {
+        auto c = Solvane::Gameplay::Dialogue::Conversation::Load(engine::content::ContentRoot().string(), key);
+        ASSERT_NE(c, nullptr) << key;
+        for (const auto& d : c->Dialogues) {
+            if (!d.EndAction.empty()) {
+                EXPECT_TRUE(known.count(d.EndAction)) << key << ": " << d.EndAction;
+                used.insert(d.EndAction);
+            }
+            for (const auto& span : Solvane::Gameplay::Dialogue::TalkerMarkup::FindTextTags(d.Text)) {
+                const std::string tag = span.group;
+                EXPECT_TRUE(tag == "rent_duration" || tag == "pronouns" || tag == "rent_price" || tag == "rent_old_price")
+                    << key << " uses <" << tag << ">";
+            }
+        }
+    }
+    EXPECT_EQ(used, known) << "every action has a conversation that emits it";
+}
 
 TEST_F(RenterTest, SpawnerFillsFreeWaitPointsOnlyAndFollowsInterest) {
     auto& sp = m.Spawner();

@@ -13,6 +13,7 @@
 #include "market/skins/PasarSkinController.h"
 #include "market/ui/MarketPopup.h"
 #include "state/currency/Money.h"
+#include "world/clock/DayNightSystem.h"
 
 GRIYA_COMPONENT(PasarBuilding);
 
@@ -25,7 +26,20 @@ int PasarBuilding::KiosPrice(int openedKios) {
     return static_cast<int>(std::ceil(50000.0f + 379950000.0f * eased));
 }
 
+bool PasarBuilding::HasWorldClock() const {
+    if (WorldHourlySpeed) return true;
+    if (!Clock.get()) Clock = engine::Ref<DayNightSystem>(DayNightSystem::Main());
+    return Clock.get() != nullptr || HourlySpeedWithoutClock > 0.0f;
+}
+
+float PasarBuilding::HourlySpeed() const {
+    if (WorldHourlySpeed) return WorldHourlySpeed();
+    if (auto* clock = Clock.get()) return clock->HourlySpeed();
+    return HourlySpeedWithoutClock;
+}
+
 void PasarBuilding::Awake() {
+    Clock = engine::Ref<DayNightSystem>(DayNightSystem::Main());
     Instance::Set(this);
     Data = Instance::Has<PasarData>() ? Instance::Get<PasarData>() : nullptr;
     if (!Data) {

@@ -19,6 +19,7 @@
 #include "market/kios/Kios.h"
 #include "market/kios/KiosInfo.h"
 
+class DayNightSystem;
 class ParkingBuilding;
 class PasarManagerApp;
 class PasarSkinController;
@@ -64,8 +65,10 @@ public:
         v("HourlySpeedWithoutClock", HourlySpeedWithoutClock);
     }
 
-    // The world clock's HourlySpeed; the world fills it when its clock starts.
+    // Replaces the world clock's HourlySpeed when set (tools and tests run rents at a fixed pace).
     static inline std::function<float()> WorldHourlySpeed;
+    // The world clock, fetched from Instance when the building is created (or first asked).
+    mutable engine::Ref<DayNightSystem> Clock;
     // Brands that are not content definitions (cinema brands, tools, tests); added to the
     // brand table beside KiosReferences.
     std::vector<const KiosInfo*> ExtraKiosReferences;
@@ -99,8 +102,10 @@ public:
     bool AbleToAssignNewKios() const;
     bool HasAnyDirtyKios() const;
 
-    bool HasWorldClock() const { return static_cast<bool>(WorldHourlySpeed) || HourlySpeedWithoutClock > 0.0f; }
-    float HourlySpeed() const { return WorldHourlySpeed ? WorldHourlySpeed() : HourlySpeedWithoutClock; }
+    // Rents count while there is a clock (or the building's own pace without one).
+    bool HasWorldClock() const;
+    // Real seconds per game hour, read every frame by the kiosks.
+    float HourlySpeed() const;
 
     // The brand of a key, or null (with an error line for a non-empty unknown key).
     const KiosInfo* FindKiosInfo(const std::string& key) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/market/MarketFixture.h"
+#include "world/clock/DayNightSystem.h"
 
 namespace griya::test {
 namespace {
@@ -46,6 +47,23 @@ TEST_F(KiosTest, RentCountsWithoutAWorldClockAtTheBuildingsOwnPace) {
     m.Rent(0, 1, "Brand_KopiSenja", 1.0f, 500000);
     EXPECT_TRUE(m.f.h.RunSeconds(120.0f, kStep));
     EXPECT_EQ(Money::Main().Balance(), 500000) << "no clock and no pace: the rent stands still";
+}
+
+TEST(KiosClock, RentCountsAtTheWorldClocksPacePausedOrNot) {
+    MarketFixture m;
+    auto& rt = engine::Runtime::Current();
+    rt.BeginBatch();
+    auto& clock = engine::NewGameObject("Clock")->AddComponent<DayNightSystem>();
+    clock.OneDayDuration = 60.0f;
+    rt.EndBatch();
+    m.f.h.Step(1);
+    ASSERT_TRUE(m.building->HasWorldClock());
+    EXPECT_FLOAT_EQ(m.building->HourlySpeed(), clock.HourlySpeed());
+    clock.Active = false;  // a paused clock does not stop the market's rents
+    Money::Set(0);
+    m.Rent(0, 0, "Brand_KopiSenja", 1.0f, 400000);
+    EXPECT_TRUE(m.f.h.RunSeconds(24.0f * clock.HourlySpeed() + 1.0f, 0.25f));
+    EXPECT_EQ(Money::Main().Balance(), 400000);
 }
 
 TEST_F(KiosTest, EarlyEndPaysNothingAndLeavesRubbishToClean) {

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "state/hud/MarketMenu.h"
 #include "tests/market/MarketFixture.h"
 
 namespace griya::test {
@@ -44,6 +45,11 @@ TEST_F(ParkingTest, BuildAndUpgradeWithTheirPopups) {
     EXPECT_EQ(m.LastText(), "Gagal meningkatkan area parkir ke level 1. Uangmu tidak cukup!");
     EXPECT_EQ(MarketPopup::Last()->ConfirmText, "Top-Up Yuk!");
     EXPECT_EQ(m.data->ParkingData.Level, 0);
+    auto& store = engine::NewGameObject("Store")->AddComponent<MarketMenu>();
+    EXPECT_TRUE(m.Press()) << "Top-Up Yuk! opens the store";
+    EXPECT_TRUE(store.Active);
+    EXPECT_EQ(store.CurrentPanelIdx, MarketMenu::kMoneyPanel);
+    store.Close();
 
     Money::Set(2000000);
     m.parkingApp->TryUpgrade();

@@ -9,6 +9,7 @@
 #include "engine/base/Time.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
+#include "engine/content/PrefabLibrary.h"
 #include "market/building/PasarBuilding.h"
 #include "state/currency/Money.h"
 #include "state/items/VisualItem.h"
@@ -27,6 +28,18 @@ void Place(engine::GameObject* copy, engine::Transform& parent) {
     copy->transform().SetLocalPosition({0, 0, 0});
     copy->transform().SetLocalRotation(engine::math::Identity());
     copy->transform().SetLocalScale({1, 1, 1});
+}
+// The rubbish key a template's piece carries, read from the template's document without
+// building it (the piece's default when the document does not set one; empty: no piece).
+std::string TemplateKey(const engine::content::Prefab& prefab) {
+    const auto* doc = prefab.document();
+    if (!doc || !doc->root.contains("components")) return {};
+    for (const auto& c : doc->root["components"]) {
+        if (!c.is_object() || c.value("type", std::string{}) != "KiosTrash") continue;
+        if (c.contains("Key") && c["Key"].is_string()) return c["Key"].get<std::string>();
+        return KiosTrash::kDefaultKey;
+    }
+    return {};
 }
 }  // namespace
 
@@ -88,17 +101,11 @@ void Kios::Unlock(PasarKiosData* data) {
     if (auto* parent = TrashParent.get()) {
         for (const auto& entry : data->Trashes) {
             const engine::content::Prefab* found = nullptr;
-            for (const auto& t : TrashTemplates) {
-                if (!t.valid()) continue;
-                auto* doc = engine::content::Instantiate(t);
-                auto* piece = doc ? doc->GetComponent<KiosTrash>() : nullptr;
-                bool match = piece && piece->Key == entry.TrashKey;
-                if (doc) engine::Destroy(doc);
-                if (match) {
+            for (const auto& t : TrashTemplates)
+                if (TemplateKey(t) == entry.TrashKey) {
                     found = &t;
                     break;
                 }
-            }
             if (!found) continue;  // kept in the record, not shown
             auto* copy = engine::content::Instantiate(*found, parent);
             if (!copy) continue;

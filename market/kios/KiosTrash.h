@@ -10,7 +10,8 @@
 
 class KiosTrash : public engine::Behaviour, public Wiskara::Interaction::IInteractable {
 public:
-    std::string Key = "Trash_Type_1";
+    static constexpr const char* kDefaultKey = "Trash_Type_1";
+    std::string Key = kDefaultKey;
     engine::Ref<engine::GameObject> CleanFX;
     engine::Event<KiosTrash*> OnCleanedUp;
 

@@ -13,3 +13,11 @@ PasarData::PasarData() {
     Key = "Rezar";
     Name = "Rezar";
 }
+
+// Rooms and market floors both once defaulted to "Wallpaper_Default", but one item key names
+// one item: that key is the rooms' wallpaper, so a floor holding it takes the market's own
+// default wallpaper instead of showing none.
+void PasarData::OnLoaded() {
+    for (auto& floor : Floors)
+        if (floor.WallpaperSkin == "Wallpaper_Default") floor.WallpaperSkin = "Wallpaper_Pasar_Default";
+}

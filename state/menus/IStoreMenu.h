@@ -4,6 +4,10 @@
 // under this name; while no store menu is in the scene the popups' button does nothing.
 class IStoreMenu {
 public:
+    // The store's panels the not-enough popups open.
+    static constexpr int kDiamondPanel = 2;
+    static constexpr int kMoneyPanel = 3;
+
     virtual ~IStoreMenu() = default;
     virtual void Show(int panel) = 0;
 };

@@ -73,7 +73,7 @@ struct PresenterFixture : ::testing::Test {
     }
     void Press(int i) { dm->OptionButton(i)->GetComponent<engine::ui::Button>()->onClick.Invoke(); }
     bool OptionsOffered() const { return dm->DialogueOptionsContainer->gameObject().activeSelf(); }
-    float Now() const { return engine::Time::time; }
+    double Now() const { return engine::Time::time; }
 };
 
 TEST_F(PresenterFixture, TwoPagesWithPauseAndHold) {

@@ -300,3 +300,22 @@ TEST(Routine, AWaitWithACancelledTokenStopsTheRoutine) {
     h.Step(20, 0.02f);
     EXPECT_FALSE(after);
 }
+
+TEST(Routine, TheClockKeepsCountingAfterHundredsOfHoursOfPlay) {
+    // Starting at 10 hours and at 600,000 s (past where a float total stops growing), ten
+    // seconds of 60 fps frames add ten seconds, and a one second wait still ends on time.
+    for (double start : {36000.0, 600000.0}) {
+        SCOPED_TRACE(start);
+        griya::test::Harness h;
+        auto& host = NewGameObject("Host")->AddComponent<Host>();
+        Time::time = Time::unscaledTime = start;
+        h.Step(600, 1.0f / 60.0f);
+        EXPECT_NEAR(Time::time - start, 10.0, 1e-4);
+        EXPECT_NEAR(Time::unscaledTime - start, 10.0, 1e-4);
+        g_resumedAt = -1;
+        host.StartCoroutine(WaitThenMark(WaitSeconds(1.0f)));
+        const int from = Time::frameCount;
+        ASSERT_TRUE(h.RunUntil([] { return g_resumedAt >= 0; }, 120));
+        EXPECT_EQ(g_resumedAt - from, 60);
+    }
+}

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Options.h"
+#include "app/CommandLine.h"
 #include "core/core/InGameCurrencyExtension.h"
 #include "core/core/Instance.h"
 #include "engine/base/Frame.h"
@@ -70,22 +70,16 @@ int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o, bool con
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    engine::WindowOptions windowOptions;
+    griya::app::CommandLine commandLine = griya::app::ParseCommandLine(args, engine::DisplayAvailable());
+    if (!commandLine.error.empty()) {
+        std::fprintf(stderr, "griya: %s\n", commandLine.error.c_str());
+        return 2;
+    }
+    const griya::app::Options& o = commandLine.options;
+    engine::WindowOptions windowOptions = commandLine.window;
     std::string error;
-    if (!engine::ParseWindowArgs(args, windowOptions, &error)) {
-        std::fprintf(stderr, "griya: %s\n", error.c_str());
-        return 2;
-    }
-    auto parsed = griya::app::ParseOptions(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "griya: %s\n", parsed.error.c_str());
-        return 2;
-    }
-    griya::app::Options o = parsed.options;
-    if (windowOptions.frames > 0) o.frames = windowOptions.frames;
     if (o.help) {
         std::fputs(griya::app::UsageText().c_str(), stdout);
-        std::fputs(engine::WindowArgsHelp().c_str(), stdout);
         return 0;
     }
     if (o.version) {
@@ -121,10 +115,9 @@ int main(int argc, char** argv) {
         if (!runtime.Scenes().LoadSceneNow(first)) {
             std::fprintf(stderr, "griya: scene '%s' could not be loaded\n", first.c_str());
             code = 1;
-        } else if (o.headless || (!o.screenshot && !engine::DisplayAvailable())) {
+        } else if (!commandLine.windowed) {
             code = RunHeadless(runtime, o, continued);
         } else {
-            if (o.screenshot) windowOptions.screenshotPath = *o.screenshot;
             windowOptions.shouldStop = [] { return griya::state::ExitRequested(); };
             code = engine::RunWindowed(runtime, windowOptions);
             if (code == engine::kWindowFailed && !o.screenshot) {

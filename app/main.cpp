@@ -43,6 +43,15 @@ void PrintSaveSummary(bool continued) {
                 other->CurrentDay);
 }
 
+// A scene the game asked for could not be built (a broken document, a missing prefab): the
+// run cannot go on, and says so with a failing status.
+bool SceneFailure(engine::Runtime& runtime) {
+    const std::string& failed = runtime.Scenes().FailedLoad();
+    if (failed.empty()) return false;
+    std::fprintf(stderr, "griya: scene '%s' could not be built (see the error above)\n", failed.c_str());
+    return true;
+}
+
 // With a frame or time limit the game runs as fast as it can; without one it keeps real time
 // until it is asked to stop.
 int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o, bool continued) {
@@ -51,7 +60,8 @@ int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o, bool con
     const double secondLimit = o.seconds ? *o.seconds : -1.0;
     const bool paced = frameLimit < 0 && secondLimit < 0;
     auto next = std::chrono::steady_clock::now();
-    while (!griya::state::ExitRequested() && (frameLimit < 0 || frames < frameLimit) &&
+    while (!griya::state::ExitRequested() && runtime.Scenes().FailedLoad().empty() &&
+           (frameLimit < 0 || frames < frameLimit) &&
            (secondLimit < 0 || engine::Time::time + 1e-6 < secondLimit)) {
         runtime.Step(kHeadlessDelta);
         ++frames;
@@ -60,6 +70,7 @@ int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o, bool con
             std::this_thread::sleep_until(next);
         }
     }
+    if (SceneFailure(runtime)) return 1;
     std::printf("griya: %d frames, %.2f s of game time, scene '%s'\n", frames, engine::Time::time,
                 runtime.Scenes().GetActiveScene().name.c_str());
     PrintSaveSummary(continued);
@@ -118,8 +129,11 @@ int main(int argc, char** argv) {
         } else if (!commandLine.windowed) {
             code = RunHeadless(runtime, o, continued);
         } else {
-            windowOptions.shouldStop = [] { return griya::state::ExitRequested(); };
+            windowOptions.shouldStop = [&runtime] {
+                return griya::state::ExitRequested() || !runtime.Scenes().FailedLoad().empty();
+            };
             code = engine::RunWindowed(runtime, windowOptions);
+            if (SceneFailure(runtime)) code = 1;
             if (code == engine::kWindowFailed && !o.screenshot) {
                 engine::Log::Warning("griya: no window could be opened; running headless");
                 code = RunHeadless(runtime, o, continued);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/content/ContentFile.h"
 
 namespace Solvane::Gameplay::Dialogue {
 namespace {
@@ -167,13 +168,13 @@ std::shared_ptr<Conversation> Conversation::FromJson(const nlohmann::json& doc, 
 
 std::shared_ptr<Conversation> Conversation::Load(const std::string& contentDir, const std::string& key) {
     std::string path = contentDir + "/dialogue/" + key + ".json";
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::Error("Conversation not found: " + path);
+    std::string text, error;
+    if (!engine::content::ReadContentText(path, text, error)) {
+        engine::Log::Error("Conversation not found: " + error);
         return nullptr;
     }
     try {
-        return FromJson(nlohmann::json::parse(in), key);
+        return FromJson(nlohmann::json::parse(text), key);
     } catch (const std::exception& e) {
         engine::Log::Error("Conversation " + key + " cannot be read: " + e.what());
         return nullptr;

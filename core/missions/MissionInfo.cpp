@@ -9,6 +9,7 @@
 
 #include "engine/base/Frame.h"
 #include "engine/base/Log.h"
+#include "engine/content/ContentFile.h"
 #include "engine/locale/Localization.h"
 
 namespace Solvane::Gameplay::Missions {
@@ -123,8 +124,9 @@ bool MissionCatalog::LoadDirectory(const std::string& contentDir) {
     bool ok = true;
     for (const auto& f : files) {
         try {
-            std::ifstream in(f);
-            AddDocument(nlohmann::json::parse(in), f.filename().string());
+            std::string text, error;
+            if (!engine::content::ReadContentText(f, text, error)) throw std::runtime_error(error);
+            AddDocument(nlohmann::json::parse(text), f.filename().string());
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("Missions cannot be read: ") + e.what());
             ok = false;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/content/ContentFile.h"
 #include "engine/content/ContentRoot.h"
 
 namespace engine {
@@ -162,15 +163,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
         if (it != Loaded().end()) return it->second;
     }
     std::string path = ContentDirectory() + "/anim/" + key + ".json";
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("Animator controller \"" + key + "\" not found (" + path + ")");
+    std::string text, error;
+    if (!content::ReadContentText(path, text, error)) {
+        Log::Error("Animator controller \"" + key + "\" not found (" + error + ")");
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string error;
-    auto c = FromJsonText(ss.str(), key, &error);
+    auto c = FromJsonText(text, key, &error);
     if (!c) {
         Log::Error("Animator controller \"" + key + "\": " + error);
         return nullptr;

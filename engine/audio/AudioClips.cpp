@@ -8,6 +8,7 @@
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/base/Log.h"
+#include "engine/content/ContentFile.h"
 #include "engine/content/ContentRoot.h"
 
 namespace engine::audio {
@@ -49,14 +50,12 @@ bool AudioClips::LoadDirectory(const std::filesystem::path& folder) {
 
 bool AudioClips::LoadFile(const std::filesystem::path& file) {
     loaded_ = true;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Audio: cannot read " + file.string());
+    std::string text, error;
+    if (!content::ReadContentText(file, text, error)) {
+        Log::Error("Audio: " + error);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("clips") || !doc["clips"].is_array()) {
         Log::Error("Audio: " + file.string() + " is not a clip table ({\"clips\": [...]})");
         return false;

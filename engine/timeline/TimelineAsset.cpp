@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/content/ContentFile.h"
 
 namespace engine {
 namespace {
@@ -85,13 +86,13 @@ TimelineAsset TimelineAsset::FromJson(const nlohmann::json& doc) {
 
 std::optional<TimelineAsset> TimelineAsset::Load(const std::string& contentDir, const std::string& key) {
     std::string path = contentDir + "/timelines/" + key + ".json";
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("Timeline not found: " + path);
+    std::string text, error;
+    if (!content::ReadContentText(path, text, error)) {
+        Log::Error("Timeline not found: " + error);
         return std::nullopt;
     }
     try {
-        auto asset = FromJson(nlohmann::json::parse(in));
+        auto asset = FromJson(nlohmann::json::parse(text));
         if (asset.key.empty()) asset.key = key;
         return asset;
     } catch (const std::exception& e) {

@@ -50,9 +50,9 @@ bool AudioClips::LoadDirectory(const std::filesystem::path& folder) {
 
 bool AudioClips::LoadFile(const std::filesystem::path& file) {
     loaded_ = true;
-    std::string text, error;
-    if (!content::ReadContentText(file, text, error)) {
-        Log::Error("Audio: " + error);
+    std::string text, readError;
+    if (!content::ReadContentText(file, text, readError)) {
+        Log::Error("Audio: " + readError);
         return false;
     }
     auto doc = nlohmann::json::parse(text, nullptr, false);

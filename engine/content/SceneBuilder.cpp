@@ -24,6 +24,9 @@ struct SceneBuilder::Scope {
     // The document's roots under the names the document gives them (an instance may rename
     // a prefab's root; paths inside the prefab still use the prefab's name).
     std::vector<std::pair<std::string, GameObject*>> roots;
+    // The document that places this one as an instance (none for the outermost).
+    size_t outer = kNoScope;
+    static constexpr size_t kNoScope = static_cast<size_t>(-1);
 };
 
 struct SceneBuilder::Pending {
@@ -406,7 +409,7 @@ bool SceneBuilder::BuildList(const Json& objects, Transform* parent, std::vector
     scopes_.clear();
     pending_.clear();
     built_.clear();
-    scopes_.push_back(std::make_unique<Scope>(Scope{file_, {}}));
+    scopes_.push_back(std::make_unique<Scope>(Scope{file_, {}, Scope::kNoScope}));
     if (!objects.is_array()) return Fail(0, nullptr, "\"objects\" must be a list of objects");
     auto& rt = Runtime::Current();
     rt.BeginBatch();
@@ -429,7 +432,7 @@ GameObject* SceneBuilder::Build(const Json& object, Transform* parent,
     scopes_.clear();
     pending_.clear();
     built_.clear();
-    scopes_.push_back(std::make_unique<Scope>(Scope{file_, {}}));
+    scopes_.push_back(std::make_unique<Scope>(Scope{file_, {}, Scope::kNoScope}));
     auto& rt = Runtime::Current();
     rt.BeginBatch();
     GameObject* go = BuildObject(object, parent, 0, true);
@@ -484,7 +487,7 @@ GameObject* SceneBuilder::BuildObject(const Json& j, Transform* parent, size_t s
             Fail(scope, parentObject, "prefab '" + key + "' contains itself");
             return nullptr;
         }
-        scopes_.push_back(std::make_unique<Scope>(Scope{DisplayPath(doc->file), {}}));
+        scopes_.push_back(std::make_unique<Scope>(Scope{DisplayPath(doc->file), {}, scope}));
         size_t inner = scopes_.size() - 1;
         prefabStack_.push_back(key);
         // The prefab's root stands where this object stands: outermost if this is.
@@ -678,7 +681,13 @@ GameObject* SceneBuilder::ResolvePath(std::string_view path, GameObject& owner, 
         }
         return t ? &t->gameObject() : nullptr;
     };
-    if (!path.empty() && path.front() == '/') return walk(nullptr, path);
+    if (!path.empty() && path.front() == '/') {
+        if (GameObject* go = walk(nullptr, path)) return go;
+        // A prefab placed in a scene may name the scene's objects from its roots ("/Canvas/HUD"):
+        // what the prefab itself does not hold is looked up in the document placing it.
+        size_t outer = scopes_[scope]->outer;
+        return outer == Scope::kNoScope ? nullptr : ResolvePath(path, owner, outer);
+    }
     if (GameObject* go = walk(&owner.transform(), path)) return go;
     // Not below the holder: the path may start at a root of the document.
     if (path.find("..") != std::string_view::npos) return nullptr;

@@ -19,7 +19,10 @@
 // Fields may also be references:
 //   {"path": "A/B"}    another object of the same document: relative to the object holding
 //                      the component ("..", "." allowed), else from the document's roots;
-//                      "/A/B" is always from the roots. The field gets the object, its
+//                      "/A/B" is always from the roots; inside a prefab placed by another
+//                      document, a root path the prefab does not hold is looked up in
+//                      the placing document (a menu naming the scene's HUD button). The
+//                      field gets the object, its
 //                      Transform or its first component of the field's type.
 //   {"prefab": "key"}  a Prefab handle;   {"asset": "key"}  an Asset<T> handle;   null.
 // References are resolved once every object of the document is built; all of it runs in a

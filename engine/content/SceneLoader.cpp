@@ -96,9 +96,9 @@ bool InstallSceneLoader(Runtime& runtime) {
     // The prefabs load with the rest of the content, so that a broken one stops the start.
     if (!PrefabLibrary::SharedLoadError().empty()) ok = false;
     runtime.Scenes().SetLoader([](Scene& scene) {
-        std::string error;
-        if (BuildScene(scene.name, error)) return true;
-        Log::Error("Scene '" + scene.name + "' could not be loaded: " + error);
+        std::string sceneError;
+        if (BuildScene(scene.name, sceneError)) return true;
+        Log::Error("Scene '" + scene.name + "' could not be loaded: " + sceneError);
         return false;
     });
     return ok;

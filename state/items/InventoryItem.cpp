@@ -8,7 +8,6 @@
 #include "engine/base/Log.h"
 #include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
-#include "state/storage/Inventory.h"
 
 const std::vector<std::string> InventoryItem::ErrorMessage = {
     "Uangmu Tidak Cukup!", "Berlianmu Tidak Cukup!", "Proses Pembelian Gagal!", "Terjadi Kesalahan Teknis"};
@@ -49,6 +48,20 @@ int64_t InventoryItem::Total(int32_t price, int32_t count) {
     return static_cast<int64_t>(price) * static_cast<int64_t>(count);
 }
 
+InventoryItem::StorageAdd& InventoryItem::AddToStorage() {
+    static StorageAdd add = nullptr;
+    return add;
+}
+
+namespace {
+
+void Store(const InventoryItem& item, int32_t count, std::function<void()> onAdded) {
+    if (InventoryItem::StorageAdd add = InventoryItem::AddToStorage()) add(item, count, std::move(onAdded));
+    else engine::Log::Error("InventoryItem: no storage takes bought items");
+}
+
+}  // namespace
+
 void InventoryItem::Purchase(ItemCurrencyUsage Currency, int32_t Count, SuccessCallback OnSuccess,
                              FailedCallback OnFailed) const {
     int64_t total = 0;
@@ -76,7 +89,7 @@ void InventoryItem::Purchase(ItemCurrencyUsage Currency, int32_t Count, SuccessC
             return;
     }
     const int32_t charge = static_cast<int32_t>(total);
-    Inventory::Add(*this, Count, [Currency, charge, OnSuccess = std::move(OnSuccess)] {
+    Store(*this, Count, [Currency, charge, OnSuccess = std::move(OnSuccess)] {
         if (Currency == ItemCurrencyUsage::Money) Money::Main() = Money::Main() - charge;
         else Diamond::Main() = Diamond::Main() - charge;
         if (OnSuccess) OnSuccess();
@@ -84,7 +97,7 @@ void InventoryItem::Purchase(ItemCurrencyUsage Currency, int32_t Count, SuccessC
 }
 
 void InventoryItem::PurchaseImmediate(int32_t Count, SuccessCallback OnSuccess, FailedCallback) const {
-    Inventory::Add(*this, Count, [OnSuccess = std::move(OnSuccess)] {
+    Store(*this, Count, [OnSuccess = std::move(OnSuccess)] {
         if (OnSuccess) OnSuccess();
     });
 }

@@ -59,6 +59,12 @@ public:
     using SuccessCallback = std::function<void()>;
     using FailedCallback = std::function<void(PurchaseError)>;
 
+    // Where a bought item goes: the storage registers this once at start (state/storage), so
+    // items need not know the storage. It runs `onAdded` once the item is in; while nothing is
+    // registered a purchase logs an error and charges nothing.
+    using StorageAdd = void (*)(const InventoryItem& item, int32_t count, std::function<void()> onAdded);
+    static StorageAdd& AddToStorage();
+
     virtual void Purchase(ItemCurrencyUsage Currency, int32_t Count, SuccessCallback OnSuccess,
                           FailedCallback OnFailed) const;
     void Purchase(ItemCurrencyUsage Currency, SuccessCallback OnSuccess, FailedCallback OnFailed) const {

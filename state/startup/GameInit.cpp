@@ -12,8 +12,6 @@
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/MemoryStore.h"
 #include "engine/platform/Platform.h"
-#include "market/data/PasarData.h"
-#include "site/data/KavlingData.h"
 #include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
 #include "state/data/CurrencyData.h"
@@ -25,6 +23,7 @@
 #include "state/startup/GooglePlayData.h"
 #include "state/startup/RecordText.h"
 #include "state/startup/RunMode.h"
+#include "state/startup/StartupHooks.h"
 
 GRIYA_COMPONENT(GameInit);
 
@@ -80,6 +79,7 @@ void GameInit::Awake() {
     otherData = Instance::Get<OtherData>();
     userData = Instance::Get<UserData>();
     FillCoreHooks();
+    griya::state::StartupHooks::Instance().Run(griya::state::StartupPhase::RecordsMade);
 
     if (!Run::IsPhone()) {
         GameData::LoadAll();
@@ -231,6 +231,7 @@ void GameInit::GameStartInit() {
     if (GameStartInitialized || !registered_) return;
     griya::state::SetDialoguePlayerName(userData->PlayerName);
     GameStartInitialized = true;
+    griya::state::StartupHooks::Instance().Run(griya::state::StartupPhase::GameSceneStarted);
 }
 
 void GameInit::ManualAuth(bool useGooglePlayData) {

@@ -1,11 +1,14 @@
 // Every JSON file under content/ loads: scenes and prefabs are built headless with every
 // component the game registers, the build list names scene files that exist, and every
-// other file at least parses. New content joins these cases by being there.
+// other file at least parses. New content joins these cases by being there. A prefab that
+// names objects of the scene placing it ("/Canvas/HUD/...") is built by that scene's case
+// and only has to be placed by one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentFile.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/Instantiate.h"
@@ -35,6 +38,40 @@ std::vector<std::string> ErrorsSince(size_t from) {
     return out;
 }
 
+// The root paths ("/A/...") of `doc`'s component fields that start outside its own root.
+void OuterPaths(const engine::data::Json& doc, const std::string& rootName, std::vector<std::string>& out) {
+    if (doc.is_object()) {
+        if (auto p = doc.find("path"); doc.size() == 1 && p != doc.end() && p->is_string()) {
+            const std::string& path = p->get_ref<const std::string&>();
+            if (path.starts_with('/') && !path.starts_with("/" + rootName + "/") && path != "/" + rootName)
+                out.push_back(path);
+            return;
+        }
+        for (const auto& [key, v] : doc.items()) OuterPaths(v, rootName, out);
+    } else if (doc.is_array()) {
+        for (const auto& v : doc) OuterPaths(v, rootName, out);
+    }
+}
+
+// Whether an object document (or one below it) is an instance of prefab `key`.
+bool Places(const engine::data::Json& doc, const std::string& key) {
+    if (doc.is_array()) return std::any_of(doc.begin(), doc.end(), [&](const auto& o) { return Places(o, key); });
+    if (!doc.is_object()) return false;
+    if (auto p = doc.find("prefab"); p != doc.end() && p->is_string() && *p == key && !doc.contains("type")) return true;
+    for (const char* member : {"objects", "children"})
+        if (auto c = doc.find(member); c != doc.end() && Places(*c, key)) return true;
+    return false;
+}
+
+bool PlacedByAScene(const std::string& key) {
+    for (const auto& f : engine::content::ListFiles(ContentRoot() / "scenes", ".json")) {
+        engine::data::Json doc;
+        std::string error;
+        if (engine::content::ReadJsonFile(f, doc, error) && Places(doc, key)) return true;
+    }
+    return false;
+}
+
 class ContentFile : public testing::TestWithParam<std::string> {};
 
 TEST_P(ContentFile, Loads) {
@@ -58,7 +95,13 @@ TEST_P(ContentFile, Loads) {
         ASSERT_EQ(one.size(), 1u);
         auto prefab = engine::content::PrefabLibrary::Shared().Get(one.Documents()[0]->key);
         ASSERT_TRUE(prefab.valid()) << "not among the shared prefabs";
-        EXPECT_NE(engine::content::Instantiate(prefab), nullptr) << engine::Log::Captured().back().text;
+        const auto& doc = *one.Documents()[0];
+        std::vector<std::string> outer;
+        OuterPaths(doc.root, doc.root.value("name", std::string()), outer);
+        if (outer.empty())
+            EXPECT_NE(engine::content::Instantiate(prefab), nullptr) << engine::Log::Captured().back().text;
+        else
+            EXPECT_TRUE(PlacedByAScene(doc.key)) << rel << " names " << outer.front() << " of a scene but no scene places it";
     } else {
         engine::data::Json doc;
         EXPECT_TRUE(engine::content::ReadJsonFile(file, doc, error)) << error;
@@ -67,11 +110,16 @@ TEST_P(ContentFile, Loads) {
     EXPECT_TRUE(errors.empty()) << rel << " logged: " << errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ContentFile, testing::ValuesIn(ContentFiles()), [](const auto& info) {
-    std::string name = info.param;
+INSTANTIATE_TEST_SUITE_P(All, ContentFile, testing::ValuesIn(ContentFiles()), [](const auto& p) {
+    std::string name = p.param;
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 });
+
+TEST(ContentFiles, ComponentNamesAreUnique) {
+    const auto& clashes = engine::content::ComponentRegistry::Instance().Clashes();
+    EXPECT_TRUE(clashes.empty()) << "two components registered under one name: " << clashes.front();
+}
 
 TEST(ContentFiles, PrefabKeysAreUnique) {
     engine::content::SetContentRoot(GRIYA_CONTENT_DIR);

@@ -7,6 +7,8 @@
 
 #include "engine/base/Frame.h"
 #include "engine/content/ContentFile.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/PrefabLibrary.h"
 #include "engine/content/SceneLoader.h"
 #include "tests/engine/content/ContentFixture.h"
 
@@ -205,6 +207,28 @@ TEST_F(ContentTest, PrefabInstancesInADocumentTakeOverrides) {
     EXPECT_EQ(gate->Sign.get(), box->transform().Find("Lid"));
     EXPECT_EQ(gate->Self.get(), box);
     EXPECT_FLOAT_EQ(gate->openAtAwake, 3.0f);
+}
+
+TEST_F(ContentTest, APrefabNamesTheObjectsOfTheDocumentPlacingIt) {
+    std::string error;
+    ASSERT_TRUE(engine::content::PrefabLibrary::Shared().Add(
+        "Menu", Parse(R"({"name": "Menu", "children": [{"name": "Panel"}],
+            "components": [{"type": "Gate", "Sign": {"path": "/Canvas/HUD/Button"}, "Self": {"path": "/Menu/Panel"}}]})"),
+        "ui/Menu.prefab.json", error))
+        << error;
+    ASSERT_TRUE(engine::content::BuildSceneDocument(Parse(R"({"objects": [
+        {"name": "Canvas", "children": [{"name": "HUD", "children": [{"name": "Button"}]}, {"prefab": "Menu"}]}]})"),
+                                                    "Game.json", error))
+        << error;
+    auto* gate = Find("Canvas/Menu")->GetComponent<Gate>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->Sign.get(), &Find("Canvas/HUD/Button")->transform());
+    EXPECT_EQ(gate->Self.get(), Find("Canvas/Menu/Panel")) << "its own root still comes first";
+
+    // Alone, the outer path leads nowhere: an error naming the prefab's file, nothing left.
+    size_t roots = engine::Runtime::Current().Scenes().GetActiveScene().GetRootGameObjects().size();
+    EXPECT_EQ(engine::content::Instantiate(engine::content::PrefabLibrary::Shared().Get("Menu")), nullptr);
+    EXPECT_EQ(engine::Runtime::Current().Scenes().GetActiveScene().GetRootGameObjects().size(), roots);
 }
 
 TEST_F(ContentTest, SceneLoaderReadsBuildListAndScenesFromTheContentRoot) {

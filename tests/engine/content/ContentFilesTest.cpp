@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/content/ComponentRegistry.h"
@@ -115,6 +118,76 @@ INSTANTIATE_TEST_SUITE_P(All, ContentFile, testing::ValuesIn(ContentFiles()), []
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 });
+
+// The component types every scene and prefab document names, walking objects, children and
+// components without recursion.
+void CollectTypes(const engine::data::Json& root, std::set<std::string>& out) {
+    std::vector<const engine::data::Json*> stack{&root};
+    while (!stack.empty()) {
+        const auto* j = stack.back();
+        stack.pop_back();
+        if (j->is_array()) {
+            for (const auto& v : *j) stack.push_back(&v);
+        } else if (j->is_object()) {
+            for (const char* member : {"objects", "children"})
+                if (auto c = j->find(member); c != j->end()) stack.push_back(&*c);
+            if (auto c = j->find("components"); c != j->end() && c->is_array())
+                for (const auto& comp : *c)
+                    if (auto t = comp.find("type"); t != comp.end() && t->is_string()) out.insert(t->get<std::string>());
+        }
+    }
+}
+
+// The components the game's own folders register (GRIYA_COMPONENT(Name) in their sources).
+std::set<std::string> GameComponents() {
+    const fs::path root = fs::path(GRIYA_CONTENT_DIR).parent_path();
+    const std::set<std::string> notGame = {"engine", "core", "tests", "bench", "app", "content", "scripts", "cmake", "build"};
+    std::set<std::string> out;
+    for (const auto& top : fs::directory_iterator(root)) {
+        const std::string name = top.path().filename().string();
+        if (!top.is_directory() || name.starts_with('.') || notGame.count(name) || name.starts_with("build")) continue;
+        for (const auto& f : fs::recursive_directory_iterator(top.path())) {
+            if (!f.is_regular_file() || f.path().extension() != ".cpp") continue;
+            std::ifstream in(f.path());
+            std::string line;
+            const std::string mark = "GRIYA_COMPONENT(";
+            while (std::getline(in, line)) {
+                if (!line.starts_with(mark)) continue;
+                auto close = line.find(')', mark.size());
+                std::string type = line.substr(mark.size(), close - mark.size());
+                if (auto colons = type.rfind("::"); colons != std::string::npos) type = type.substr(colons + 2);
+                out.insert(type);
+            }
+        }
+    }
+    return out;
+}
+
+TEST(ContentFiles, EveryGameComponentIsPlacedInASceneOrPrefab) {
+    // Components the game makes from code, never from a document, with the reason.
+    const std::map<std::string, const char*> madeByCode = {
+    };
+    engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
+    std::set<std::string> placed;
+    for (const auto& f : engine::content::ListFiles(ContentRoot(), ".json")) {
+        const std::string rel = f.lexically_relative(ContentRoot()).generic_string();
+        if (!rel.starts_with("scenes/") && !rel.ends_with(engine::content::PrefabLibrary::kSuffix)) continue;
+        engine::data::Json doc;
+        std::string error;
+        ASSERT_TRUE(engine::content::ReadJsonFile(f, doc, error)) << error;
+        CollectTypes(doc, placed);
+    }
+    const auto game = GameComponents();
+    ASSERT_FALSE(game.empty());
+    std::vector<std::string> missing;
+    for (const auto& type : game)
+        if (!placed.count(type) && !madeByCode.count(type)) missing.push_back(type);
+    std::string list;
+    for (const auto& m : missing) list += " " + m;
+    EXPECT_TRUE(missing.empty()) << "in no scene or prefab:" << list;
+    for (const auto& [type, why] : madeByCode)
+        EXPECT_FALSE(placed.count(type)) << type << " is placed after all; drop it from the list (" << why << ")";
+}
 
 TEST(ContentFiles, ComponentNamesAreUnique) {
     const auto& clashes = engine::content::ComponentRegistry::Instance().Clashes();

@@ -6,6 +6,8 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "state/session/Session.h"
+#include "state/session/TransitionUI.h"
 #include "state/startup/CoreHooks.h"
 #include "state/startup/GameInit.h"
 #include "tests/state/StateFixture.h"
@@ -53,4 +55,30 @@ TEST(BootScene, FailedSignInShowsTheWarningAndWaitsForThePlayer) {
         g.h.RunSeconds(0.4f);
         EXPECT_TRUE(init->DataLoaded);
     }
+}
+
+TEST(BootScene, TheMessageBoardAndTheFadeSurviveLoadsAndLoadMapWorksFromTheGameplayScene) {
+    griya::test::StateFixture g;
+    auto& rt = g.h.runtime();
+    ASSERT_TRUE(engine::content::InstallSceneLoader(rt));
+    ASSERT_TRUE(rt.Scenes().LoadSceneNow("Boot"));
+    ASSERT_TRUE(g.h.RunUntil([&] { return rt.Scenes().GetActiveScene().name == "Game"; }, 60 * 60));
+    g.h.Step(3);
+    ASSERT_TRUE(Instance::Has<Session>() && Instance::Has<TransitionUI>());
+    auto* board = Instance::Get<Session>();
+    auto* fade = Instance::Get<TransitionUI>();
+    EXPECT_EQ(rt.FindObjectsOfType<Session>().size(), 1u);
+    EXPECT_EQ(board->gameObject().scene(), &rt.Scenes().PersistentScene());
+    EXPECT_FALSE(fade->TransitionMenu->gameObject().activeSelf()) << "the overlay hides between changes";
+
+    board->Send("FromGame", 7);
+    int loads = 0;
+    rt.Scenes().sceneLoaded.Add([&](engine::Scene& s) { loads += s.name == "Game"; });
+    TransitionUI::LoadMap("Game");
+    EXPECT_TRUE(fade->TransitionMenu->gameObject().activeSelf());
+    ASSERT_TRUE(g.h.RunUntil([&] { return loads == 1 && !fade->LoadingMap; }, 600));
+    EXPECT_EQ(Instance::Get<Session>(), board) << "the same board after the load";
+    EXPECT_EQ(board->GetMessageAs<int>("FromGame"), 7);
+    EXPECT_EQ(rt.FindObjectsOfType<TransitionUI>().size(), 1u);
+    EXPECT_FALSE(fade->TransitionMenu->gameObject().activeSelf());
 }

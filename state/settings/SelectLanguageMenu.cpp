@@ -34,6 +34,10 @@ void SelectLanguageMenu::Show() {
     LocaleDropdown->options.clear();
     for (auto& l : engine::locale::Localization::Current().AvailableLocales())
         LocaleDropdown->options.push_back({l.DisplayName()});
+    // The caption shows the language in use (the first one until one is chosen).
+    const int selected = engine::locale::Localization::Current().SelectedIndex();
+    LocaleDropdown->SetValueWithoutNotify(selected < 0 ? 0 : selected);
+    LocaleDropdown->RefreshShownValue();
 }
 
 void SelectLanguageMenu::SelectCurrentLanguage() {

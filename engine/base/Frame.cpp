@@ -476,22 +476,29 @@ void Runtime::SendMessage() {
     auto& list = receivers_[M];
     // By index and to the size at the start: behaviours made now join from the next pass.
     const size_t n = list.size();
+    // One callback scope for the whole pass (nothing is freed while it is open).
+    ++callbackDepth_;
     for (size_t i = 0; i < n; ++i) {
         // Behaviours lie far apart in memory: ask for the ones a few steps ahead early.
         if (i + 16 < n) __builtin_prefetch(list[i + 16]);
         Behaviour* b = list[i];
         if (!b || !b->started_ || !b->enableCalled_) continue;
-        SafeCall(b, [b] {
+        try {
             if constexpr (M == kFixedUpdate) b->FixedUpdate();
             else if constexpr (M == kUpdate) b->Update();
             else b->LateUpdate();
-        });
+        } catch (const std::exception& ex) {
+            Log::Error("Exception in " + b->name() + ": " + ex.what());
+        } catch (...) {
+            Log::Error("Exception in " + b->name());
+        }
         if ((b->notOverridden_ & kBits[M]) && list[i] == b) {
             list[i] = nullptr;
             b->messageSlot_[M] = -1;
             needsCompact_ = true;
         }
     }
+    --callbackDepth_;
 }
 
 void Runtime::Step(float realDelta) {

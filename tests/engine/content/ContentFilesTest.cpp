@@ -196,6 +196,7 @@ TEST(ContentFiles, EveryGameComponentIsPlacedInASceneOrPrefab) {
         {"StarCounter3D", "the 3D star row over a rating; the site shows its rating on the HUD"},
         {"TenantSpecial", "special story tenants; no story scene places one yet"},
         {"TenantSpecialName", "special story tenants; no story scene places one yet"},
+        {"MeteranAir", "the water meter's dripping look; its model is not authored yet"},
     };
     engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
     std::set<std::string> placed;

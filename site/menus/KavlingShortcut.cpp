@@ -1,0 +1,53 @@
+#include "site/menus/KavlingShortcut.h"
+
+#include "core/core/Instance.h"
+#include "engine/content/ComponentRegistry.h"
+#include "site/kavling/Kavling.h"
+#include "site/kavling/KavlingManager.h"
+#include "site/menus/KavlingMenu.h"
+
+GRIYA_COMPONENT(KavlingShortcut);
+
+namespace {
+Kavling* PlotOf(const std::string& block) {
+    KavlingManager* manager = KavlingManager::Main();
+    if (!manager) return nullptr;
+    for (auto& plot : manager->Kavlings)
+        if (plot && plot->Block == block) return plot.get();
+    return nullptr;
+}
+}  // namespace
+
+void KavlingShortcut::Start() {
+    for (size_t i = 0; i < Buttons.size() && i < Blocks.size(); ++i) {
+        if (!Buttons[i]) continue;
+        const std::string block = Blocks[i];
+        Buttons[i]->onClick.AddListener(this, [this, block] { Open(block); });
+    }
+    if (KavlingManager* manager = KavlingManager::Main()) {
+        for (auto& plot : manager->Kavlings)
+            if (plot) plot->OnNewKostUnlocked.Add(this, [this](KamarKost&) { Refresh(); });
+    }
+    Refresh();
+}
+
+void KavlingShortcut::Refresh() {
+    for (size_t i = 0; i < Labels.size() && i < Blocks.size(); ++i) {
+        if (!Labels[i]) continue;
+        Kavling* plot = PlotOf(Blocks[i]);
+        Labels[i]->text = (plot && plot->Data ? "Kavling " : "Beli Kavling ") + Blocks[i];
+    }
+}
+
+void KavlingShortcut::Open(const std::string& block) {
+    Kavling* plot = PlotOf(block);
+    KavlingManager* manager = KavlingManager::Main();
+    if (!plot || !manager) return;
+    if (plot->Data) {
+        if (Instance::Has<KavlingMenu>())
+            if (KavlingMenu* menu = Instance::Get<KavlingMenu>()) menu->Show(plot);
+        return;
+    }
+    engine::Ref<KavlingShortcut> self(this);
+    manager->UnlockKavling(plot);
+}

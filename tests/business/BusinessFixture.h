@@ -1,0 +1,93 @@
+#pragma once
+// The tenants' small site with a real food stall on the stall line (in place of the tenants'
+// stand-in), a stall menu without widgets, and the game state booted so the wallet works.
+#include <memory>
+#include <string>
+
+#include "business/warung/BrokerWarung.h"
+#include "business/warung/PenjagaWarung.h"
+#include "business/warung/Warung.h"
+#include "business/warung/WarungMenu.h"
+#include "engine/content/ContentRoot.h"
+#include "state/currency/Money.h"
+#include "tenants/npc/NpcTenantWarung.h"
+#include "state/data/GameEvent.h"
+#include "tests/state/StateFixture.h"
+#include "tests/tenants/TenantFixture.h"
+
+namespace griya::test {
+
+// A keeper that is always on contract and reports the selling state when told.
+class TestKeeper : public PenjagaWarungNpc {
+public:
+    bool selling = false;
+    int strolls = 0;
+    int daysLeft = 14;
+    bool HasContract() const override { return true; }
+    bool IsSelling() const override { return selling; }
+    void ChangeStateToStateJalan2() override {
+        selling = false;
+        ++strolls;
+    }
+    int RemainingContractDays() const override { return daysLeft; }
+};
+
+struct BootedState {
+    BootedState() {
+        engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
+        s.Boot();
+        s.h.Step(1);
+    }
+    StateFixture s;
+};
+
+class BusinessFixture : public BootedState {
+public:
+    TenantFixture f{s.h};
+    Warung* stall = nullptr;
+    WarungMenu* menu = nullptr;
+    WarungData record;
+    int stockSaves = 0;
+
+    BusinessFixture() {
+        engine::Destroy(f.stall);
+        f.stall = nullptr;
+        s.h.Step(1);
+        stall = &AddStall(*f.stallLine, 1, record);
+        auto* menuGo = engine::Runtime::Current().CreateGameObject("WarungMenu");
+        menu = &menuGo->AddComponent<WarungMenu>();
+        stall->OnRecipeStockUpdated.Add([this] { ++stockSaves; });
+        s.h.Step(1);
+    }
+
+    static Warung& AddStall(TenantNgantriManager& line, int id, WarungData& rec) {
+        auto& w = line.gameObject().AddComponent<Warung>();
+        for (const char* k : {"NasiGoreng", "MieAyam", "EsTeh"}) w.Recipes.emplace_back(k);
+        w.warungNgantriManager = &line;
+        w.warungId = id;
+        w.InitStocks(&rec);
+        return w;
+    }
+
+    // A resident of room `room` standing at the stall's front, having ordered `order`.
+    engine::Ref<Tenant> AtFront(const std::string& order, int room = 0, const std::string& name = "Budi") {
+        engine::Ref<Tenant> t = f.MakeTenant({-8, 0, 6}, name);
+        t->npcTenantWarung = &t->gameObject().AddComponent<NpcTenantWarung>();
+        s.h.Step(1);
+        t->GenerateNewData(true, f.site);
+        f.rooms[room]->StartRent({t}, 100.0f);
+        t->InsertRefDiTerimaSewaKos(t->rentData, f.rooms[room]);
+        t->ChangeStateToDiTerimaSewaKos();
+        t->ChangeStateToNgantriJajanDiWarung();
+        const bool arrived = f.RunUntil(
+            [&] { return t && t->CurrentState() == &t->stateMenungguBeliDiWarung && stall->FrontArrived(); }, 30.0f);
+        EXPECT_TRUE(arrived) << "the tenant reaches the stall's front";
+        if (t && t->npcTenantWarung) t->npcTenantWarung->recipePesanan = order;
+        return t;
+    }
+
+    static void SetMoney(int64_t v) { Money::Set(v); }
+    static int64_t MoneyNow() { return Money::Main().Balance(); }
+};
+
+}  // namespace griya::test

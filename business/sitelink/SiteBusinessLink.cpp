@@ -52,10 +52,11 @@ bool SiteBusinessLink::Bind() {
     auto save = [manager] {
         if (manager) manager->SaveData();
     };
+    // Grown once, before any stall keeps a pointer into the list.
+    if (data->Warung.size() < Warungs.size()) data->Warung.resize(Warungs.size());
     for (size_t i = 0; i < Warungs.size(); ++i) {
         Warung* w = Warungs[i].get();
         if (!w) continue;
-        if (data->Warung.size() <= i) data->Warung.resize(i + 1);
         Guard([&] {
             WarungData& rec = data->Warung[i];
             w->InitStocks(&rec);

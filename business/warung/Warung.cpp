@@ -10,6 +10,7 @@
 #include "core/core/Instance.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/base/Transform.h"
 #include "engine/content/ComponentRegistry.h"
 #include "site/menus/SitePopups.h"
 #include "state/currency/Money.h"
@@ -130,6 +131,10 @@ void Warung::SaveStocks() {
 void Warung::ToggleOpen(bool open) {
     if (Data) Data->Opened = open;
     OnOpenStateChanged.Invoke();
+    if (OpenSign && OpenSign->childCount() > 3) {
+        OpenSign->GetChild(2)->gameObject().SetActive(open);
+        OpenSign->GetChild(3)->gameObject().SetActive(!open);
+    }
 }
 
 void Warung::ToggleNPCWorking(bool working) {

@@ -35,6 +35,8 @@ public:
     engine::Ref<WarungMenu> warungMenu;
     engine::Ref<engine::Transform> posisiDalamWarung, posisiKeluarWarung;
     engine::Ref<engine::GameObject> IndoorCamera;
+    // The open sign: its child 2 shows while open, child 3 while closed.
+    engine::Ref<engine::Transform> OpenSign;
     // This stall's id (distinct, not 0).
     int warungId = 1;
     bool isDebutgActive = false;
@@ -49,6 +51,7 @@ public:
         v("posisiDalamWarung", posisiDalamWarung);
         v("posisiKeluarWarung", posisiKeluarWarung);
         v("IndoorCamera", IndoorCamera);
+        v("OpenSign", OpenSign);
         v("warungId", warungId);
         v("isDebutgActive", isDebutgActive);
     }

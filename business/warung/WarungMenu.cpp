@@ -15,6 +15,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "site/kost/KostClock.h"
 #include "site/menus/SitePopups.h"
@@ -256,6 +257,8 @@ void WarungMenu::BuildRows() {
         if (!go) go = engine::Runtime::Current().CreateGameObject("CookingUi", listCookingUiParent.get());
         CookingUi* row = go->GetComponent<CookingUi>();
         if (!row) row = &go->AddComponent<CookingUi>();
+        if (auto* rect = go->GetComponent<engine::ui::RectTransform>())
+            rect->anchoredPosition.y -= RowSpacing * static_cast<float>(listCookingUi.size());
         row->warung = currentWarung;
         row->recipe = s.recipe.key();
         row->InitVariable();

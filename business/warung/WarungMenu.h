@@ -87,6 +87,7 @@ public:
     engine::Ref<engine::ui::Text> textPesanan, textKontrak, textHargaPerpanjang;
     std::vector<engine::Ref<engine::GameObject>> DisabledUIs;
     int ContractPrice = 1000000;
+    float RowSpacing = 110.0f;
 
     template <class V>
     void Visit(V& v) {
@@ -104,6 +105,7 @@ public:
         v("textHargaPerpanjang", textHargaPerpanjang);
         v("DisabledUIs", DisabledUIs);
         v("ContractPrice", ContractPrice);
+        v("RowSpacing", RowSpacing);
     }
 
     engine::Ref<Warung> currentWarung;

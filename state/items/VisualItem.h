@@ -23,7 +23,6 @@ public:
     };
 
 GRIYA_VISUAL_KIND(TamanItem)
-GRIYA_VISUAL_KIND(MesinCuciItem)
 GRIYA_VISUAL_KIND(LoketSkin)
 GRIYA_VISUAL_KIND(WarungSkin)
 GRIYA_VISUAL_KIND(GerbangSkin)
@@ -35,5 +34,18 @@ GRIYA_VISUAL_KIND(CarpetSkin)
 GRIYA_VISUAL_KIND(PillarSkin)
 GRIYA_VISUAL_KIND(EscallatorSkin)
 GRIYA_VISUAL_KIND(HangingDecorationSkin)
+
+// A washing machine model; one wash on it lasts LaundryDuration seconds.
+class MesinCuciItem : public VisualItem {
+public:
+    GRIYA_ITEM_FAMILY(MesinCuciItem)
+    int LaundryDuration = 60;
+
+    template <class V>
+    void Visit(V& v) {
+        VisualItem::Visit(v);
+        v("LaundryDuration", LaundryDuration);
+    }
+};
 
 #undef GRIYA_VISUAL_KIND

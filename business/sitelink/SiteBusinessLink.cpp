@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "business/laundry/Laundry.h"
 #include "business/warung/PenjagaWarung.h"
 #include "business/warung/Warung.h"
 #include "core/core/Instance.h"
@@ -77,5 +78,61 @@ bool SiteBusinessLink::Bind() {
             w->OnOpenStateChanged.Add(this, save);
         });
     }
+    BindLaundries(*data);
     return true;
+}
+
+void SiteBusinessLink::RepointLaundries(KavlingData& data) {
+    for (auto& ref : Laundries) {
+        Laundry* l = ref.get();
+        if (!l || !l->Data) continue;
+        for (auto& rec : data.Laundry)
+            if (rec.Key == l->Key) {
+                l->Data = &rec;
+                break;
+            }
+    }
+}
+
+void SiteBusinessLink::BindLaundries(KavlingData& data) {
+    if (Laundries.empty())
+        for (Laundry* l : engine::Runtime::Current().FindObjectsOfType<Laundry>()) Laundries.emplace_back(l);
+    for (auto& rec : data.Laundry)
+        Guard([&] {
+            for (auto& ref : Laundries)
+                if (ref && ref->Key == rec.Key) {
+                    ref->Init(&rec);
+                    break;
+                }
+        });
+    engine::Ref<KavlingManager> manager = manager_;
+    auto save = [manager] {
+        if (manager) manager->SaveData();
+    };
+    for (size_t i = 0; i < Laundries.size(); ++i) {
+        Laundry* l = Laundries[i].get();
+        if (!l) continue;
+        Guard([&] {
+            bool saved = false;
+            for (const auto& rec : data.Laundry) saved = saved || rec.Key == l->Key;
+            l->gameObject().SetActive(saved);
+        });
+        Guard([&] {
+            if (i < manager_->Kavlings.size())
+                if (Kavling* plot = manager_->Kavlings[i].get(); plot && !plot->Laundry) plot->Laundry = &l->gameObject();
+        });
+        Guard([&] {
+            l->OnMachineUnlocked.Add(this, save);
+            l->OnMachineChanged.Add(this, save);
+            l->OnOpened.Add(this, save);
+            l->OnClosed.Add(this, save);
+            KavlingData* site = &data;
+            l->OnUnlocked.Add(this, [this, site, save](LaundryData& rec) {
+                site->Laundry.push_back(rec);
+                // The site record now holds the laundry's state; later changes must land there.
+                RepointLaundries(*site);
+                save();
+            });
+        });
+    }
 }

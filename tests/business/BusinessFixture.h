@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "business/laundry/Cashier.h"
+#include "business/laundry/Laundry.h"
 #include "business/warung/BrokerWarung.h"
 #include "business/warung/PenjagaWarung.h"
 #include "business/warung/Warung.h"
@@ -83,6 +85,59 @@ public:
             [&] { return t && t->CurrentState() == &t->stateMenungguBeliDiWarung && stall->FrontArrived(); }, 30.0f);
         EXPECT_TRUE(arrived) << "the tenant reaches the stall's front";
         if (t && t->npcTenantWarung) t->npcTenantWarung->recipePesanan = order;
+        return t;
+    }
+
+    // ---- laundry: four slots in a row, its menu and the counter (prices 3000/4000/8000/5000) ----
+    Laundry* laundry = nullptr;
+    LaundryMenu* laundryMenu = nullptr;
+    Cashier* cashier = nullptr;
+    LaundryData laundryRecord;
+    std::vector<MesinCuci*> machines;
+
+    void AddLaundry(std::vector<std::string> owned) {
+        laundryRecord.Key = "Laundry_1";
+        laundryRecord.Machines = std::move(owned);
+        TenantNgantriManager* line = MakeLine("LaundryReal", {-10, 0, -16}, {-10, 0, -14});
+        laundry = &line->gameObject().AddComponent<Laundry>();
+        laundry->ngantriManager = line;
+        for (int i = 0; i < 4; ++i) {
+            engine::Transform* slot = Point("Mesin" + std::to_string(i), {-16.0f + 1.5f * i, 0, -12}, &line->transform());
+            engine::Runtime::Current().CreateGameObject("Body", slot);
+            auto& m = slot->gameObject().AddComponent<MesinCuci>();
+            m.depanMesinCuci = Point("Depan", {-16.0f + 1.5f * i, 0, -11}, slot);
+            m.parentModelMesinCuci = slot;
+            machines.push_back(&m);
+            laundry->mesinCuciList.emplace_back(&m);
+        }
+        laundry->Init(&laundryRecord);
+        f.plot->laundry = laundry;
+        auto* menuGo = engine::Runtime::Current().CreateGameObject("LaundryMenu");
+        laundryMenu = &menuGo->AddComponent<LaundryMenu>();
+        laundryMenu->ngantriManager = line;
+        laundryMenu->currentLaundry = laundry;
+        auto* deskGo = engine::Runtime::Current().CreateGameObject("Cashier");
+        cashier = &deskGo->AddComponent<Cashier>();
+        cashier->laundryMenu = laundryMenu;
+        cashier->ObjectPrices = {3000, 4000, 8000, 5000};
+        s.h.Step(1);
+    }
+
+    // A resident standing at the laundry counter with a request.
+    engine::Ref<Tenant> AtLaundry(PakaianData request, int room = 0, const std::string& name = "Sari") {
+        engine::Ref<Tenant> t = f.MakeTenant({-8, 0, -8}, name);
+        s.h.Step(1);
+        t->GenerateNewData(true, f.site);
+        f.rooms[room]->StartRent({t}, 100.0f);
+        t->InsertRefDiTerimaSewaKos(t->rentData, f.rooms[room]);
+        t->ChangeStateToDiTerimaSewaKos();
+        t->ChangeStateToMenujuLaundry();
+        TenantNgantriManager* line = laundry->NgantriManager();
+        const bool arrived = f.RunUntil(
+            [&] { return t && line->GetTenantAntrianPertama() == t.get() && line->isAntrianSudahDiPosisiAntri; }, 40.0f);
+        EXPECT_TRUE(arrived) << "the tenant reaches the laundry counter";
+        if (t) t->pakaianData = request;
+        s.h.Step(1);
         return t;
     }
 

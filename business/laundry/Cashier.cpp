@@ -47,6 +47,12 @@ LaundryMenu* Cashier::Menu() const {
 
 void Cashier::ShowScreen(int which) {
     screen_ = which;
+    if (LaundryMenu* menu = Menu()) {
+        if (!CounterPanel) CounterPanel = menu->CounterPanel;
+        if (!PrintingPanel) PrintingPanel = menu->PrintingPanel;
+        if (!ErrorPanel) ErrorPanel = menu->ErrorPanel;
+        if (!FullPanel) FullPanel = menu->FullPanel;
+    }
     if (CounterPanel) CounterPanel->SetActive(which == 0);
     if (PrintingPanel) PrintingPanel->SetActive(which == 1);
     if (ErrorPanel) ErrorPanel->SetActive(which == 2);
@@ -125,6 +131,8 @@ int Cashier::TotalPrice() const {
 }
 
 void Cashier::UpdateTotalPrice() {
+    if (!TotalPriceCounter)
+        if (LaundryMenu* menu = Menu()) TotalPriceCounter = menu->TotalPriceCounter;
     if (TotalPriceCounter)
         TotalPriceCounter->text = Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(static_cast<int32_t>(TotalPrice()));
 }

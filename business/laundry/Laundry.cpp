@@ -236,6 +236,12 @@ void LaundryMenu::Start() {
     if (CloseButton) CloseButton->onClick.AddListener(this, [this] { Close(); });
     if (buttonBuka) buttonBuka->onClick.AddListener(this, [this] { ToggleOpenState(true); });
     if (buttonTutup) buttonTutup->onClick.AddListener(this, [this] { ToggleOpenState(false); });
+    if (buttonMesin) buttonMesin->onClick.AddListener(this, [this] { ShowMachineMenu(); });
+    if (buttonStatus) buttonStatus->onClick.AddListener(this, [this] { ShowStateMenu(); });
+    for (size_t i = 0; i < MachineSlots.size(); ++i)
+        if (engine::Transform* w = MachineSlots[i].get(); w && w->childCount() > 1)
+            if (auto* buy = w->GetChild(1)->gameObject().GetComponent<engine::ui::Button>())
+                buy->onClick.AddListener(this, [this, i] { ClickMachineSlot(static_cast<int>(i)); });
     if (Menu && !Active) Menu->SetActive(false);
 }
 
@@ -422,4 +428,35 @@ void LaundryMenu::ToggleOpenState(bool open) {
     if (currentLaundry) currentLaundry->ToggleOpenState(open);
     for (auto& o : OpenObjects) SetShown(o, open);
     for (auto& o : ClosedObjects) SetShown(o, !open);
+}
+
+// ---- unlock sign ----
+
+GRIYA_COMPONENT(LaundryUnlockSign);
+
+void LaundryUnlockSign::Update() {
+    // The sign stands only while there is a laundry to buy.
+    if (Laundry && Laundry->Data && transform().childCount() > 0) transform().GetChild(0)->gameObject().SetActive(false);
+}
+
+bool LaundryUnlockSign::Buy() {
+    if (!Laundry || Laundry->Data) return false;
+    Money& wallet = Money::Main();
+    if (!(wallet >= Price)) return false;
+    wallet = wallet - Price;
+    Laundry->Unlock();
+    Laundry->AddFirstMachine();
+    return true;
+}
+
+void LaundryUnlockSign::Interact() {
+    using Solvane::Core::Extensions::InGameCurrencyExtension;
+    engine::Ref<LaundryUnlockSign> self(this);
+    MenuManager::Popup(Solvane::UI::PopupMenuType::TextButton, "Laundry",
+                       "Buka laundry seharga " + InGameCurrencyExtension::ToMoney(Price) + "?", "", "Buka", "Batal",
+                       [self] {
+                           if (self && !self->Buy())
+                               griya::site::NotEnoughMoneyPopup("Gagal", "Gagal membuka laundry, uangmu tidak cukup!");
+                       },
+                       [] {});
 }

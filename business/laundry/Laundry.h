@@ -148,11 +148,21 @@ public:
     std::vector<engine::Ref<engine::GameObject>> DisabledUIs;
     std::vector<engine::Ref<engine::ui::Text>> countTexts;
     engine::Ref<engine::GameObject> parentRequestBubble;
-    engine::Ref<engine::ui::Button> CloseButton, buttonBuka, buttonTutup;
+    engine::Ref<engine::ui::Button> CloseButton, buttonBuka, buttonTutup, buttonMesin, buttonStatus;
+    // The counter's screens and total, for a counter that has none of its own.
+    engine::Ref<engine::GameObject> CounterPanel, PrintingPanel, ErrorPanel, FullPanel;
+    engine::Ref<engine::ui::Text> TotalPriceCounter;
 
     template <class V>
     void Visit(V& v) {
         MenuController::Visit(v);
+        v("buttonMesin", buttonMesin);
+        v("buttonStatus", buttonStatus);
+        v("CounterPanel", CounterPanel);
+        v("PrintingPanel", PrintingPanel);
+        v("ErrorPanel", ErrorPanel);
+        v("FullPanel", FullPanel);
+        v("TotalPriceCounter", TotalPriceCounter);
         v("Menu", Menu);
         v("FloatingMenu", FloatingMenu);
         v("MachinePanel", MachinePanel);
@@ -209,4 +219,24 @@ private:
     engine::ListenerId sendHome_ = 0;
     engine::Ref<Laundry> sendHomeOn_;
     std::vector<engine::ListenerId> bindings_;
+};
+
+// The sign in front of a locked laundry: buys it (with its first machine) for Price.
+class LaundryUnlockSign : public engine::Behaviour, public Wiskara::Interaction::IInteractable {
+public:
+    engine::Ref<::Laundry> Laundry;
+    int Price = 500000;
+
+    template <class V>
+    void Visit(V& v) {
+        v("Laundry", Laundry);
+        v("Price", Price);
+    }
+
+    void Update() override;
+    bool Interactable() const override { return Laundry && !Laundry->Data; }
+    std::string InteractLabel() const override { return "Buka Laundry"; }
+    void Interact() override;
+    // The purchase itself; false (nothing changed) without the money or on an unlocked laundry.
+    bool Buy();
 };

@@ -2,6 +2,7 @@
 // the plots, cooking from the stall menu, and keeping their stock over a restart.
 #include <gtest/gtest.h>
 
+#include "business/laundry/Laundry.h"
 #include "business/sitelink/SiteBusinessLink.h"
 #include "business/warung/Warung.h"
 #include "business/warung/WarungMenu.h"
@@ -82,6 +83,43 @@ TEST(BusinessInTheGame, StallsAreBoundToTheSiteRecordAndKeepTheirStockOverAResta
     EXPECT_EQ(stalls[0]->StockOf("EsTeh"), 1);
     EXPECT_FALSE(stalls[0]->Opened());
     EXPECT_TRUE(stalls[1]->Opened());
+}
+
+TEST(BusinessInTheGame, LaundryBoughtAtItsSignJoinsTheSiteRecordAndComesBackAfterARestart) {
+    std::shared_ptr<engine::data::MemoryStore> store;
+    {
+        Game g;
+        auto& rt = engine::Runtime::Current();
+        auto* sign = rt.FindObjectOfType<LaundryUnlockSign>();
+        ASSERT_TRUE(sign && sign->Laundry);
+        Laundry* laundry = sign->Laundry.get();
+        EXPECT_FALSE(laundry->gameObject().activeSelf()) << "locked in a new game";
+        KavlingManager* site = KavlingManager::Main();
+        ASSERT_TRUE(site && site->Data);
+        EXPECT_TRUE(site->Data->Laundry.empty());
+        EXPECT_EQ(site->Kavlings[0]->Laundry.get(), &laundry->gameObject());
+        Money::Set(499999);
+        EXPECT_FALSE(sign->Buy());
+        Money::Set(1500000);
+        ASSERT_TRUE(sign->Buy());
+        EXPECT_EQ(Money::Main().Balance(), 1000000);
+        ASSERT_EQ(site->Data->Laundry.size(), 1u);
+        EXPECT_EQ(laundry->Data, &site->Data->Laundry[0]) << "the laundry now keeps its state in the site record";
+        EXPECT_EQ(site->Data->Laundry[0].Machines, (std::vector<std::string>{kDefaultMachineKey}));
+        EXPECT_TRUE(laundry->gameObject().activeSelf());
+        ASSERT_TRUE(laundry->mesinCuciList[1]->Buy());
+        EXPECT_EQ(site->Data->Laundry[0].Machines.size(), 2u);
+        laundry->ToggleOpenState(false);
+        store = g.f.store;
+    }
+    Game again(store);
+    auto* sign = engine::Runtime::Current().FindObjectOfType<LaundryUnlockSign>();
+    ASSERT_TRUE(sign && sign->Laundry);
+    Laundry* laundry = sign->Laundry.get();
+    EXPECT_TRUE(laundry->gameObject().activeSelf());
+    EXPECT_FALSE(laundry->IsOpen());
+    EXPECT_EQ(laundry->OwnedCount(), 2);
+    EXPECT_FALSE(sign->Interactable());
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ bool Kavling::UnlockNewRoom() {
         engine::Log::Warning("Kavling " + Block + " has no room left to build");
         return false;
     }
+    KavlingManager::SaveBatch once(Manager.get());
     UnlockedCount = std::min(UnlockedCount + 1, static_cast<int>(Kost.size()));
     Data->Kosts.emplace_back();
     // The list may have moved: the built rooms follow their records.

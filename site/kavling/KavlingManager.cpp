@@ -58,7 +58,23 @@ bool ParseAddress(const std::string& address, char& letter, int& number) {
 
 constexpr const char* kLaterPlotMission = "Mission_KavlingCUnlock9_LahanBaru";
 
+struct OrderedStep {
+    int order;
+    KavlingManager::BindStep step;
+};
+std::vector<OrderedStep>& BindSteps() {
+    static std::vector<OrderedStep> steps;
+    return steps;
+}
+
 }  // namespace
+
+void KavlingManager::AddBindStep(int order, BindStep step) {
+    auto& steps = BindSteps();
+    auto at = std::upper_bound(steps.begin(), steps.end(), order,
+                               [](int o, const OrderedStep& s) { return o < s.order; });
+    steps.insert(at, OrderedStep{order, std::move(step)});
+}
 
 KavlingManager* KavlingManager::Main() {
     return Instance::Has<KavlingManager>() ? Instance::Get<KavlingManager>() : nullptr;
@@ -120,6 +136,11 @@ void KavlingManager::Bind() {
         });
         SubscribePlot(*plot);
     }
+
+    for (const auto& s : BindSteps())
+        Guarded([&] {
+            if (s.step && s.step(*this)) changed = true;
+        });
 
     trashSpawnTime = Draw(RandomTrashSpawnTime);
     waterLeakSpawnTime = Draw(RandomWaterLeakTime);
@@ -190,7 +211,23 @@ void KavlingManager::Save() {
 }
 
 void KavlingManager::SaveData() {
-    if (Data) Data->Save();
+    if (!Data) return;
+    if (heldSaves_ > 0) {
+        pendingSave_ = true;
+        return;
+    }
+    Data->Save();
+}
+
+KavlingManager::SaveBatch::SaveBatch(KavlingManager* manager) : manager_(manager) {
+    if (manager) ++manager->heldSaves_;
+}
+
+KavlingManager::SaveBatch::~SaveBatch() {
+    KavlingManager* m = manager_.get();
+    if (!m || --m->heldSaves_ > 0 || !m->pendingSave_) return;
+    m->pendingSave_ = false;
+    m->SaveData();
 }
 
 KamarKost* KavlingManager::GetKost(const std::string& Address) const {
@@ -252,6 +289,7 @@ KavlingManager::UnlockRefusal KavlingManager::QueryUnlockKavling(const Kavling* 
 KavlingManager::UnlockRefusal KavlingManager::ExecuteUnlockKavling(Kavling* kavling) {
     const UnlockRefusal refusal = QueryUnlockKavling(kavling);
     if (refusal != UnlockRefusal::None) return refusal;
+    SaveBatch once(this);
     Money::Main() = Money::Main() - KavlingPrice(*kavling);
     KavlingDataInfo record;
     record.Block = kavling->Block;

@@ -66,13 +66,34 @@ public:
     // The registered site manager, or null.
     static KavlingManager* Main();
 
+    // A step of the scene-start binding added by another part of the game (the counters,
+    // stalls, gates, toilets, gardens, laundries and keepers bind their records this way).
+    // Steps run after the plots, in `order` and then in the order they were added, before
+    // the one save at the end; a step returns whether it changed the record (padding it).
+    // A step that throws is logged as "Error Handling" and the binding goes on. Added once
+    // at start-up (process-wide, like component registrations).
+    using BindStep = std::function<bool(KavlingManager&)>;
+    static void AddBindStep(int order, BindStep step);
+
     void Awake() override;
     void Update() override;
 
     // Saves the site record when any room is rented.
     void Save();
-    // Saves the site record now.
+    // Saves the site record now, or at the end of the running SaveBatch.
     void SaveData();
+    // While one lives, saves of the site record wait and happen once when the last ends: one
+    // player action (a purchase, a new room) that raises several change events saves once.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(KavlingManager* manager);
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        engine::Ref<KavlingManager> manager_;
+    };
     // The room at an address such as "A1" (either case); null with a log line when the
     // address names no room.
     KamarKost* GetKost(const std::string& Address) const;
@@ -114,6 +135,8 @@ public:
     void TestForceUnlockB1() { ForceUnlockRoom("B1"); }
 
 private:
+    int heldSaves_ = 0;
+    bool pendingSave_ = false;
     void Bind();
     void SubscribePlot(Kavling& kavling);
     void HireWarungKeeper(int index, bool toast);

@@ -20,6 +20,7 @@
 #include "site/kost/KostRating.h"
 #include "state/currency/Money.h"
 #include "state/data/GameEvent.h"
+#include "world/player/PlayerController.h"
 
 GRIYA_COMPONENT(KamarKost);
 
@@ -52,6 +53,10 @@ void KamarKost::Init(KostData& data) {
         AreaBounds = InnerAreaCol->bounds();
         AreaBounds.Expand(4.0f);
     }
+    if (PintuKost* door = listenedDoor_.get()) door->OnStateChanged.Remove(doorListener_);
+    listenedDoor_ = PintuDepan;
+    if (PintuDepan)
+        doorListener_ = PintuDepan->OnStateChanged.Add(this, [this](bool opened) { OnDoorStateChanged(opened); });
     if (NomorKostText) NomorKostText->text = Address;
     // The saved rubbish list is read through and nothing is restored from it.
     if (started_ && Occupied) RestoreTenants();
@@ -179,6 +184,7 @@ Solvane::Data::SharedRecord<RentData> KamarKost::StartRent(const KostTenants& te
     Rent = Data->Rent;
     Tenants = tenants;
     OnRentStarted.Invoke(*rent);
+    OnRentStateChanged.Invoke(true);
     return Rent;
 }
 
@@ -200,6 +206,7 @@ void KamarKost::Payout() {
     const int price = Rent ? Rent->RentPrice : 0;
     if (Money::HasMain()) Money::Main() = Money::Main() + price;
     OnIncomeRegistered.Invoke(price);
+    if (CashFX) CashFX->Play();
     AudioManager::Play("Rent_Ended");
     EndRent();
 }
@@ -218,6 +225,21 @@ void KamarKost::EndRent() {
     for (auto& t : leaving)
         if (t) t->ExitRent();
     OnRentEnded.Invoke(*ended);
+    OnRentStateChanged.Invoke(false);
+}
+
+std::vector<engine::GameObject*> KamarKost::TenantObjects() const {
+    std::vector<engine::GameObject*> out;
+    if (!Occupied) return out;
+    for (const auto& t : Tenants) {
+        IKostTenant* tenant = t.get();
+        if (!tenant) continue;
+        if (auto* c = dynamic_cast<const engine::Component*>(&tenant->TenantObject()))
+            out.push_back(&const_cast<engine::Component*>(c)->gameObject());
+        else if (auto* go = dynamic_cast<const engine::GameObject*>(&tenant->TenantObject()))
+            out.push_back(const_cast<engine::GameObject*>(go));
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------- level, furniture
@@ -249,6 +271,7 @@ void KamarKost::ChangeFurniture(const FurnitureItem* furniture) {
 
 engine::Transform* KamarKost::Player() const {
     if (FindPlayer) return FindPlayer();
+    if (PlayerController* rig = PlayerController::Main()) return &rig->transform();
     if (auto* go = engine::GameObject::FindWithTag("Player")) return &go->transform();
     return nullptr;
 }
@@ -267,6 +290,7 @@ void KamarKost::CheckPlayerNearFurnitureArea(const FurnitureItem* furniture) {
     engine::Transform* player = Player();
     if (!player || !PlayerSafePosition || !furnitureBound.Contains(player->position())) return;
     if (SnapPlayerTo) SnapPlayerTo(*PlayerSafePosition);
+    else if (PlayerController* rig = PlayerController::Main()) rig->SnapTo(*PlayerSafePosition);
     else player->SetPosition(PlayerSafePosition->position());
 }
 

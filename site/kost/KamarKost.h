@@ -25,12 +25,15 @@
 #include "site/kost/KostUpgradePrice.h"
 #include "state/data/SharedRecord.h"
 #include "state/items/FurnitureItem.h"
+#include "world/doors/IKostDoorRoom.h"
+#include "world/doors/PintuKost.h"
+#include "world/fx/ParticleEffect.h"
 
 class Kavling;
 class KamarKostFurnitureController;
 class KamarKostSkinController;
 
-class KamarKost : public engine::Behaviour {
+class KamarKost : public engine::Behaviour, public IKostDoorRoom {
 public:
     // ---- designer fields ----
     engine::content::Asset<KostUpgradePrice> PriceSettings;
@@ -54,14 +57,16 @@ public:
     engine::Ref<KamarKostSkinController> SkinController;
     // The water line whose leak the room shows (a component implementing IWaterPump).
     engine::Ref<engine::Behaviour> WaterPump;
+    // Played when a stay is paid out.
+    engine::Ref<ParticleEffect> CashFX;
     engine::Ref<engine::Transform> PlayerSafePosition;
     engine::Ref<engine::ui::Text> NomorKostText;
     int FloorLevel = 0;
     engine::content::Asset<ShowerItem> InitialShower;
     engine::Ref<engine::BoxCollider> InnerAreaCol;
     engine::Ref<engine::BoxCollider> AreaCol;
-    // The front door's object; its open state drives the furniture hiding.
-    engine::Ref<engine::GameObject> PintuDepan;
+    // The front door; its open state drives the furniture hiding, and it follows the rent.
+    engine::Ref<PintuKost> PintuDepan;
 
     template <class V>
     void Visit(V& v) {
@@ -84,6 +89,7 @@ public:
         v("FurnitureController", FurnitureController);
         v("SkinController", SkinController);
         v("WaterPump", WaterPump);
+        v("CashFX", CashFX);
         v("PlayerSafePosition", PlayerSafePosition);
         v("NomorKostText", NomorKostText);
         v("FloorLevel", FloorLevel);
@@ -179,6 +185,10 @@ public:
     // hide it 1 s after the door closes.
     void OnDoorStateChanged(bool opened);
 
+    // ---- the front door's view of the room ----
+    bool IsRented() const override { return Occupied; }
+    std::vector<engine::GameObject*> TenantObjects() const override;
+
     // ---- condition ----
     bool IsWaterLeaking() const;
     float Dirtiness() const { return 2.0f; }
@@ -197,6 +207,8 @@ private:
     engine::Coroutine hideFurnitureRoutine_;
     engine::ListenerId upperListener_ = 0;
     engine::ListenerId nextListener_ = 0;
+    engine::ListenerId doorListener_ = 0;
+    engine::Ref<PintuKost> listenedDoor_;
     bool started_ = false;
     bool warnedSpeed_ = false;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // How rooms read the world clock: whether it runs (rent pauses with it), how many real
-// seconds one game hour lasts, and the day counter. The world clock fills these hooks when
-// it starts; until then a rent counts with the default day of 60 s and never pauses.
+// seconds one game hour lasts, and the day counter. The hooks win when set (tests, tools);
+// otherwise the world clock filed in Instance answers, and without one a rent counts with
+// the default day of 60 s and never pauses.
 #include <functional>
 
 struct KostClock {
@@ -11,8 +12,8 @@ struct KostClock {
     static inline std::function<float()> HourlySpeed;
     static inline std::function<int()> CurrentDay;
 
-    static bool Active() { return IsActive ? IsActive() : true; }
-    static float Speed() { return HourlySpeed ? HourlySpeed() : kDefaultHourlySpeed; }
+    static bool Active();
+    static float Speed();
     // The day counter: the clock's, else the one saved in OtherData.
     static int Day();
     static void Reset() {

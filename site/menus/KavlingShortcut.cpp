@@ -24,10 +24,6 @@ void KavlingShortcut::Start() {
         const std::string block = Blocks[i];
         Buttons[i]->onClick.AddListener(this, [this, block] { Open(block); });
     }
-    if (KavlingManager* manager = KavlingManager::Main()) {
-        for (auto& plot : manager->Kavlings)
-            if (plot) plot->OnNewKostUnlocked.Add(this, [this](KamarKost&) { Refresh(); });
-    }
     Refresh();
 }
 
@@ -35,7 +31,8 @@ void KavlingShortcut::Refresh() {
     for (size_t i = 0; i < Labels.size() && i < Blocks.size(); ++i) {
         if (!Labels[i]) continue;
         Kavling* plot = PlotOf(Blocks[i]);
-        Labels[i]->text = (plot && plot->Data ? "Kavling " : "Beli Kavling ") + Blocks[i];
+        std::string text = (plot && plot->Data ? "Kavling " : "Beli Kavling ") + Blocks[i];
+        if (Labels[i]->text != text) Labels[i]->text = std::move(text);
     }
 }
 
@@ -48,6 +45,5 @@ void KavlingShortcut::Open(const std::string& block) {
             if (KavlingMenu* menu = Instance::Get<KavlingMenu>()) menu->Show(plot);
         return;
     }
-    engine::Ref<KavlingShortcut> self(this);
     manager->UnlockKavling(plot);
 }

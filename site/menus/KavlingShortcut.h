@@ -22,6 +22,8 @@ public:
     }
 
     void Start() override;
+    // Labels follow purchases made anywhere (popups, story steps).
+    void Update() override { Refresh(); }
     void Refresh();
     void Open(const std::string& block);
 };

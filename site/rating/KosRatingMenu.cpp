@@ -17,6 +17,7 @@
 
 GRIYA_COMPONENT(KosRatingMenu);
 GRIYA_COMPONENT(UIKosRating);
+GRIYA_COMPONENT(StarCounter3D);
 
 void KosRatingMenu::Awake() { Instance::Set(this); }
 
@@ -34,7 +35,12 @@ void KosRatingMenu::Start() {
                 room->OnSkinChanged.Add(this, [this] { UpdateStat(); });
             }
         }
-    Delay::Wait([this] { UpdateStat(); }, 2.5f, this);
+    StartCoroutine(FirstRating());
+}
+
+engine::Routine KosRatingMenu::FirstRating() {
+    co_yield engine::WaitSeconds(2.5f);
+    UpdateStat();
 }
 
 void KosRatingMenu::Show(std::function<void()> onClosed) {
@@ -139,4 +145,32 @@ void UIKosRating::UpdateRating(int starCount, float starFloat) {
     if (textStarRatingFloat) textStarRatingFloat->text = FormatRating(starFloat);
     for (size_t i = 0; i < stars.size(); ++i)
         if (stars[i]) stars[i]->sprite = static_cast<int>(i) < starCount ? activeStarIcon : inactiveStarIcon;
+}
+
+// ---------------------------------------------------------------- 3D star row
+
+void StarCounter3D::OnEnable() {
+    KostRating::OnRatingChanged.Remove(listener_);
+    listener_ = KostRating::OnRatingChanged.Add(this, [this](int n, float f) { OnRatingUpdated(n, f); });
+    OnRatingUpdated(KostRating::Rating, KostRating::RatingFloat);
+}
+
+void StarCounter3D::OnDisable() { KostRating::OnRatingChanged.Remove(listener_); }
+
+void StarCounter3D::OnRatingUpdated(int ratingInt, float) {
+    for (size_t i = 0; i < Stars.size(); ++i)
+        if (Stars[i]) Stars[i]->gameObject().SetActive(static_cast<int>(i) < ratingInt);
+    UpdateFormation();
+}
+
+void StarCounter3D::UpdateFormation() {
+    int shown = 0;
+    for (const auto& s : Stars)
+        if (s && s->gameObject().activeSelf()) ++shown;
+    for (size_t i = 0; i < Stars.size(); ++i) {
+        if (!Stars[i]) continue;
+        const float x = Spacing * (static_cast<float>(i) - static_cast<float>(shown - 1) / 2.0f);
+        Stars[i]->SetLocalPosition(engine::Vec3(x, 0.0f, 0.0f));
+        Stars[i]->SetLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ui/MenuController.h"
+#include "engine/base/Routine.h"
 #include "engine/base/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -57,6 +58,9 @@ public:
     static float GetPercentageInterpolate(int value, int maxCapRubbish, int minValuePossible, float maxValuePossible);
     int RubbishActive() const { return 0; }
     int GetMaxRubbishPosible() const { return 0; }
+
+private:
+    engine::Routine FirstRating();
 };
 
 // A row of five star images and the rating's value ("2.88"), following the rating.
@@ -80,6 +84,28 @@ public:
     void UpdateRating(int starCount, float starFloat);
     // "#.##": at most two decimals, no trailing zeros, empty for 0.
     static std::string FormatRating(float value);
+
+private:
+    engine::ListenerId listener_ = 0;
+};
+
+// A row of 3D stars over the name board: the first Rating stars are shown, centred on the
+// row's origin Spacing apart.
+class StarCounter3D : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::Transform>> Stars;
+    float Spacing = 0.3f;
+
+    template <class V>
+    void Visit(V& v) {
+        v("Stars", Stars);
+        v("Spacing", Spacing);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnRatingUpdated(int ratingInt, float ratingFloat);
+    void UpdateFormation();
 
 private:
     engine::ListenerId listener_ = 0;

@@ -147,6 +147,7 @@ engine::Tween DayNightSystem::ActivateProfile(const WorldTimeProfile& profile, f
     LerpSkyMat.Interpolation = 0.0f;
 
     auto& rs = engine::RenderSettings::Current();
+    rs.fog = true;
     const engine::Color fogColor = rs.fogColor;
     const float fogStart = rs.fogStartDistance, fogEnd = rs.fogEndDistance;
     const engine::Color background = BackgroundMaterial ? BackgroundMaterial->material.color : theme->BackgroundColor;
@@ -192,6 +193,7 @@ void DayNightSystem::ActivateProfileImmediately(const WorldTimeProfile& profile)
     if (!theme) return;
     ApplySky(theme->Skybox);
     auto& rs = engine::RenderSettings::Current();
+    rs.fog = true;
     rs.fogColor = theme->FogColor;
     rs.fogStartDistance = theme->FogAttenuatuion.x;
     rs.fogEndDistance = theme->FogAttenuatuion.y;

@@ -96,6 +96,8 @@ void PlayerController::Update() {
         input.SetCursorLocked(false);
         input.SetCursorVisible(true);
     }
+    // V switches the view on desktop, as the on-screen view button does.
+    if (engine::Input::GetKeyDown(engine::Key::V) && !MenuShown()) SwitchPOV();
     engine::Transform* body = IsFirstPerson ? FirstPersonBody.get() : ThirdPersonBody.get();
     if (body && !Riding) transform().SetPositionAndRotation(body->position(), body->rotation());
     // A vehicle must not keep driving under a menu.

@@ -4,6 +4,14 @@
 #include <memory>
 #include <string>
 
+// Benchmarks use the fixture without the test framework.
+#ifndef GRIYA_FIXTURE_NO_GTEST
+#include <gtest/gtest.h>
+#define GRIYA_FIXTURE_CHECK(cond, what) EXPECT_TRUE(cond) << what
+#else
+#define GRIYA_FIXTURE_CHECK(cond, what) (void)(cond)
+#endif
+
 #include "business/laundry/Cashier.h"
 #include "business/laundry/Laundry.h"
 #include "business/warung/BrokerWarung.h"
@@ -83,7 +91,7 @@ public:
         t->ChangeStateToNgantriJajanDiWarung();
         const bool arrived = f.RunUntil(
             [&] { return t && t->CurrentState() == &t->stateMenungguBeliDiWarung && stall->FrontArrived(); }, 30.0f);
-        EXPECT_TRUE(arrived) << "the tenant reaches the stall's front";
+        GRIYA_FIXTURE_CHECK(arrived, "the tenant reaches the stall's front");
         if (t && t->npcTenantWarung) t->npcTenantWarung->recipePesanan = order;
         return t;
     }
@@ -135,7 +143,7 @@ public:
         TenantNgantriManager* line = laundry->NgantriManager();
         const bool arrived = f.RunUntil(
             [&] { return t && line->GetTenantAntrianPertama() == t.get() && line->isAntrianSudahDiPosisiAntri; }, 40.0f);
-        EXPECT_TRUE(arrived) << "the tenant reaches the laundry counter";
+        GRIYA_FIXTURE_CHECK(arrived, "the tenant reaches the laundry counter");
         if (t) t->pakaianData = request;
         s.h.Step(1);
         return t;

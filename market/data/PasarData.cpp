@@ -1,5 +1,9 @@
 #include "market/data/PasarData.h"
 
+#include "state/data/SaveRecords.h"
+
+GRIYA_SAVE_RECORD(PasarData, 0);
+
 PasarData::PasarData() {
     // A new game's market: one floor with two free, clean kiosks.
     PasarFloorData floor(0);

@@ -1,4 +1,4 @@
-#include "state/hud/MenuTest.h"
+#include "state/menus/MenuTest.h"
 
 #include "core/ui/MenuManager.h"
 #include "engine/content/ComponentRegistry.h"

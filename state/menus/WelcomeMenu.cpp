@@ -1,4 +1,4 @@
-#include "state/hud/WelcomeMenu.h"
+#include "state/menus/WelcomeMenu.h"
 
 #include "core/core/Instance.h"
 #include "core/ui/MenuManager.h"
@@ -6,7 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/platform/Platform.h"
 #include "state/data/OtherData.h"
-#include "state/hud/OtherMenu.h"
+#include "state/menus/OtherMenu.h"
 #include "state/settings/SelectLanguageMenu.h"
 
 using Solvane::Data::OtherData;

@@ -1,4 +1,4 @@
-#include "state/settings/Nickname.h"
+#include "state/data/Nickname.h"
 
 namespace griya::state {
 

@@ -1,10 +1,10 @@
-#include "state/hud/OtherMenu.h"
+#include "state/menus/OtherMenu.h"
 
 #include "core/core/Delay.h"
 #include "core/core/Instance.h"
 #include "core/ui/MenuManager.h"
 #include "engine/content/ComponentRegistry.h"
-#include "state/hud/UpdateLogMenu.h"
+#include "state/menus/UpdateLogMenu.h"
 
 GRIYA_COMPONENT(OtherMenu);
 

@@ -1,4 +1,4 @@
-#include "state/hud/WheelMenu.h"
+#include "state/menus/WheelMenu.h"
 
 #include <cmath>
 

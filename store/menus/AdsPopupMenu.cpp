@@ -1,4 +1,4 @@
-#include "state/hud/AdsPopupMenu.h"
+#include "store/menus/AdsPopupMenu.h"
 
 #include "engine/content/ComponentRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "state/hud/UpdateLogMenu.h"
+#include "state/menus/UpdateLogMenu.h"
 
 #include "engine/base/Frame.h"
 #include "engine/base/GameObject.h"

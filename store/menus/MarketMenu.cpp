@@ -1,4 +1,4 @@
-#include "state/hud/MarketMenu.h"
+#include "store/menus/MarketMenu.h"
 
 #include "core/core/Instance.h"
 #include "core/ui/MenuManager.h"
@@ -6,7 +6,10 @@
 
 GRIYA_COMPONENT(MarketMenu);
 
-void MarketMenu::Awake() { Instance::Set(this); }
+void MarketMenu::Awake() {
+    Instance::Set(this);
+    Instance::Set<IStoreMenu>(this);
+}
 
 void MarketMenu::Start() {
     if (CloseButton) CloseButton->onClick.AddListener(this, [this] { Close(); });

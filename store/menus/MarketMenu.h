@@ -5,8 +5,9 @@
 #include "core/ui/MultiPanelMenu.h"
 #include "engine/base/GameObject.h"
 #include "engine/ui/Button.h"
+#include "state/menus/IStoreMenu.h"
 
-class MarketMenu : public Solvane::UI::MultiPanelMenu {
+class MarketMenu : public Solvane::UI::MultiPanelMenu, public IStoreMenu {
 public:
     static constexpr int kDiamondPanel = 2;
     static constexpr int kMoneyPanel = 3;
@@ -23,7 +24,7 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Show(int panel);
+    void Show(int panel) override;
     void Close();
     void OnBackgroundClosed(Solvane::UI::Menu& panel) override;
 };

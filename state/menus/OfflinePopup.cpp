@@ -1,4 +1,4 @@
-#include "state/hud/OfflinePopup.h"
+#include "state/menus/OfflinePopup.h"
 
 #include "core/ui/MenuManager.h"
 #include "engine/base/Time.h"

@@ -12,6 +12,7 @@
 #include "engine/base/Time.h"
 #include "engine/base/Transform.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentTypes.h"
 #include "site/menus/SitePopups.h"
 #include "state/currency/Money.h"
 #include "tenants/npc/NpcTenantWarung.h"
@@ -20,6 +21,7 @@
 #include "world/player/PlayerController.h"
 
 GRIYA_COMPONENT(Warung);
+GRIYA_DEFINITIONS(Recipe);
 
 namespace {
 constexpr int kPlayerStockCap = 5;

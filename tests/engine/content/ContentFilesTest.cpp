@@ -197,6 +197,7 @@ TEST(ContentFiles, EveryGameComponentIsPlacedInASceneOrPrefab) {
         {"TenantSpecial", "special story tenants; no story scene places one yet"},
         {"TenantSpecialName", "special story tenants; no story scene places one yet"},
         {"MeteranAir", "the water meter's dripping look; its model is not authored yet"},
+        {"MesinCuciModelTransform", "the spinning drum of a machine model; machine models are not authored yet"},
     };
     engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
     std::set<std::string> placed;

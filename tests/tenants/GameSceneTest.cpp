@@ -7,11 +7,14 @@
 #include "engine/ui/Button.h"
 #include "site/kost/KamarKost.h"
 #include "state/currency/Money.h"
+#include "state/interaction/InteractionManager.h"
 #include "tenants/counter/Loket.h"
 #include "tenants/counter/LoketMenu.h"
 #include "tenants/npc/Tenant.h"
 #include "tests/state/storage/StorageFixture.h"
 #include "tests/support/UiDriver.h"
+#include "world/player/FirstPersonController.h"
+#include "world/player/PlayerController.h"
 
 namespace griya::test {
 namespace {
@@ -74,6 +77,29 @@ TEST(TenantsInTheGame, TenantQueuesAndIsAcceptedFromTheCounterMenu) {
     EXPECT_EQ(Money::Main().Balance(), before + price);
     EXPECT_TRUE(resident->CurrentState() == &resident->stateKeluarSelesaiSewaKos);
     ASSERT_TRUE(g.f.h.RunUntilGameTime([&] { return !resident; }, 21.0f, 0.05f)) << "gone after leaving";
+}
+
+TEST(TenantsInTheGame, WalkingUpToTheCounterOffersItAndOpensItsMenu) {
+    GameScene g;
+    g.f.h.Step(1);
+    auto& rt = engine::Runtime::Current();
+    Loket* loket = rt.FindObjectOfType<Loket>();
+    auto* player = PlayerController::Main();
+    ASSERT_TRUE(loket && player);
+    // In front of the counter's window, looking at it.
+    const engine::Vec3 at = loket->transform().TransformPoint(engine::Vec3(0, 0, 3.0f));
+    player->Snap(at, engine::math::LookRotation(loket->transform().position() - at));
+    player->FPController->NormalizeRotation(15.0f);
+    g.f.h.RunSeconds(1.2f);
+    auto* im = Wiskara::Interaction::InteractionManager::Main();
+    ASSERT_NE(im, nullptr);
+    EXPECT_EQ(im->lastInteractObject, static_cast<Wiskara::Interaction::IInteractable*>(loket));
+    im->OnInteract();
+    g.f.h.RunSeconds(0.2f);
+    auto* menu = rt.FindObjectOfType<LoketMenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->Active) << "the interact button opens the counter menu";
+    menu->Close();
 }
 
 }  // namespace

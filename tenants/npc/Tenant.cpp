@@ -698,7 +698,9 @@ void Tenant::DestroyKeranjangLaundryObj() {
     objKeranjangLaundry = nullptr;
 }
 
-void Tenant::DelayCapekNgantriLaundry() {
+// In the laundry line and at its counter alike, a tenant who waits out his patience leaves the
+// line and goes back to his room; each place keeps its own timer.
+void Tenant::GiveUpLaundryAfterPatience(griya::npc::NpcTimer& timer) {
     [](Tenant* t, CancellationToken token) -> Task<bool> {
         const int d = DrawMilliseconds(t->Durations().durationlaundryTransaksi);
         t->totalTimeLaundryTransaksi = static_cast<float>(d);
@@ -707,9 +709,11 @@ void Tenant::DelayCapekNgantriLaundry() {
         t->KeluarAntrianLaundry();
         t->ChangeStateToIdleDiRuanganKosan();
         co_return true;
-    }(this, ctsDelayCapekNgantriLaundry.Restart(TimerLife()))
+    }(this, timer.Restart(TimerLife()))
         .Forget();
 }
+
+void Tenant::DelayCapekNgantriLaundry() { GiveUpLaundryAfterPatience(ctsDelayCapekNgantriLaundry); }
 
 void Tenant::DelayMenungguAntrianLaundry() {
     [](Tenant* t, CancellationToken token) -> Task<bool> {
@@ -723,18 +727,7 @@ void Tenant::DelayMenungguAntrianLaundry() {
         .Forget();
 }
 
-void Tenant::DelayCapekLaundryCheckin() {
-    [](Tenant* t, CancellationToken token) -> Task<bool> {
-        const int d = DrawMilliseconds(t->Durations().durationlaundryTransaksi);
-        t->totalTimeLaundryTransaksi = static_cast<float>(d);
-        auto run = Countdown(static_cast<float>(d), &t->remaininTimeLaundryTransaksi, token);
-        if (!co_await run) co_return false;
-        t->KeluarAntrianLaundry();
-        t->ChangeStateToIdleDiRuanganKosan();
-        co_return true;
-    }(this, ctsDelayLaundryCheckin.Restart(TimerLife()))
-        .Forget();
-}
+void Tenant::DelayCapekLaundryCheckin() { GiveUpLaundryAfterPatience(ctsDelayLaundryCheckin); }
 
 void Tenant::DelayDiTerimaLaundryCheckin() {
     [](Tenant* t, CancellationToken token) -> Task<bool> {

@@ -303,6 +303,7 @@ public:
     void DelayMencuciDiMesinCuci();
 
 private:
+    void GiveUpLaundryAfterPatience(griya::npc::NpcTimer& timer);
     void SpawnKeranjang(const std::string& prefabKey, const char* fallbackName);
     void TakeRoomPlaces(TenantRoom* room);
 };

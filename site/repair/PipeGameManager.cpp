@@ -1,7 +1,6 @@
 #include "site/repair/PipeGameManager.h"
 
 #include "core/core/Instance.h"
-#include "core/ui/MenuManager.h"
 #include "engine/base/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -23,30 +22,6 @@ PipeGameManager* PipeGameManager::instance() {
 }
 
 void PipeGameManager::Awake() { Instance::Set(this); }
-
-void PipeGameManager::Start() {
-    if (CloseButton) CloseButton->onClick.AddListener(this, [this] { CloseMiniGame(); });
-}
-
-void PipeGameManager::Show(std::function<void()> closed) {
-    Active = true;
-    if (Menu) Menu->SetActive(true);
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuShowed(this);
-    OnClosed = std::move(closed);
-}
-
-void PipeGameManager::Close() {
-    Active = false;
-    if (Menu) Menu->SetActive(false);
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuClosed(this);
-    if (auto closed = std::move(OnClosed)) {
-        OnClosed = nullptr;
-        closed();
-    }
-}
-
-// A click beside the panel ends the game like its close button, so no level copy is left.
-void PipeGameManager::OnBackgroundClosed(Solvane::UI::Menu&) { CloseMiniGame(); }
 
 void PipeGameManager::StartGame(std::function<void()> fix) {
     Show();

@@ -7,12 +7,11 @@
 #include <functional>
 #include <vector>
 
-#include "core/ui/MenuController.h"
 #include "engine/base/Event.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Transform.h"
 #include "engine/content/Prefab.h"
-#include "engine/ui/Button.h"
+#include "site/repair/RepairGameMenu.h"
 
 class Pipe;
 
@@ -30,38 +29,27 @@ public:
     void Initialize(PipeGameManager* m);
 };
 
-class PipeGameManager : public Solvane::UI::MenuController {
+class PipeGameManager : public RepairGameMenu {
 public:
-    engine::Ref<engine::GameObject> Menu;
     engine::Ref<engine::Transform> levelParent;
     std::vector<engine::content::Prefab> allPresetLevel;
-    engine::Ref<engine::ui::Button> CloseButton;
 
     template <class V>
     void Visit(V& v) {
-        MenuController::Visit(v);
-        v("Menu", Menu);
+        RepairGameMenu::Visit(v);
         v("levelParent", levelParent);
         v("allPresetLevel", allPresetLevel);
-        v("CloseButton", CloseButton);
     }
 
     engine::Ref<PipeLevelPreset> currentLevel;
-    engine::Event<> OnStart, OnWin, OnClose;
-    std::function<void()> OnDoneFixing;
-    std::function<void()> OnClosed;
 
     // The game of this run, or null.
     static PipeGameManager* instance();
 
     void Awake() override;
-    void Start() override;
-    void OnBackgroundClosed(Solvane::UI::Menu& panel) override;
 
     void StartGame(std::function<void()> fix);
-    void Show(std::function<void()> closed = {});
-    void Close();
-    void CloseMiniGame();
+    void CloseMiniGame() override;
     void CheckPipeCorrection();
     bool AreAllPipesCorrect() const;
     const engine::content::Prefab* GetRandomLevel() const;

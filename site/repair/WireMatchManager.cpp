@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/core/Instance.h"
-#include "core/ui/MenuManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/content/ComponentRegistry.h"
@@ -118,29 +117,10 @@ WireMatchManager* WireMatchManager::instance() {
 void WireMatchManager::Awake() { Instance::Set(this); }
 
 void WireMatchManager::Start() {
-    if (CloseButton) CloseButton->onClick.AddListener(this, [this] { CloseMiniGame(); });
+    RepairGameMenu::Start();
     for (auto& w : wires)
         if (auto* wire = w.get()) wire->OnCorrectPlaced.Add(this, [this] { CheckWireConnection(); });
 }
-
-void WireMatchManager::Show(std::function<void()> closed) {
-    Active = true;
-    if (Menu) Menu->SetActive(true);
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuShowed(this);
-    OnClosed = std::move(closed);
-}
-
-void WireMatchManager::Close() {
-    Active = false;
-    if (Menu) Menu->SetActive(false);
-    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuClosed(this);
-    if (auto closed = std::move(OnClosed)) {
-        OnClosed = nullptr;
-        closed();
-    }
-}
-
-void WireMatchManager::OnBackgroundClosed(Solvane::UI::Menu&) { CloseMiniGame(); }
 
 void WireMatchManager::StartGame(std::function<void()> fix) {
     Show();

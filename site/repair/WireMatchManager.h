@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/ui/MenuController.h"
+#include "site/repair/RepairGameMenu.h"
 #include "engine/base/Event.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Transform.h"
@@ -104,36 +104,25 @@ public:
 // A marker on wire objects; no behaviour.
 class MatchingWire : public engine::Behaviour {};
 
-class WireMatchManager : public Solvane::UI::MenuController {
+class WireMatchManager : public RepairGameMenu {
 public:
-    engine::Ref<engine::GameObject> Menu;
     std::vector<engine::Ref<DragAndDrop>> wires;
     std::vector<engine::Ref<engine::GameObject>> wireSlotDrop;
-    engine::Ref<engine::ui::Button> CloseButton;
 
     template <class V>
     void Visit(V& v) {
-        MenuController::Visit(v);
-        v("Menu", Menu);
+        RepairGameMenu::Visit(v);
         v("wires", wires);
         v("wireSlotDrop", wireSlotDrop);
-        v("CloseButton", CloseButton);
     }
-
-    engine::Event<> OnStart, OnWin, OnClose;
-    std::function<void()> OnDoneFixing;
-    std::function<void()> OnClosed;
 
     static WireMatchManager* instance();
 
     void Awake() override;
     void Start() override;
-    void OnBackgroundClosed(Solvane::UI::Menu& panel) override;
 
     void StartGame(std::function<void()> fix);
-    void Show(std::function<void()> closed = {});
-    void Close();
-    void CloseMiniGame();
+    void CloseMiniGame() override;
     void CheckWireConnection();
     bool IsAllConnected() const;
     void ResetWires();

@@ -101,12 +101,14 @@ PopupMenu* MenuManager::Popup(PopupMenuType type, const std::string& title, cons
                  true, true, true);
 }
 
-PopupMenu* MenuManager::Popup(PopupMenuType type, const std::string& title, const std::string& text,
-                              const std::string& icon, const std::string& confirmText, const std::string& cancelText,
-                              Callback onConfirm, Callback onCancel, Callback onClosed, bool confirmCloses,
-                              bool cancelCloses, bool showCloseButton) {
+namespace {
+
+// The long Popup forms differ only in how the popup's look is chosen.
+PopupDef PopupTextsAndCalls(const std::string& title, const std::string& text, const std::string& icon,
+                            const std::string& confirmText, const std::string& cancelText, MenuManager::Callback onConfirm,
+                            MenuManager::Callback onCancel, MenuManager::Callback onClosed, bool confirmCloses,
+                            bool cancelCloses, bool showCloseButton) {
     PopupDef d;
-    d.type = type;
     d.title = title;
     d.text = text;
     d.icon = icon;
@@ -118,6 +120,18 @@ PopupMenu* MenuManager::Popup(PopupMenuType type, const std::string& title, cons
     d.confirmCloses = confirmCloses;
     d.cancelCloses = cancelCloses;
     d.showCloseButton = showCloseButton;
+    return d;
+}
+
+}  // namespace
+
+PopupMenu* MenuManager::Popup(PopupMenuType type, const std::string& title, const std::string& text,
+                              const std::string& icon, const std::string& confirmText, const std::string& cancelText,
+                              Callback onConfirm, Callback onCancel, Callback onClosed, bool confirmCloses,
+                              bool cancelCloses, bool showCloseButton) {
+    PopupDef d = PopupTextsAndCalls(title, text, icon, confirmText, cancelText, std::move(onConfirm), std::move(onCancel),
+                                    std::move(onClosed), confirmCloses, cancelCloses, showCloseButton);
+    d.type = type;
     return Popup(d);
 }
 
@@ -125,19 +139,9 @@ PopupMenu* MenuManager::Popup(const engine::content::Prefab& popupTemplate, cons
                               const std::string& text, const std::string& icon, const std::string& confirmText,
                               const std::string& cancelText, Callback onConfirm, Callback onCancel, Callback onClosed,
                               bool confirmCloses, bool cancelCloses, bool showCloseButton) {
-    PopupDef d;
+    PopupDef d = PopupTextsAndCalls(title, text, icon, confirmText, cancelText, std::move(onConfirm), std::move(onCancel),
+                                    std::move(onClosed), confirmCloses, cancelCloses, showCloseButton);
     d.popupTemplate = &popupTemplate;
-    d.title = title;
-    d.text = text;
-    d.icon = icon;
-    d.confirmText = confirmText;
-    d.cancelText = cancelText;
-    d.onConfirm = std::move(onConfirm);
-    d.onCancel = std::move(onCancel);
-    d.onClosed = std::move(onClosed);
-    d.confirmCloses = confirmCloses;
-    d.cancelCloses = cancelCloses;
-    d.showCloseButton = showCloseButton;
     return Popup(d);
 }
 

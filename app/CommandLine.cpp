@@ -65,29 +65,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool displayA
         } else if (a == "--screenshot") {
             if (!value() || v.empty()) return Fail(c, "--screenshot needs a file name");
             o.screenshot = v;
-        } else if (a == "--size") {
-            auto x = value() ? v.find('x') : std::string::npos;
-            int width = 0, height = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), width) ||
-                !ParseNumber(v.substr(x + 1), height) || width < 16 || height < 16 || width > 16384 || height > 16384)
-                return Fail(c, "--size needs WIDTHxHEIGHT, for example 1280x720");
-            w.window.width = width;
-            w.window.height = height;
-        } else if (a == "--fullscreen") {
-            w.window.fullscreen = true;
-        } else if (a == "--no-vsync") {
-            w.window.vsync = false;
-        } else if (a == "--mouse-as-touch") {
-            w.mouseAsTouch = true;
-        } else if (a == "--mute") {
-            w.audio = false;
-        } else if (a == "--fixed-delta") {
-            double d = 0;
-            if (!value() || !ParseNumber(v, d) || !(d > 0.0 && d <= 1.0))
-                return Fail(c, "--fixed-delta needs seconds between 0 and 1");
-            w.fixedDeltaTime = static_cast<float>(d);
         } else {
-            return Fail(c, "unknown option '" + a + "' (see --help)");
+            std::string why;
+            auto take = [&](std::string& out) {
+                if (!value()) return false;
+                out = v;
+                return true;
+            };
+            const auto flag = engine::ParseWindowFlag(a, take, w, why);
+            if (flag == engine::WindowFlag::Bad) return Fail(c, why);
+            if (flag == engine::WindowFlag::NotWindowFlag) return Fail(c, "unknown option '" + a + "' (see --help)");
         }
     }
     if (o.help || o.version) return c;

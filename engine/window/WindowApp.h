@@ -46,6 +46,12 @@ enum WindowExit { kWindowOk = 0, kWindowFailed = 3, kScreenshotFailed = 4 };
 //   --mouse-as-touch  --fixed-delta SECONDS  --mute
 // False with a message for a bad value (a missing number, --screenshot without a file).
 bool ParseWindowArgs(std::vector<std::string>& args, WindowOptions& options, std::string* error);
+// One window flag of a command line read elsewhere (the game's own): --size, --fullscreen,
+// --no-vsync, --mouse-as-touch, --mute and --fixed-delta. `value` takes the flag's value (false
+// when there is none). Taken: applied to `options`; Bad: `error` says why; NotWindowFlag: not one.
+enum class WindowFlag { NotWindowFlag, Taken, Bad };
+WindowFlag ParseWindowFlag(const std::string& flag, const std::function<bool(std::string&)>& value,
+                           WindowOptions& options, std::string& error);
 // One line per flag, for --help.
 std::string WindowArgsHelp();
 

@@ -18,6 +18,41 @@ bool ParseInt(const std::string& s, int& out) {
 
 }  // namespace
 
+WindowFlag ParseWindowFlag(const std::string& a, const std::function<bool(std::string&)>& value,
+                           WindowOptions& o, std::string& error) {
+    auto bad = [&](const char* m) {
+        error = m;
+        return WindowFlag::Bad;
+    };
+    std::string v;
+    if (a == "--size") {
+        auto x = value(v) ? v.find('x') : std::string::npos;
+        int w = 0, h = 0;
+        if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 ||
+            h < 16 || w > 16384 || h > 16384)
+            return bad("--size needs WIDTHxHEIGHT, for example 1280x720");
+        o.window.width = w;
+        o.window.height = h;
+    } else if (a == "--fullscreen") {
+        o.window.fullscreen = true;
+    } else if (a == "--no-vsync") {
+        o.window.vsync = false;
+    } else if (a == "--mouse-as-touch") {
+        o.mouseAsTouch = true;
+    } else if (a == "--mute") {
+        o.audio = false;
+    } else if (a == "--fixed-delta") {
+        char* end = nullptr;
+        if (!value(v) || v.empty()) return bad("--fixed-delta needs seconds between 0 and 1");
+        double d = std::strtod(v.c_str(), &end);
+        if (*end != '\0' || !(d > 0.0 && d <= 1.0)) return bad("--fixed-delta needs seconds between 0 and 1");
+        o.fixedDeltaTime = static_cast<float>(d);
+    } else {
+        return WindowFlag::NotWindowFlag;
+    }
+    return WindowFlag::Taken;
+}
+
 std::string WindowArgsHelp() {
     return "  --screenshot FILE.png   render --frames N frames, write the last as a PNG and exit\n"
            "  --frames N              frames to run (0: until the window is closed)\n"
@@ -48,30 +83,13 @@ bool ParseWindowArgs(std::vector<std::string>& args, WindowOptions& o, std::stri
             o.screenshotPath = v;
         } else if (a == "--frames") {
             if (!value(v) || !ParseInt(v, o.frames)) return fail("--frames needs a whole number");
-        } else if (a == "--size") {
-            auto x = value(v) ? v.find('x') : std::string::npos;
-            int w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 ||
-                h < 16 || w > 16384 || h > 16384)
-                return fail("--size needs WIDTHxHEIGHT, for example 1280x720");
-            o.window.width = w;
-            o.window.height = h;
-        } else if (a == "--fullscreen") {
-            o.window.fullscreen = true;
-        } else if (a == "--no-vsync") {
-            o.window.vsync = false;
-        } else if (a == "--mouse-as-touch") {
-            o.mouseAsTouch = true;
-        } else if (a == "--mute") {
-            o.audio = false;
-        } else if (a == "--fixed-delta") {
-            char* end = nullptr;
-            if (!value(v)) return fail("--fixed-delta needs seconds");
-            double d = std::strtod(v.c_str(), &end);
-            if (*end != '\0' || !(d > 0.0 && d <= 1.0)) return fail("--fixed-delta needs seconds between 0 and 1");
-            o.fixedDeltaTime = static_cast<float>(d);
         } else {
-            rest.push_back(a);
+            std::string why;
+            switch (ParseWindowFlag(a, value, o, why)) {
+                case WindowFlag::Taken: break;
+                case WindowFlag::Bad: return fail(why);
+                case WindowFlag::NotWindowFlag: rest.push_back(a); break;
+            }
         }
     }
     if (!o.screenshotPath.empty() && o.frames == 0) o.frames = 1;

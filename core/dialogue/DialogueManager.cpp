@@ -11,6 +11,7 @@
 #include "engine/base/Transform.h"
 #include "engine/locale/Localization.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Button.h"
 
 namespace Solvane::Gameplay::Dialogue {
 namespace {
@@ -55,6 +56,9 @@ void DialogueManager::Awake() { Instance::Set<DialogueManager>(this); }
 
 void DialogueManager::Start() {
     if (Instance::Has<Solvane::UI::MenuManager>()) menuManager = Instance::Get<Solvane::UI::MenuManager>();
+    // A click on the skip area hurries the page being typed.
+    if (DialogueSkipPanel)
+        if (auto* skip = DialogueSkipPanel->GetComponent<engine::ui::Button>()) skip->onClick.AddListener(this, [this] { DoSkip(); });
 }
 
 std::string DialogueManager::GetLocalID() const {

@@ -24,6 +24,14 @@ bool PencuriManager::IsPlayer(const engine::Collider* other) {
     return player && other->transform().root() == player->transform().root();
 }
 
+void PencuriManager::Update() {
+    PlayerController* player = PlayerController::Main();
+    if (!player) return;
+    auto* volume = GetComponent<engine::Collider>();
+    if (!volume || !volume->isTrigger || !volume->isActiveAndEnabled()) return;
+    isPlayerInRadius = volume->bounds().Contains(player->transform().position());
+}
+
 void PencuriManager::OnTriggerEnter(engine::Collider* other) {
     if (IsPlayer(other)) isPlayerInRadius = true;
 }

@@ -4,6 +4,10 @@
 // 500,000 money makes a thief from the template, at most maxNpcSpawn alive at once. Every
 // tick starts the next one, whatever it found, so a player who gets rich later still meets
 // thieves. A thief counts from its making until it switches itself off.
+//
+// The volume is the trigger collider on this object. Besides its enter and exit events, the
+// player's place is checked against the volume's bounds each frame: a player standing deep
+// inside a large volume gets no contact from the physics, yet is inside.
 #include <cstdint>
 
 #include "business/thief/NpcPencuri.h"
@@ -38,6 +42,7 @@ public:
     griya::npc::NpcTimer ctsSpawn;
 
     void Start() override;
+    void Update() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
 

@@ -67,7 +67,6 @@ void BM_CleanersAndThievesFrame(benchmark::State& state) {
     auto* root = engine::NewGameObject("Pencuri");
     auto& spawner = root->AddComponent<PencuriManager>();
     spawner.posisiSpawn = Point("Pencuri/Spawn", {-30, 0, -30});
-    spawner.isPlayerInRadius = true;
     auto* tgo = engine::NewGameObject("NpcPencuri", &root->transform());
     tgo->SetActive(false);
     auto& ta = tgo->AddComponent<engine::NavMeshAgent>();
@@ -83,8 +82,14 @@ void BM_CleanersAndThievesFrame(benchmark::State& state) {
     for (int i = 0; i < 6; ++i) tmpl.listPosisiKaburKeliling.emplace_back(Point("Kabur", {-30.0f + 10.0f * i, 0, 25}));
     spawner.templateNpcPencuri = &tmpl;
     boot.s.h.Step(1);
+    spawner.isPlayerInRadius = true;  // after its start, which clears it
     std::vector<NpcPencuri*> thieves;
-    for (int i = 0; i < 3; ++i) thieves.push_back(spawner.SpawnMaling());
+    for (int i = 0; i < 3; ++i)
+        if (NpcPencuri* t = spawner.SpawnMaling()) thieves.push_back(t);
+    if (thieves.size() != 3) {
+        state.SkipWithError("no thieves");
+        return;
+    }
     spawner.ctsSpawn.Cancel();  // three and no more
     boot.s.h.RunSeconds(30.0f, 1.0f / 30.0f);
     for (int i = 0; i < 5; ++i) thieves[2]->OnRockHit();

@@ -8,7 +8,10 @@
 #include "business/thief/PencuriManager.h"
 #include "engine/base/GameObject.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
 #include "site/kavling/Kavling.h"
 #include "site/kavling/KavlingManager.h"
 #include "site/rubbish/InteractableRubbish.h"
@@ -67,6 +70,21 @@ TEST(StaffInTheGame, ARichLandlordOnTheSiteMeetsAThief) {
     ASSERT_TRUE(g.f.h.RunUntilGameTime([&] { return spawner->currentNpcInScene > 0; }, 250.0f, 0.1f));
     EXPECT_TRUE(g.f.h.RunUntilGameTime([&] { return Money::Main().Balance() < 2000000; }, 120.0f, 0.1f))
         << "the thief reaches a room and steals";
+    // Thrown rocks hit the running thief.
+    NpcPencuri* thief = nullptr;
+    for (auto* t : engine::Runtime::Current().FindObjectsOfType<NpcPencuri>())
+        if (t != spawner->templateNpcPencuri.get()) thief = t;
+    ASSERT_NE(thief, nullptr);
+    const int before = thief->health;
+    for (int i = 0; i < 3 && thief->health == before; ++i) {
+        const engine::Vec3 at = thief->transform().position() + engine::Vec3(0, 1.0f, 0);
+        auto* rock = engine::content::Instantiate(engine::content::Prefab::Find("Rock"), at + engine::Vec3(0, 0, -1.5f),
+                                                  engine::math::Identity());
+        ASSERT_NE(rock, nullptr);
+        rock->GetComponent<engine::Rigidbody>()->SetVelocity(engine::Vec3(0, 0, 15.0f) + thief->agent->velocity());
+        g.f.h.Step(12, 1.0f / 60.0f);
+    }
+    EXPECT_LT(thief->health, before) << "a rock that hits the thief costs it health";
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include "business/sideincome/SideIncomeObject.h"
 #include "core/core/InGameCurrencyExtension.h"
 #include "core/core/Instance.h"
-
-using Solvane::Core::Extensions::InGameCurrencyExtension;
 #include "engine/base/GameObject.h"
 #include "engine/base/Runtime.h"
 #include "engine/base/Transform.h"
@@ -16,6 +14,8 @@ using Solvane::Core::Extensions::InGameCurrencyExtension;
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "state/items/SideIncomeItem.h"
+
+using Solvane::Core::Extensions::InGameCurrencyExtension;
 
 GRIYA_COMPONENT(UISideIncomeItemStatus);
 GRIYA_COMPONENT(SideIncomeMenu);

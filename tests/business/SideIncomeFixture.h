@@ -24,7 +24,8 @@ namespace griya::test {
 
 struct SideIncomeWorld {
     // Runs before the registry is made, e.g. to put saved entries into the record.
-    explicit SideIncomeWorld(BootedState& b, const std::function<void(Solvane::Data::OtherData&)>& before = {})
+    explicit SideIncomeWorld(BootedState& b, const std::function<void(Solvane::Data::OtherData&)>& before = {},
+                             bool withGround = true)
         : boot(b) {
         if (before) before(*Other());
         auto& rt = engine::Runtime::Current();
@@ -32,10 +33,12 @@ struct SideIncomeWorld {
         if (!Inventory::Main()) engine::NewGameObject("Storage")->AddComponent<Inventory>();
         auto* rig = engine::NewGameObject("Rig");
         holder = &engine::NewGameObject("Holder", &rig->transform())->AddComponent<PlayerItemHolder>();
-        auto* ground = engine::NewGameObject("Ground");
-        ground->layer = engine::LayerMask::NameToLayer("Ground");
-        ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<engine::BoxCollider>().size = engine::Vec3(200, 1, 200);
+        if (withGround) {
+            auto* ground = engine::NewGameObject("Ground");
+            ground->layer = engine::LayerMask::NameToLayer("Ground");
+            ground->transform().SetPosition({0, -0.5f, 0});
+            ground->AddComponent<engine::BoxCollider>().size = engine::Vec3(200, 1, 200);
+        }
         auto* go = engine::NewGameObject("SideIncomeManager");
         manager = &go->AddComponent<SideIncomeManager>();
         manager->SideIncomeRefs = {"SideIncome_Jajanan", "SideIncome_Minuman", "SideIncome_Fotokopi", "SideIncome_Arcade"};

@@ -2,6 +2,7 @@
 // A booted game with the storage, the player's item holder (no camera: the ghost is moved by
 // hand), the side-income registry of the real items, flat ground, and helpers to place the
 // real templates and to stand visitors about.
+#include <functional>
 #include <string>
 
 #include "business/sideincome/CustomerAI_AdditionForSideIncome.h"

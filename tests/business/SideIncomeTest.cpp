@@ -4,6 +4,7 @@
 // its life), picking up, and the status list.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "business/sideincome/SideIncomeInteractor.h"
@@ -64,7 +65,9 @@ TEST(SideIncomeRegistry, RestoresInSavedOrderTwoSecondsInAndKeepsWhatItCannotReb
 TEST(SideIncomeRegistry, ASaveBeforeTheRestoreKeepsTheWaitingEntries) {
     BootedState b;
     SideIncomeWorld w(b, [](OtherData& o) {
-        o.sideIncomeObjectData = {Entry("SideIncome_Minuman", {2, 0, 3}), Entry("SideIncome_Arcade", {-2, 0, 5})};
+        SideIncomeObjectData noTurn = Entry("SideIncome_Arcade", {-2, 0, 5});
+        noTurn.rotation = Solvane::Data::QuaternionData();  // all zero, as a record made without one
+        o.sideIncomeObjectData = {Entry("SideIncome_Minuman", {2, 0, 3}), noTurn};
     });
     b.s.h.RunSeconds(0.5f);
     SideIncomeObject* early = w.Place("SideIncome_Jajanan", {5, 0, 5});
@@ -72,6 +75,8 @@ TEST(SideIncomeRegistry, ASaveBeforeTheRestoreKeepsTheWaitingEntries) {
     EXPECT_EQ(w.SavedKeys(), (std::vector<std::string>{"SideIncome_Jajanan", "SideIncome_Minuman", "SideIncome_Arcade"}));
     b.s.h.RunSeconds(2.0f);
     EXPECT_EQ(Live().size(), 3u);
+    const engine::Quat q = w.manager->currentSideIncomeObjects[2].obj->transform().rotation();
+    EXPECT_NEAR(std::fabs(q.w), 1.0f, 1e-5f) << "a zero rotation is no turn";
     w.manager->Save();
     EXPECT_EQ(w.SavedKeys(), (std::vector<std::string>{"SideIncome_Jajanan", "SideIncome_Minuman", "SideIncome_Arcade"}));
     // Removing what is not listed warns and changes nothing.

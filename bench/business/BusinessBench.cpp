@@ -1,14 +1,18 @@
 // One frame of the side businesses on the tenants' small site: both food stalls run by their
 // keepers (cooking and serving loops on, a tenant at each front), four washing machines
-// washing, the laundry menu's request poll and the counter. "business_ms" is the businesses'
-// per-frame logic (their updates, timed on their own), "physics_ms" the physics step of the
-// same frames.
+// washing, the laundry menu's request poll and the counter, 20 placed side-income objects
+// drawing neighbours, and a placing ghost checking its spot over the busy row of objects
+// every frame. "business_ms" is the businesses' per-frame logic (their updates and the
+// ghost's check, timed on their own), "physics_ms" the physics step of the same frames.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 
 #define GRIYA_FIXTURE_NO_GTEST
 #include "tests/business/BusinessFixture.h"
+#include "tests/business/SideIncomeFixture.h"
+#include "business/sideincome/SideIncomeVisitTimer.h"
 
 using namespace griya::test;
 using Clock = std::chrono::steady_clock;
@@ -28,6 +32,20 @@ void BM_BusinessFrame(benchmark::State& state) {
     b.AddLaundry({kDefaultMachineKey, kDefaultMachineKey, kDefaultMachineKey, kDefaultMachineKey});
     engine::Ref<Tenant> t = b.AtFront("NasiGoreng");
     std::vector<Warung*> stalls = {b.stall, &other};
+    SideIncomeWorld side(b, {}, false);
+    b.s.h.RunSeconds(2.1f);
+    const char* keys[] = {"SideIncome_Jajanan", "SideIncome_Minuman", "SideIncome_Fotokopi", "SideIncome_Arcade"};
+    std::vector<SideIncomeVisitTimer*> timers;
+    for (int i = 0; i < 20; ++i) {
+        SideIncomeObject* o = side.Place(keys[i % 4], {20.0f + 3.0f * (i % 5), 0, 20.0f + 3.0f * (i / 5)});
+        if (auto* vt = o ? o->gameObject().GetComponent<SideIncomeVisitTimer>() : nullptr) timers.push_back(vt);
+    }
+    for (int i = 0; i < 60; ++i)
+        side.Visitor({19.0f + 0.25f * i, 0, 18.0f + 0.2f * (i % 7) * 2.0f}, "Warga" + std::to_string(i));
+    b.s.h.Step(1);
+    bool held = false;
+    side.holder->PlacingItem(*PlaceableObject::FindItem("SideIncome_Arcade"), held);
+    PlacementPreview* ghost = side.holder->placementPreview.get();
     for (Warung* w : stalls) {
         w->isAutoCookFoodActive = w->isAutoBeriMakanan = true;
         w->Stocks[0].Stock = 3;
@@ -37,6 +55,7 @@ void BM_BusinessFrame(benchmark::State& state) {
     for (MesinCuci* m : b.machines) m->SetEnabled(false);
     b.laundryMenu->SetEnabled(false);
     b.cashier->SetEnabled(false);
+    for (auto* vt : timers) vt->SetEnabled(false);
     double businessSec = 0, physicsSec = 0;
     int64_t frames = 0;
     for (auto _ : state) {
@@ -53,12 +72,22 @@ void BM_BusinessFrame(benchmark::State& state) {
         }
         b.laundryMenu->Update();
         b.cashier->Update();
+        for (auto* vt : timers) vt->Update();
+        if (ghost) ghost->SetPositionBasedOnRaycast({26.0f + 0.5f * std::sin(static_cast<float>(frames) * 0.05f), 0, 23.0f});
         businessSec += std::chrono::duration<double>(Clock::now() - s0).count();
         ++frames;
     }
     state.counters["business_ms"] = frames ? businessSec * 1000.0 / static_cast<double>(frames) : 0.0;
     state.counters["physics_ms"] = frames ? physicsSec * 1000.0 / static_cast<double>(frames) : 0.0;
     state.counters["stock"] = b.stall->StockOf("EsTeh") + other.StockOf("EsTeh");
+    int visits = 0, inUse = 0;
+    for (auto* o : engine::Runtime::Current().FindObjectsOfType<SideIncomeObject>()) {
+        visits += o->visitsPaid;
+        inUse += o->hasCustomer ? 1 : 0;
+    }
+    state.counters["visits"] = visits;
+    state.counters["in_use"] = inUse;
+    state.counters["ghost_valid"] = ghost && ghost->isValid ? 1 : 0;
 }
 BENCHMARK(BM_BusinessFrame)->Unit(benchmark::kMillisecond)->Iterations(600)->Repetitions(3)->ReportAggregatesOnly(true);
 

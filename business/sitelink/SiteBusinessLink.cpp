@@ -6,6 +6,7 @@
 #include "business/laundry/Laundry.h"
 #include "business/warung/PenjagaWarung.h"
 #include "business/warung/Warung.h"
+#include "business/warung/WarungSkinController.h"
 #include "core/core/Instance.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "site/kavling/Kavling.h"
 #include "site/kavling/KavlingManager.h"
+#include "state/items/ItemReference.h"
 
 GRIYA_COMPONENT(SiteBusinessLink);
 
@@ -77,6 +79,7 @@ bool SiteBusinessLink::Bind() {
             w->OnRecipeStockUpdated.Add(this, save);
             w->OnOpenStateChanged.Add(this, save);
         });
+        Guard([&] { BindSkin(*w, data->Warung[i], save); });
     }
     BindLaundries(*data);
     return true;
@@ -135,4 +138,23 @@ void SiteBusinessLink::BindLaundries(KavlingData& data) {
             });
         });
     }
+}
+
+void SiteBusinessLink::BindSkin(Warung& stall, WarungData& rec, const std::function<void()>& save) {
+    auto* skins = stall.gameObject().GetComponent<WarungSkinController>();
+    if (!skins) return;
+    skins->Data = &rec;
+    auto* skin = dynamic_cast<const WarungSkin*>(ItemReference::Shared().Find(rec.SkinKey));
+    if (!skin) {
+        // The key stays in the record until the player picks another skin.
+        engine::Log::Warning("SiteBusinessLink: unknown stall skin " + rec.SkinKey + ", shown as Warung_Default");
+        skin = dynamic_cast<const WarungSkin*>(ItemReference::Shared().Find("Warung_Default"));
+    }
+    skins->ChangeSkin(skin);
+    WarungData* entry = &rec;
+    engine::Ref<WarungSkinController> owner = skins;
+    skins->OnSkinChanged.Add(this, [owner, entry, save] {
+        if (owner && owner->Skin) entry->SkinKey = owner->Skin->Key;
+        save();
+    });
 }

@@ -5,6 +5,7 @@
 // names none. A stall without an entry gets a new one (saved with the next save). Laundries
 // are bound by key; a laundry with no saved record stays locked until it is unlocked, and its
 // new record then joins the site record, which from then on holds the laundry's state.
+#include <functional>
 #include <vector>
 
 #include "engine/base/Component.h"
@@ -14,6 +15,7 @@ class KavlingManager;
 class KavlingData;
 class Laundry;
 class Warung;
+struct WarungData;
 
 class SiteBusinessLink : public engine::Behaviour {
 public:
@@ -33,6 +35,8 @@ public:
     bool Bind();
 
 private:
+    // The stall's skin from its record; a changed skin writes its key back and saves.
+    void BindSkin(Warung& stall, WarungData& rec, const std::function<void()>& save);
     void BindLaundries(KavlingData& data);
     // Points every laundry at its entry of the site record (after the list changed).
     void RepointLaundries(KavlingData& data);

@@ -5,6 +5,7 @@
 #include "business/warung/BrokerWarung.h"
 #include "business/warung/PenjagaWarung.h"
 #include "business/warung/Warung.h"
+#include "business/warung/WarungSkinController.h"
 #include "core/audio/AudioManager.h"
 #include "core/core/Instance.h"
 #include "core/missions/MissionManager.h"
@@ -15,12 +16,14 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "site/kost/KostClock.h"
 #include "site/menus/SitePopups.h"
 #include "state/currency/Money.h"
 #include "state/data/GameEvent.h"
+#include "state/storage/Inventory.h"
 #include "world/clock/DayNightSystem.h"
 
 GRIYA_COMPONENT(CookingUi);
@@ -231,6 +234,7 @@ void WarungMenu::Show(Warung* warung, std::function<void()> onClosed) {
             UpdateUI();
         });
         bind(buttonPerpanjang, [this] { PerpanjangKontrak(); });
+        bind(buttonSkin, [this] { TryChangeSkin(); });
     }
     if (!dayListener_ && Instance::Has<DayNightSystem>())
         if (auto* clock = Instance::Get<DayNightSystem>()) {
@@ -238,6 +242,30 @@ void WarungMenu::Show(Warung* warung, std::function<void()> onClosed) {
             dayListener_ = clock->OnDayChanged.Add(this, [this](int day) { OnDayChanged(day); });
         }
     UpdateUI();
+    UpdateSkinPreview();
+}
+
+void WarungMenu::UpdateSkinPreview() {
+    auto* skins = currentWarung ? currentWarung->gameObject().GetComponent<WarungSkinController>() : nullptr;
+    const WarungSkin* skin = skins ? skins->Skin : nullptr;
+    if (SkinPreviewIcon) SkinPreviewIcon->sprite = skin ? skin->Icon : std::string();
+    if (SkinPreviewName) SkinPreviewName->text = skin ? skin->Name : std::string();
+}
+
+void WarungMenu::TryChangeSkin() {
+    engine::Ref<Warung> stall = currentWarung;
+    Inventory::Show([](const InventoryItem& item) { return dynamic_cast<const WarungSkin*>(&item) != nullptr; },
+                    [this, stall](const StorageClickedItemInfo& info) {
+                        auto* picked = dynamic_cast<const WarungSkin*>(info.Item);
+                        auto* skins = stall ? stall->gameObject().GetComponent<WarungSkinController>() : nullptr;
+                        if (picked && skins) {
+                            Inventory::Take(info.SlotIndex, 1);
+                            if (skins->Skin) Inventory::Add(*skins->Skin, nullptr);
+                            skins->ChangeSkin(picked);
+                            UpdateSkinPreview();
+                        }
+                        Inventory::Close();
+                    });
 }
 
 void WarungMenu::BuildRows() {

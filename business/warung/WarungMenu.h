@@ -88,6 +88,10 @@ public:
     std::vector<engine::Ref<engine::GameObject>> DisabledUIs;
     int ContractPrice = 1000000;
     float RowSpacing = 110.0f;
+    // The stall's skin: the applied skin's icon and name, and the button that changes it.
+    engine::Ref<engine::ui::Image> SkinPreviewIcon;
+    engine::Ref<engine::ui::Text> SkinPreviewName;
+    engine::Ref<engine::ui::Button> buttonSkin;
 
     template <class V>
     void Visit(V& v) {
@@ -106,6 +110,9 @@ public:
         v("DisabledUIs", DisabledUIs);
         v("ContractPrice", ContractPrice);
         v("RowSpacing", RowSpacing);
+        v("SkinPreviewIcon", SkinPreviewIcon);
+        v("SkinPreviewName", SkinPreviewName);
+        v("buttonSkin", buttonSkin);
     }
 
     engine::Ref<Warung> currentWarung;
@@ -138,6 +145,10 @@ public:
     static bool CanRenew(int daysLeft) { return daysLeft < 8; }
     // Renews the keeper of the shown stall; false (nothing charged) without money or keeper.
     bool PerpanjangKontrak();
+    // Opens the storage on stall skins; a picked one is taken from its slot, the applied one
+    // goes back to the storage, and the stall wears the picked one.
+    void TryChangeSkin();
+    void UpdateSkinPreview();
 
 private:
     void BuildRows();

@@ -1,8 +1,20 @@
 // The stalls as placed in the gameplay scene: bound to the site record's stall entries, serving
-// the plots, cooking from the stall menu, and keeping their stock over a restart.
+// the plots, cooking from the stall menu, and keeping their stock over a restart; their
+// skins; a placed side-income object over a restart.
 #include <gtest/gtest.h>
 
 #include "business/laundry/Laundry.h"
+#include "business/sideincome/SideIncomeManager.h"
+#include "business/sideincome/SideIncomeObject.h"
+#include "business/warung/WarungSkinController.h"
+#include "engine/content/Instantiate.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
+#include "state/items/SideIncomeItem.h"
+#include "state/storage/Inventory.h"
 #include "business/sitelink/SiteBusinessLink.h"
 #include "business/warung/Warung.h"
 #include "business/warung/WarungMenu.h"
@@ -120,6 +132,104 @@ TEST(BusinessInTheGame, LaundryBoughtAtItsSignJoinsTheSiteRecordAndComesBackAfte
     EXPECT_FALSE(laundry->IsOpen());
     EXPECT_EQ(laundry->OwnedCount(), 2);
     EXPECT_FALSE(sign->Interactable());
+}
+
+TEST(BusinessInTheGame, StallSkinsShowTheSignAndSolidShapeAndAChangeIsKeptOverARestart) {
+    std::shared_ptr<engine::data::MemoryStore> store;
+    {
+        Game g;
+        auto stalls = Stalls();
+        ASSERT_EQ(stalls.size(), 2u);
+        auto* skins = stalls[0]->gameObject().GetComponent<WarungSkinController>();
+        ASSERT_TRUE(skins && skins->Skin);
+        EXPECT_EQ(skins->Skin->Key, "Warung_Default");
+        ASSERT_TRUE(skins->OpenSign);
+        EXPECT_EQ(skins->OpenSign->gameObject().name, "OpenSign") << "the sign its sign manager names";
+        EXPECT_TRUE(skins->OpenSign->GetChild(2)->gameObject().activeSelf());
+        EXPECT_FALSE(skins->OpenSign->GetChild(3)->gameObject().activeSelf());
+        stalls[0]->ToggleOpen(false);
+        EXPECT_FALSE(skins->OpenSign->GetChild(2)->gameObject().activeSelf()) << "the stall's toggle reaches the skin's sign";
+        EXPECT_TRUE(skins->OpenSign->GetChild(3)->gameObject().activeSelf());
+        engine::Transform* visual = skins->SkinParent->GetChild(0);
+        engine::GameObject* solid = visual->Find("collider") ? &visual->Find("collider")->gameObject() : nullptr;
+        ASSERT_NE(solid, nullptr);
+        EXPECT_EQ(solid->layer, engine::LayerMask::NameToLayer("Building"));
+        ASSERT_NE(solid->GetComponent<engine::MeshCollider>(), nullptr);
+        ASSERT_NE(solid->GetComponent<engine::Rigidbody>(), nullptr);
+        EXPECT_TRUE(solid->GetComponent<engine::Rigidbody>()->isKinematic);
+        EXPECT_FALSE(solid->GetComponent<engine::MeshRenderer>()->enabled());
+        // The player changes the skin from the stall menu.
+        const InventoryItem* bambu = Inventory::Main()->Find("Skin_Warung_Bambu");
+        ASSERT_NE(bambu, nullptr);
+        Inventory::Add(*bambu, nullptr);
+        stalls[0]->Interact();
+        auto* menu = engine::Runtime::Current().FindObjectOfType<WarungMenu>();
+        ASSERT_TRUE(menu && menu->Active);
+        int changes = 0;
+        skins->OnSkinChanged.Add([&] { ++changes; });
+        menu->TryChangeSkin();
+        Inventory* storage = Inventory::Main();
+        int slot = -1;
+        for (size_t i = 0; i < storage->Items.size(); ++i)
+            if (storage->Items[i].Key == "Skin_Warung_Bambu") slot = static_cast<int>(i);
+        ASSERT_GE(slot, 0);
+        storage->LastClickCallback(StorageClickedItemInfo(bambu, 1, slot));
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(KavlingManager::Main()->Data->Warung[0].SkinKey, "Skin_Warung_Bambu");
+        EXPECT_EQ(storage->GetItemCountID("Skin_Warung_Bambu"), 0);
+        EXPECT_EQ(storage->GetItemCountID("Warung_Default"), 1) << "the applied skin goes back to the storage";
+        ASSERT_TRUE(menu->SkinPreviewName);
+        EXPECT_EQ(menu->SkinPreviewName->text, "Warung Bambu");
+        menu->Close();
+        store = g.f.store;
+    }
+    Game again(store);
+    auto stalls = Stalls();
+    ASSERT_EQ(stalls.size(), 2u);
+    auto* skins = stalls[0]->gameObject().GetComponent<WarungSkinController>();
+    ASSERT_TRUE(skins && skins->Skin);
+    EXPECT_EQ(skins->Skin->Key, "Skin_Warung_Bambu");
+    ASSERT_TRUE(skins->OpenSign);
+    EXPECT_EQ(skins->OpenSign.get(), skins->SkinParent->GetChild(0)->GetChild(0)) << "without a sign manager: the first child";
+    EXPECT_TRUE(skins->OpenSign->GetChild(3)->gameObject().activeSelf()) << "still closed";
+}
+
+TEST(BusinessInTheGame, AnUnknownStallSkinShowsTheStandardOneAndKeepsItsKey) {
+    auto store = std::make_shared<engine::data::MemoryStore>();
+    {
+        Game g;
+        KavlingManager::Main()->Data->Warung[1].SkinKey = "Skin_Warung_Hilang";
+        KavlingManager::Main()->SaveData();
+        store = g.f.store;
+    }
+    Game again(store);
+    auto* skins = Stalls()[1]->gameObject().GetComponent<WarungSkinController>();
+    ASSERT_TRUE(skins && skins->Skin);
+    EXPECT_EQ(skins->Skin->Key, "Warung_Default");
+    EXPECT_EQ(KavlingManager::Main()->Data->Warung[1].SkinKey, "Skin_Warung_Hilang");
+}
+
+TEST(BusinessInTheGame, APlacedSideIncomeObjectComesBackAfterARestart) {
+    std::shared_ptr<engine::data::MemoryStore> store;
+    {
+        Game g;
+        g.f.h.RunSeconds(2.1f);
+        auto* manager = Instance::Find<SideIncomeManager>();
+        ASSERT_NE(manager, nullptr);
+        auto* item = PlaceableObject::FindItem("SideIncome_Arcade");
+        ASSERT_TRUE(item && item->SideIncomeObject);
+        engine::GameObject* go = engine::content::Instantiate(item->SideIncomeObject, {-9, 0, 5}, engine::math::Euler(0, 90, 0));
+        go->GetComponent<SideIncomeObject>()->Placed();
+        store = g.f.store;
+    }
+    Game again(store);
+    EXPECT_TRUE(engine::Runtime::Current().FindObjectsOfType<SideIncomeObject>().empty());
+    again.f.h.RunSeconds(2.1f);
+    auto placed = engine::Runtime::Current().FindObjectsOfType<SideIncomeObject>();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0]->data, "SideIncome_Arcade");
+    EXPECT_NEAR(placed[0]->transform().position().x, -9.0f, 1e-4f);
+    EXPECT_NEAR(placed[0]->transform().eulerAngles().y, 90.0f, 0.01f);
 }
 
 }  // namespace

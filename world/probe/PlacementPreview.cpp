@@ -1,38 +1,56 @@
 #include "world/probe/PlacementPreview.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/GameObject.h"
+#include "engine/base/Time.h"
 #include "engine/base/Transform.h"
-#include "engine/base/Tween.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 
 GRIYA_COMPONENT(PlacementPreview);
 
+float PlacementPreview::Wrap(float y) { return std::clamp(y - 360.0f * std::floor(y / 360.0f), 0.0f, 360.0f); }
+
+float PlacementPreview::SnapTarget(float from, float delta) {
+    // nearbyint rounds a half to the even neighbour (the default rounding mode).
+    return 90.0f * std::nearbyint(Wrap(from + delta) / 90.0f);
+}
+
 void PlacementPreview::Init() {
     SetEnabled(true);
     gameObject().SetActive(true);
-    renderers_.clear();
-    for (auto* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) renderers_.emplace_back(r);
+    if (!col) col = gameObject().GetComponent<engine::Collider>();
+    renderers.clear();
+    for (auto* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) renderers.emplace_back(r);
     for (auto* c : gameObject().GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(false);
-    angle_ = engine::math::WrapDegrees(transform().eulerAngles().y);
+    currentRotationY = Wrap(transform().eulerAngles().y);
 }
 
-bool PlacementPreview::Validate() {
-    auto* box = gameObject().GetComponentInChildren<engine::BoxCollider>(true);
-    engine::Vec3 center = transform().position();
-    engine::Vec3 half(0.5f);
-    engine::Quat rot = transform().rotation();
-    if (box) {
+bool PlacementPreview::ValidatePlacement() {
+    if (!col) return false;
+    engine::Vec3 center, half;
+    engine::Quat rot = col->transform().rotation();
+    if (auto* box = dynamic_cast<engine::BoxCollider*>(col.get())) {
+        // The box's own footprint at its own turn: a world bounding box turned again would
+        // check a different spot once the ghost is turned.
         center = box->transform().TransformPoint(box->center);
-        half = box->size * box->transform().lossyScale() * (kBoxShare * 0.5f);
-        rot = box->transform().rotation();
+        half = glm::abs(box->size * box->transform().lossyScale()) * (kBoxShare * 0.5f);
+    } else {
+        col->SetEnabled(true);
+        const engine::Bounds b = col->bounds();
+        col->SetEnabled(false);
+        center = b.center;
+        half = b.extents * kBoxShare;
+        rot = engine::math::Identity();
     }
     engine::Physics::SyncTransforms();
-    const int mask = ~ignoredLayers.value;
-    for (engine::Collider* c : engine::Physics::OverlapBox(center, half, rot, mask, engine::QueryTriggerInteraction::Collide)) {
+    const int mask = ~layersToIgnore.value;
+    for (engine::Collider* c :
+         engine::Physics::OverlapBox(center, half, rot, mask, engine::QueryTriggerInteraction::Collide)) {
+        if (c == col.get()) continue;
         const engine::Transform& t = c->transform();
         if (&t == &transform() || t.IsChildOf(&transform())) continue;
         return false;
@@ -42,23 +60,41 @@ bool PlacementPreview::Validate() {
 
 void PlacementPreview::SetPositionBasedOnRaycast(engine::Vec3 point) {
     transform().SetPosition(point);
-    isValid = Validate();
-    for (auto& r : renderers_)
-        if (r) r->material.color = isValid ? validColor : invalidColor;
+    isValid = ValidatePlacement();
+    for (auto& r : renderers)
+        if (r) r->material.color = isValid ? validMaterial : invalidMaterial;
 }
 
 void PlacementPreview::ShowPreview(bool show) { gameObject().SetActive(show); }
 
-void PlacementPreview::SnapRotateBy(float degrees) {
-    if (!gameObject().activeInHierarchy()) return;
-    angle_ = engine::math::WrapDegrees(std::round((angle_ + degrees) / 90.0f) * 90.0f);
-    engine::Tweens::Kill(&transform());
-    engine::Tweens::Rotate(transform(), engine::Vec3(0.0f, angle_, 0.0f), kSnapSeconds);
-}
+void PlacementPreview::ApplyRotation() { transform().SetRotation(engine::math::Euler(0.0f, currentRotationY, 0.0f)); }
 
 void PlacementPreview::RotateBy(float degrees) {
     if (!gameObject().activeInHierarchy()) return;
-    engine::Tweens::Kill(&transform());
-    angle_ = engine::math::WrapDegrees(angle_ + degrees);
-    transform().SetRotation(engine::math::Euler(0.0f, angle_, 0.0f));
+    currentRotationY = Wrap(currentRotationY + degrees);
+    ApplyRotation();
+}
+
+void PlacementPreview::SnapRotateBy(float degrees) {
+    if (!gameObject().activeInHierarchy()) return;
+    const float target = SnapTarget(currentRotationY, degrees);
+    if (snapping_) StopCoroutine(snap_);
+    snapping_ = true;
+    snap_ = StartCoroutine(LerpRotationTo(target));
+}
+
+engine::Routine PlacementPreview::LerpRotationTo(float target) {
+    for (;;) {
+        float d = Wrap(target - currentRotationY);
+        if (d > 180.0f) d -= 360.0f;
+        if (std::fabs(d) <= kSnapDone) {
+            currentRotationY = target;
+            ApplyRotation();
+            snapping_ = false;
+            co_return;
+        }
+        currentRotationY += d * std::clamp(engine::Time::deltaTime * snapLerpSpeed, 0.0f, 1.0f);
+        ApplyRotation();
+        co_yield engine::WaitForNextFrame{};
+    }
 }

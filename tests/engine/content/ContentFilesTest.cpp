@@ -190,7 +190,7 @@ TEST(ContentFiles, EveryGameComponentIsPlacedInASceneOrPrefab) {
         {"GamePopup", "popups use the shared templates, which the core test scene shares too"},
         {"ChanceSimulator", "an authoring aid for the shoppers' weighted tables, started by hand"},
         {"ChanceTester", "an authoring aid for the shoppers' weighted tables, started by hand"},
-        {"PlacementPreview", "the ghost of held side-income units; no placeable unit is authored yet"},
+        {"PlaceableObject", "the base of the placed side-income objects; only its kinds are authored"},
         {"SmoothCameraOrbit", "the orbit camera of the on-screen controls; the player rig uses its own cameras"},
         {"UIVirtualTouchZone", "the touch look pad of the phone controls; the desktop uses the mouse"},
         {"StarCounter3D", "the 3D star row over a rating; the site shows its rating on the HUD"},

@@ -36,7 +36,7 @@ struct HolderWorld : RigFixture {
         if (!lib.Find("TestStallPreview")) {
             lib.Add("TestStallPreview", engine::data::Json::parse(R"({"name":"Preview","components":[
                 {"type":"BoxCollider","size":[1,1,1],"center":[0,0.5,0]},
-                {"type":"MeshRenderer"},{"type":"PlacementPreview","ignoredLayers":{"value":2048}}]})"), "test", error);
+                {"type":"MeshRenderer"},{"type":"PlacementPreview","layersToIgnore":{"value":2048}}]})"), "test", error);
             lib.Add("TestStall", engine::data::Json::parse(R"({"name":"Stall","components":[
                 {"type":"BoxCollider","size":[1,1,1],"center":[0,0.5,0]},
                 {"type":"TestPlaceable","previewModel":{"prefab":"TestStallPreview"}}]})"), "test", error);
@@ -149,8 +149,8 @@ TEST(Holder, SnapAndFreeTurns) {
     w.holder->RotateVirtualInput(-1, false);
     EXPECT_NEAR(w.holder->placementPreview->Angle(), 350.0f, 1e-3f);
     w.holder->RotateVirtualInput(1, true);  // 350 + 90 -> nearest quarter: 90
+    w.f.h.RunSeconds(1.0f);
     EXPECT_NEAR(w.holder->placementPreview->Angle(), 90.0f, 1e-3f);
-    w.f.h.RunSeconds(0.3f);
     EXPECT_NEAR(w.holder->placementPreview->transform().eulerAngles().y, 90.0f, 0.1f);
 }
 

@@ -3,8 +3,9 @@
 // delay band from the fee, waits a whole number of seconds from spawnRate (x included, y
 // excluded) and spawns a car when the shoppers are within the shopper cap, a slot is free,
 // and the cars allowed are at least the occupied slots and the cars in the scene; so the lot
-// holds at most one car more than allowed. Cars also come while the lot is not built and
-// while the market is closed. The loop ends with the spawner.
+// holds at most one car more than allowed. Without demand (a fee of 10,000 or more) no car
+// comes, not even to an empty lot. Cars also come while the lot is not built and while the
+// market is closed. The loop ends with the spawner.
 #include <functional>
 #include <optional>
 #include <vector>

@@ -59,7 +59,11 @@ void BukuKostMenu::Awake() { Instance::Set(this); }
 void BukuKostMenu::Start() {
     griya::site::ListWithMenuManager(this);
     if (CloseButton) CloseButton->onClick.AddListener(this, [this] { Close(); });
+    if (OpenButton) OpenButton->onClick.AddListener(this, [this] { Show(); });
     if (RatingButton) RatingButton->onClick.AddListener(this, [this] { ShowRatingMenu(); });
+    // The time bars fill from the left as a stay runs down.
+    for (auto& bar : imageTimeSlider)
+        if (bar) bar->type = engine::ui::Image::Type::Filled;
     for (int i = 0; i < static_cast<int>(rowButtons.size()); ++i)
         if (rowButtons[i]) rowButtons[i]->onClick.AddListener(this, [this, i] { ShowKostDetails(i); });
     if (KamarDetail.CloseButton)

@@ -117,6 +117,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> kavlingIconsAdd;
     engine::Ref<engine::GameObject> Menu;
     engine::Ref<engine::ui::Button> CloseButton;
+    // The button that opens the book (with no closed callback).
+    engine::Ref<engine::ui::Button> OpenButton;
 
     template <class V>
     void Visit(V& v) {
@@ -167,6 +169,7 @@ public:
         v("kavlingIconsAdd", kavlingIconsAdd);
         v("Menu", Menu);
         v("CloseButton", CloseButton);
+        v("OpenButton", OpenButton);
     }
 
     int currentSelectKavling = 0;

@@ -19,6 +19,8 @@ namespace {
 template <class Owner, class Skin>
 bool Bind(KavlingManager& manager, std::vector<std::string> KavlingData::*list, const char* fill) {
     auto owners = engine::Runtime::Current().FindObjectsOfType<Owner>();
+    // A scene without such objects leaves the saved keys alone.
+    if (owners.empty()) return false;
     std::vector<std::string>& keys = manager.Data->*list;
     const bool changed = FitSkinKeys(keys, owners.size(), fill);
     for (size_t i = 0; i < owners.size(); ++i)

@@ -123,6 +123,8 @@ void BukuKostMenu::Show(std::function<void()> onClosed) {
     KostRating::OnRatingChanged.Remove(ratingListener_);
     ratingListener_ = KostRating::OnRatingChanged.Add(this, [this](int stars, float value) { UpdateRating(stars, value); });
     UpdateRating(KostRating::Rating, KostRating::RatingFloat);
+    // Plots bought since the book was enabled open their tabs too.
+    SetTabInteractable();
     OnOpenUiUpdate();
 }
 
@@ -286,7 +288,12 @@ void BukuKostMenu::Update() {
     if (isUpdateLantai2) UpdateTimeBars(kRows);
     const int start = isUpdateLantai1 ? 0 : isUpdateLantai2 ? kRows : -1;
     if (start < 0) return;
-    for (int i = 0; i < kRows; ++i) FillRow(i, RoomAt(currentSelectKavling, start + i), true, false);
+    for (int i = 0; i < kRows; ++i) {
+        KamarKost* r = RoomAt(currentSelectKavling, start + i);
+        FillRow(i, r, true, false);
+        if (start >= kRows && (!r || !r->Unlocked))
+            if (auto* rent = At(penghasilanTiapKamars, i)) rent->SetText("-");
+    }
 }
 
 void BukuKostMenu::UpdateTotals() {

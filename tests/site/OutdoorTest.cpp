@@ -182,6 +182,30 @@ TEST(Gate, SkinKeysArePaddedToTheGatesAndTrimmed) {
     }
 }
 
+TEST(Gate, PartsAreFoundByTheLastWordOfTheirNameInEitherCase) {
+    SiteGame g;
+    auto* root = engine::NewGameObject("Visual");
+    for (const char* name : {"Gate_Main_LOD0", "Gate_Main_lod1", "Gate_Main"}) {
+        auto* child = engine::NewGameObject(name, &root->transform());
+        child->AddComponent<engine::MeshRenderer>();
+    }
+    struct Case {
+        const char* subName;
+        int child;  // -1: none
+    } cases[] = {{"LOD0", 0}, {"lod1", 1}, {"LOD1", 1}, {"main", 2}, {"LOD2", -1}};
+    for (const auto& c : cases) {
+        engine::MeshRenderer* found = GerbangSkinController::GetMesh(&root->transform(), c.subName);
+        engine::MeshRenderer* expected =
+            c.child < 0 ? nullptr : root->transform().GetChild(c.child)->gameObject().GetComponent<engine::MeshRenderer>();
+        EXPECT_EQ(found, expected) << c.subName;
+    }
+    // The toilet drops the first word instead: "T_Toilet2_LOD0" is the part "toilet2_lod0".
+    auto* toiletPart = engine::NewGameObject("T_Toilet2_LOD0", &root->transform());
+    toiletPart->AddComponent<engine::MeshRenderer>();
+    EXPECT_EQ(ExternalToilet::GetMesh(root, "Toilet2_LOD0"), toiletPart->GetComponent<engine::MeshRenderer>());
+    EXPECT_EQ(ExternalToilet::GetMesh(root, "Toilet_LOD0"), nullptr);
+}
+
 TEST(Fence, OpensAndClosesTheCounterAndAlwaysMatchesIt) {
     OutdoorScene s;
     Loket& counter = s.At<Loket>("Tenants/Loket");

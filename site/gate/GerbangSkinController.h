@@ -2,7 +2,7 @@
 // The gate's look: a gate skin's model holds, in order, the main gate (its first child's first
 // child carries the name label), the collision shape, the long and the short side gate. A
 // skin change puts a copy of parts 0, 2 and 3 under their anchors, points the gate's name
-// sign at the new label, gives the gate collider part 1's box and raises OnSkinChanged, on
+// sign at the new label, gives the gate collider the collision part's box and raises OnSkinChanged, on
 // which the site stores every gate's skin key and saves.
 #include <string>
 

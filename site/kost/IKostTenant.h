@@ -2,6 +2,7 @@
 // What a room needs of the people renting it. The tenant NPC implements this; the room never
 // sees the tenant's own class. A room holds its tenants through KostTenantRef, which reads
 // as none once the tenant's scene object has been destroyed.
+#include <string>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -18,6 +19,8 @@ public:
     virtual int ExtraRentPrice(int price) const = 0;
     // Whether the rent he starts is a special tenant's rent.
     virtual bool IsTenantSpecial() const { return false; }
+    // The sprite key of the tenant's portrait (empty: none).
+    virtual std::string PortraitIcon() const { return {}; }
     // The rent has ended: leave the room.
     virtual void ExitRent() = 0;
 };

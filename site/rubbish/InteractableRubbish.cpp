@@ -14,6 +14,8 @@
 #include "state/data/GameEvent.h"
 
 GRIYA_COMPONENT(InteractableRubbish);
+GRIYA_COMPONENT(SampahListVar);
+GRIYA_COMPONENT(ListKavlingRubishVar);
 
 namespace {
 bool Lists(const ListKavlingRubishVar* plots, const Kavling* plot) {

@@ -1,5 +1,7 @@
 #include "site/rubbish/RubbishManager.h"
 
+#include "site/kavling/Kavling.h"
+
 #include <algorithm>
 
 #include "core/core/Instance.h"
@@ -38,10 +40,11 @@ void RubbishSpawner::Spawn(bool& success) {
     RubbishManager* manager = RubbishManager::Main();
     const bool isFloor = chanceRubbishTypeIsFloor > engine::Random::Value();
     int32_t index = 0;
-    const RubbishTemplate* pick = manager->GetRandomTemplate(isFloor, index);
+    const RubbishTemplate* pick = manager->GetRandomTemplate(isFloor, index, manager->GetRubbishArea(this));
     SpawnArea* box = RubbishSpawnArea_ ? RubbishSpawnArea_->GetSpawnArea(isFloor) : nullptr;
     if (!pick || !box) return;
-    engine::GameObject* made = box->SpawnObject(pick->Prefab, pick->WallPosition, true);
+    engine::GameObject* made = pick->Template ? box->SpawnObject(*pick->Template, pick->WallPosition, true)
+                                              : box->SpawnObject(pick->Prefab, pick->WallPosition, true);
     if (!made) return;
     auto* piece = made->GetComponent<InteractableRubbish>();
     if (!piece) {
@@ -69,6 +72,8 @@ void RubbishSpawner::OnRubbishCleaned(InteractableRubbish* piece) {
 
 // ---- area ----
 
+bool RubbishArea::IsActive() const { return isAreaActive && (!kavling || kavling->Unlocked()); }
+
 bool RubbishArea::SpawnInRandomSpawner() {
     std::vector<RubbishSpawner*> active;
     for (const auto& s : rubbishSpawners)
@@ -93,7 +98,7 @@ void RubbishManager::Awake() { Instance::Set(this); }
 RubbishArea* RubbishManager::GetRandomRubbishArea() const {
     std::vector<RubbishArea*> active;
     for (const auto& a : rubbishAreas)
-        if (a && a->isAreaActive) active.push_back(a.get());
+        if (a && a->IsActive()) active.push_back(a.get());
     if (active.empty()) return nullptr;
     return active[engine::Random::Range(0, static_cast<int>(active.size()))];
 }
@@ -130,6 +135,13 @@ const RubbishTemplate* RubbishManager::GetRandomTemplate(bool isFloor, int32_t& 
     if (list.empty()) return nullptr;
     index = engine::Random::Range(0, static_cast<int>(list.size()));
     return &list[static_cast<size_t>(index)];
+}
+
+const RubbishTemplate* RubbishManager::GetRandomTemplate(bool isFloor, int32_t& index, const RubbishArea* area) const {
+    const auto* own = area ? &(isFloor ? area->floorRubbish : area->wallRubbish) : nullptr;
+    if (!own || own->empty()) return GetRandomTemplate(isFloor, index);
+    index = engine::Random::Range(0, static_cast<int>(own->size()));
+    return &(*own)[static_cast<size_t>(index)];
 }
 
 void RubbishManager::AddRubbish(InteractableRubbish* piece) {

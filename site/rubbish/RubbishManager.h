@@ -11,6 +11,7 @@
 
 class InteractableRubbish;
 class RubbishArea;
+class Kavling;
 
 // The floor and the wall box of one spawner.
 class RubbishSpawnArea : public engine::Behaviour {
@@ -51,36 +52,49 @@ public:
     void OnRubbishCleaned(InteractableRubbish* piece);
 };
 
+// A template a spawner may copy, with where in a box's height it goes: a prefab, or an object
+// of the scene (kept inactive), which can name the plot its copies lie on.
+struct RubbishTemplate {
+    engine::content::Prefab Prefab;
+    engine::Ref<engine::GameObject> Template;
+    WallRubbishPosition WallPosition = WallRubbishPosition::Random;
+
+    template <class V>
+    void Visit(V& v) {
+        v("Prefab", Prefab);
+        v("Template", Template);
+        v("WallPosition", WallPosition);
+    }
+};
+
+// An area of spawners. With a plot set it spawns only while that plot is bought; with
+// templates of its own its spawners copy those (naming its plot) instead of the manager's.
 class RubbishArea : public engine::Behaviour {
 public:
     bool isAreaActive = true;
     int maxActiveRubbish = 5;
     std::vector<engine::Ref<RubbishSpawner>> rubbishSpawners;
+    engine::Ref<Kavling> kavling;
+    std::vector<RubbishTemplate> floorRubbish;
+    std::vector<RubbishTemplate> wallRubbish;
 
     template <class V>
     void Visit(V& v) {
         v("isAreaActive", isAreaActive);
         v("maxActiveRubbish", maxActiveRubbish);
         v("rubbishSpawners", rubbishSpawners);
+        v("kavling", kavling);
+        v("floorRubbish", floorRubbish);
+        v("wallRubbish", wallRubbish);
     }
 
     std::vector<engine::Ref<InteractableRubbish>> rubbishSpawned;
 
-    bool Admits() const { return isAreaActive && static_cast<int>(rubbishSpawned.size()) < maxActiveRubbish; }
+    // Active, and its plot (when it names one) is bought.
+    bool IsActive() const;
+    bool Admits() const { return IsActive() && static_cast<int>(rubbishSpawned.size()) < maxActiveRubbish; }
     // Up to 100 tries at a random spawner active in the scene; false when none spawned.
     bool SpawnInRandomSpawner();
-};
-
-// A template a spawner may copy, with where in a box's height it goes.
-struct RubbishTemplate {
-    engine::content::Prefab Prefab;
-    WallRubbishPosition WallPosition = WallRubbishPosition::Random;
-
-    template <class V>
-    void Visit(V& v) {
-        v("Prefab", Prefab);
-        v("WallPosition", WallPosition);
-    }
 };
 
 class RubbishManager : public engine::Behaviour {
@@ -115,6 +129,8 @@ public:
     void RandomSpawn();
     // A random template of the kind with its index in its list; null when the list is empty.
     const RubbishTemplate* GetRandomTemplate(bool isFloor, int32_t& index) const;
+    // The same from the area's own templates when it has any of the kind.
+    const RubbishTemplate* GetRandomTemplate(bool isFloor, int32_t& index, const RubbishArea* area) const;
     void AddRubbish(InteractableRubbish* piece);
     void RemoveRubbish(InteractableRubbish* piece);
 };

@@ -44,25 +44,36 @@ bool SpawnArea::IsPositionValid(engine::Vec3 point) const {
     });
 }
 
+bool SpawnArea::PickPose(WallRubbishPosition positionType, bool randomPosRot, engine::Vec3& position,
+                         engine::Quat& rotation) const {
+    if (!randomPosRot) return true;
+    for (int i = 0; i < 99; ++i) {
+        const engine::Vec3 candidate = GetRandomPositionInArea(positionType);
+        if (IsPositionValid(candidate)) {
+            position = candidate;
+            rotation = transform().rotation();
+            return true;
+        }
+    }
+    engine::Log::Warning("Failed to find a valid spawn position after multiple attempts.");
+    return false;
+}
+
 engine::GameObject* SpawnArea::SpawnObject(const engine::content::Prefab& prefab, WallRubbishPosition positionType,
                                            bool randomPosRot, engine::Vec3 position, engine::Quat rotation) {
-    if (randomPosRot) {
-        bool found = false;
-        for (int i = 0; i < 99 && !found; ++i) {
-            const engine::Vec3 candidate = GetRandomPositionInArea(positionType);
-            if (IsPositionValid(candidate)) {
-                position = candidate;
-                found = true;
-            }
-        }
-        if (!found) {
-            engine::Log::Warning("Failed to find a valid spawn position after multiple attempts.");
-            return nullptr;
-        }
-        rotation = transform().rotation();
-    }
+    if (!PickPose(positionType, randomPosRot, position, rotation)) return nullptr;
     engine::GameObject* made = SpawnAtPosition(prefab, position, rotation);
     if (made) spawnedPositions.push_back(position);
+    return made;
+}
+
+engine::GameObject* SpawnArea::SpawnObject(engine::GameObject& original, WallRubbishPosition positionType,
+                                           bool randomPosRot, engine::Vec3 position, engine::Quat rotation) {
+    if (!PickPose(positionType, randomPosRot, position, rotation)) return nullptr;
+    engine::GameObject* made = engine::content::Instantiate(original, position, rotation);
+    if (!made) return nullptr;
+    made->SetActive(true);
+    spawnedPositions.push_back(position);
     return made;
 }
 

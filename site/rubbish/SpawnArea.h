@@ -44,9 +44,18 @@ public:
     engine::GameObject* SpawnObject(const engine::content::Prefab& prefab, WallRubbishPosition positionType,
                                     bool randomPosRot, engine::Vec3 position = engine::Vec3{0.0f},
                                     engine::Quat rotation = engine::math::Identity());
+    // The same with a copy of a scene object, made active.
+    engine::GameObject* SpawnObject(engine::GameObject& original, WallRubbishPosition positionType, bool randomPosRot,
+                                    engine::Vec3 position = engine::Vec3{0.0f},
+                                    engine::Quat rotation = engine::math::Identity());
     engine::GameObject* SpawnAtPosition(const engine::content::Prefab& prefab, engine::Vec3 position,
                                         engine::Quat rotation) const;
     // Forgets one recorded point equal to this one (the piece spawned there is gone).
     void ReleasePosition(engine::Vec3 point);
     engine::Vec3 GetAreaSize() const { return areaSize; }
+
+private:
+    // The point to spawn at: with randomPosRot the first valid random one (false: none valid).
+    bool PickPose(WallRubbishPosition positionType, bool randomPosRot, engine::Vec3& position,
+                  engine::Quat& rotation) const;
 };

@@ -1,7 +1,9 @@
 #include "site/upkeep/KosNameMenu.h"
 
 #include "core/core/Instance.h"
+#include "engine/base/Runtime.h"
 #include "engine/content/ComponentRegistry.h"
+#include "site/gate/Gerbang.h"
 #include "site/upkeep/KosName.h"
 #include "state/data/OtherData.h"
 
@@ -61,5 +63,8 @@ void KosNameMenu::SetKosName() {
     if (name.empty() || !data) return;
     data->kosName = name;
     data->Save();
+    if (Gerbang) Gerbang->UpdateKostName();
+    else
+        for (::Gerbang* gate : engine::Runtime::Current().FindObjectsOfType<::Gerbang>()) gate->UpdateKostName();
     Close();
 }

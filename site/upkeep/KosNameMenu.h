@@ -14,6 +14,8 @@ namespace Solvane::Data {
 class OtherData;
 }
 
+class Gerbang;
+
 class KosNameMenu : public Solvane::UI::MenuController {
 public:
     engine::Ref<engine::ui::InputField> InputText;
@@ -21,6 +23,8 @@ public:
     engine::Ref<engine::ui::InputField> inputTextKosName;
     engine::Ref<engine::ui::Button> btnSet;
     engine::Ref<engine::ui::Button> btnClose;
+    // The gate whose sign shows the name (none: every gate of the scene).
+    engine::Ref<::Gerbang> Gerbang;
 
     template <class V>
     void Visit(V& v) {
@@ -30,6 +34,7 @@ public:
         v("inputTextKosName", inputTextKosName);
         v("btnSet", btnSet);
         v("btnClose", btnClose);
+        v("Gerbang", Gerbang);
     }
 
     std::function<void()> OnClosed;

@@ -26,12 +26,30 @@ GRIYA_VISUAL_KIND(TamanItem)
 GRIYA_VISUAL_KIND(LoketSkin)
 GRIYA_VISUAL_KIND(WarungSkin)
 GRIYA_VISUAL_KIND(GerbangSkin)
-GRIYA_VISUAL_KIND(ExternalToiletSkin)
 GRIYA_VISUAL_KIND(PasarSkin)
 GRIYA_VISUAL_KIND(PasarLogo)
 GRIYA_VISUAL_KIND(WallpaperSkin)
 GRIYA_VISUAL_KIND(PillarSkin)
 GRIYA_VISUAL_KIND(HangingDecorationSkin)
+
+// An outdoor toilet's look: the stair and toilet block models of the left (1) and the right (2)
+// variant; each model's direct children carry the parts that a toilet copies.
+class ExternalToiletSkin : public VisualItem {
+public:
+    engine::content::Prefab Tangga1Visual;
+    engine::content::Prefab Tangga2Visual;
+    engine::content::Prefab Toilet1Visual;
+    engine::content::Prefab Toilet2Visual;
+    template <class V>
+    void Visit(V& v) {
+        VisualItem::Visit(v);
+        v("Tangga1Visual", Tangga1Visual);
+        v("Tangga2Visual", Tangga2Visual);
+        v("Toilet1Visual", Toilet1Visual);
+        v("Toilet2Visual", Toilet2Visual);
+    }
+    GRIYA_ITEM_FAMILY(ExternalToiletSkin)
+};
 
 // A carpet picture (Visual names the texture) repeated Tiling times in both directions.
 class CarpetSkin : public VisualItem {

@@ -210,6 +210,7 @@ public:
     void InsertRefDiTerimaSewaKos(std::shared_ptr<RentData> rent, TenantRoom* room);
     // Leaves at the end of the rent, once per stay.
     void ExitRent() override;
+    std::string PortraitIcon() const override { return CharacterIcon; }
     int ExtraRentPrice(int price) const override;
     const engine::Object& TenantObject() const override { return *this; }
     const TenantData& RentTenantData() const override { return tenantData; }

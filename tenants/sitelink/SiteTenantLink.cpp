@@ -148,11 +148,11 @@ void SiteTenantLink::BindCounters() {
                 skins->Data = &data->Loket[i];
                 if (auto* skin = engine::content::Asset<LoketSkin>(data->Loket[i].SkinKey).get()) skins->ChangeSkin(skin);
                 skins->OnSkinChanged.Add(this, [manager] {
-                    if (manager) manager->Save();
+                    if (manager) manager->SaveData();
                 });
             }
             l->OnOpenStateChanged.Add(this, [manager] {
-                if (manager) manager->Save();
+                if (manager) manager->SaveData();
             });
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("Error Handling ") + e.what());

@@ -1,0 +1,49 @@
+#include "site/gate/PagarKos.h"
+
+#include "core/core/Delay.h"
+#include "core/core/Instance.h"
+#include "engine/content/ComponentRegistry.h"
+#include "site/gate/Gerbang.h"
+#include "site/gate/PagarMenu.h"
+#include "tenants/counter/Loket.h"
+
+GRIYA_COMPONENT(PagarKos);
+
+void PagarKos::Start() {
+    // The site restores the counter's state while the scene starts; show it afterwards.
+    Delay::Wait([self = engine::Ref<PagarKos>(this)] {
+        if (self) self->CheckPagarState();
+    }, 0.5f, this);
+}
+
+bool PagarKos::Opened() const { return loket && !loket->isLoketTutup; }
+
+void PagarKos::ShowFence(bool open) {
+    if (pagarLoketTutup) pagarLoketTutup->SetActive(!open);
+    if (pagarLoketbuka) pagarLoketbuka->SetActive(open);
+}
+
+void PagarKos::BukaPagar() {
+    if (loket) loket->ToggleBukaTutup(false);
+    ShowFence(true);
+}
+
+void PagarKos::TutupPagar() {
+    if (loket) loket->ToggleBukaTutup(true);
+    ShowFence(false);
+}
+
+void PagarKos::AutoBukaTutupPagar() {
+    if (Opened()) TutupPagar();
+    else BukaPagar();
+}
+
+void PagarKos::CheckPagarState() { ShowFence(Opened()); }
+
+void PagarKos::Interact() {
+    PagarMenu* menu = pagarMenu ? pagarMenu.get() : Instance::Find<PagarMenu>();
+    if (!menu) return;
+    menu->Show(GetComponent<Gerbang>(), [self = engine::Ref<PagarKos>(this)] {
+        if (self) self->CheckPagarState();
+    });
+}

@@ -1,6 +1,8 @@
 // Upkeep that follows the plots in the gameplay scene: each bought plot's rubbish area spawns
 // pieces that name that plot (so they reach its group's work list), an unbought plot's area
 // spawns none, and the short timer picks only lines of bought plots.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/Random.h"
@@ -37,14 +39,20 @@ TEST(PlotUpkeep, EachBoughtPlotsAreaSpawnsRubbishNamingThatPlot) {
     EXPECT_GT(byArea["Area_A"], 0);
     EXPECT_GT(byArea["Area_B"], 0);
     EXPECT_EQ(byArea["Area_C"], 0) << "plot C is not bought";
+    // The group's work list also holds the pieces lying in the scene from the start, and the
+    // group's cleaner works it meanwhile: what matters is that every spawned piece is on it.
     auto& abc = s.At<SampahListVar>("Rubbish/DaftarSampah/ABC");
-    EXPECT_EQ(abc.Count(), byArea["Area_A"] + byArea["Area_B"]) << "the cleaner of plots A to C finds them";
+    auto listed = [&](const InteractableRubbish* p) {
+        return std::any_of(abc.Items.begin(), abc.Items.end(), [&](const auto& r) { return r.get() == p; });
+    };
+    for (const auto& area : rubbish->rubbishAreas)
+        for (const auto& p : area->rubbishSpawned) EXPECT_TRUE(listed(p.get())) << "the cleaner of plots A to C finds it";
     EXPECT_EQ(s.At<SampahListVar>("Rubbish/DaftarSampah/DEF").Count(), 0);
 
-    InteractableRubbish* piece = rubbish->rubbishSpawned.front().get();
+    engine::Ref<InteractableRubbish> piece(rubbish->rubbishSpawned.front().get());
     piece->Interact();
     s.g.f.h.RunSeconds(3.5f);
-    EXPECT_EQ(abc.Count(), byArea["Area_A"] + byArea["Area_B"] - 1) << "a cleaned piece leaves the work list";
+    EXPECT_FALSE(piece && listed(piece.get())) << "a cleaned piece leaves the work list";
 }
 
 TEST(PlotUpkeep, TheShortTimerShortsOnlyLinesOfBoughtPlots) {

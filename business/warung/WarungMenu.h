@@ -88,6 +88,10 @@ public:
     std::vector<engine::Ref<engine::GameObject>> DisabledUIs;
     int ContractPrice = 1000000;
     float RowSpacing = 110.0f;
+    // The keeper's working toggle (shown while the stall has a keeper under contract).
+    engine::Ref<engine::GameObject> NPCStateTogglePanel;
+    engine::Ref<engine::ui::Button> buttonNPCKerja, buttonNPCIstirahat;
+    std::vector<engine::Ref<engine::GameObject>> NPCWorkingStateObjects, NPCRestStateObjects;
 
     template <class V>
     void Visit(V& v) {
@@ -106,6 +110,11 @@ public:
         v("DisabledUIs", DisabledUIs);
         v("ContractPrice", ContractPrice);
         v("RowSpacing", RowSpacing);
+        v("NPCStateTogglePanel", NPCStateTogglePanel);
+        v("buttonNPCKerja", buttonNPCKerja);
+        v("buttonNPCIstirahat", buttonNPCIstirahat);
+        v("NPCWorkingStateObjects", NPCWorkingStateObjects);
+        v("NPCRestStateObjects", NPCRestStateObjects);
     }
 
     engine::Ref<Warung> currentWarung;
@@ -138,6 +147,9 @@ public:
     static bool CanRenew(int daysLeft) { return daysLeft < 8; }
     // Renews the keeper of the shown stall; false (nothing charged) without money or keeper.
     bool PerpanjangKontrak();
+    // The stall's working toggle, then the working and resting objects.
+    void ToggleNPCWorkingState(bool Working);
+    void UpdateNPCWorkingStateUI();
 
 private:
     void BuildRows();

@@ -25,7 +25,8 @@ struct DayHook {
     ~DayHook() { KostClock::CurrentDay = nullptr; }
 };
 
-class KeeperFixture : public BusinessFixture {
+template <class SatpamT = SatpamNpc, class PenjagaT = PenjagaWarungNpc>
+class KeeperFixtureT : public BusinessFixture {
 public:
     DayHook day;
     SatpamNpc* satpam = nullptr;
@@ -33,7 +34,7 @@ public:
     TenantNgantriManager* satpamWc = nullptr;
     TenantNgantriManager* penjagaWc = nullptr;
 
-    KeeperFixture() {
+    KeeperFixtureT() {
         auto& rt = engine::Runtime::Current();
         rt.BeginBatch();
         // The counter's booth: a trigger around the counter's own position.
@@ -45,14 +46,14 @@ public:
         stall->posisiKeluarWarung = Point("PosisiKeluarWarung", {-8, 0, 10});
         satpamWc = MakeLine("WCSatpam", {20, 0, -12}, {22, 0, -12});
         penjagaWc = MakeLine("WCPenjaga", {-20, 0, 20}, {-22, 0, 20});
-        satpam = &Make<SatpamNpc>("Satpam", {4, 0, -4}, satpamWc, {-20, 0, -20});
+        satpam = &Make<SatpamT>("Satpam", {4, 0, -4}, satpamWc, {-20, 0, -20});
         satpam->loket = f.loket;
         satpam->animation = &satpam->gameObject().AddComponent<SatpamAnimation>();
         satpam->animation->animator = satpam->NormalCharacter;
         satpam->modelSatpam = &satpam->NormalCharacter->transform();
         satpam->pointMondarMandir = {Point("PatrolS1", {8, 0, -8}), Point("PatrolS2", {8, 0, 8})};
         f.loket->Satpam = satpam;
-        penjaga = &Make<PenjagaWarungNpc>("PenjagaWarung", {-6, 0, 14}, penjagaWc, {-20, 0, 25});
+        penjaga = &Make<PenjagaT>("PenjagaWarung", {-6, 0, 14}, penjagaWc, {-20, 0, 25});
         penjaga->warung = stall;
         penjaga->animation = &penjaga->gameObject().AddComponent<PenjagaWarungAnimation>();
         penjaga->animation->animator = penjaga->NormalCharacter;
@@ -108,7 +109,7 @@ public:
         k.posisiAsliModel = Point(name + "/Asli", at);
         k.NormalCharacerIcon = "Icon_Penjaga";
         k.RobotCharacterIcon = "Icon_Robot";
-        k.Dialogue = std::is_same_v<K, SatpamNpc> ? "satpam_hire" : "penjaga_warung_hire";
+        k.Dialogue = std::is_base_of_v<SatpamNpc, K> ? "satpam_hire" : "penjaga_warung_hire";
         k.waitMondarMandir = 1.0f;
         // Long timers unless a test shortens them.
         k.durationChangeToBab = {900000.0f, 900001.0f};
@@ -131,5 +132,7 @@ public:
         return a && a->animator ? a->animator->GetCurrentAnimatorStateInfo(1).name : std::string();
     }
 };
+
+using KeeperFixture = KeeperFixtureT<>;
 
 }  // namespace griya::test

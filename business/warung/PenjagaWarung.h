@@ -131,7 +131,7 @@ public:
     bool IsSleeping() const override { return fsm.currentState == &stateTidur; }
     bool IsOnToiletVisit() const override { return fsm.currentState == &stateBab; }
     bool IsGoingHome() const override { return fsm.currentState == &statePulangKampung; }
-    void SwitchToStroll() override { ChangeStateToStateJalan2(); }
+    void SwitchToStroll() override { TransitionToState(stateJalan2); }
     void SwitchToGoingHome() override { ChangeStateToStatePulangKampung(); }
     void SwitchToToilet() override { ChangeStateToStateBab(); }
     void SwitchToSleep() override { ChangeStateToTidur(); }

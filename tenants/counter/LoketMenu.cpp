@@ -91,6 +91,11 @@ void LoketMenu::Show(Loket* loket, std::function<void()> onClosed) {
             if (currentLoket) currentLoket->GetPreviousKamarKost();
             UpdateUI();
         });
+    }
+    if (keeperBindings_.empty()) {
+        auto bind = [this](const engine::Ref<engine::ui::Button>& b, std::function<void()> fn) {
+            if (b) keeperBindings_.push_back({b, b->onClick.AddListener(this, std::move(fn))});
+        };
         bind(ContractButton, [this] { TryUpdateContract(); });
         bind(buttonNPCKerja, [this] { ToggleNPCWorkingState(true); });
         bind(buttonNPCIstirahat, [this] { ToggleNPCWorkingState(false); });
@@ -115,6 +120,9 @@ void LoketMenu::Close() {
     for (auto& b : bindings_)
         if (b.button) b.button->onClick.RemoveListener(b.id);
     bindings_.clear();
+    for (auto& b : keeperBindings_)
+        if (b.button) b.button->onClick.RemoveListener(b.id);
+    keeperBindings_.clear();
     if (dayListened_) dayListened_->OnDayChanged.Remove(dayListener_);
     dayListener_ = 0;
     dayListened_ = nullptr;

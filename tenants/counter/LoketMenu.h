@@ -111,6 +111,7 @@ public:
 
     // Bindings made by the current opening (for tests: one each while open).
     size_t BoundButtonCount() const { return bindings_.size(); }
+    size_t BoundKeeperButtonCount() const { return keeperBindings_.size(); }
     bool DayListenerBound() const { return dayListener_ != 0; }
 
 private:
@@ -119,6 +120,8 @@ private:
         engine::ListenerId id;
     };
     std::vector<Binding> bindings_;
+    // The keeper controls' bindings, kept apart from the tenant buttons'.
+    std::vector<Binding> keeperBindings_;
     engine::ListenerId dayListener_ = 0;
     engine::Ref<DayNightSystem> dayListened_;
 };

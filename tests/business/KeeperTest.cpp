@@ -9,6 +9,10 @@
 #include "core/core/Instance.h"
 #include "site/data/KavlingData.h"
 #include "site/kavling/KavlingManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "tenants/counter/LoketMenu.h"
 #include "tests/business/KeeperFixture.h"
 
 namespace griya::test {
@@ -450,6 +454,55 @@ TEST(KeeperSite, BindingHireAndRobotPurchaseReachTheRecord) {
     EXPECT_FALSE(k.satpam->IsGoingHome()) << "a robot goes back to work";
     EXPECT_EQ(kavlingWrites(), before + 1) << "saved once";
     EXPECT_FALSE(link.MakeRobotKeeper(false, 3));
+}
+
+}  // namespace
+}  // namespace griya::test
+
+namespace griya::test {
+namespace {
+
+TEST(KeeperMenus, CounterMenuShowsTheContractRenewsOnceAndTogglesWork) {
+    KeeperFixture k;
+    auto& rt = engine::Runtime::Current();
+    auto* go = rt.CreateGameObject("LoketMenu");
+    auto& menu = go->AddComponent<LoketMenu>();
+    menu.ContractText = &rt.CreateGameObject("ContractText", &go->transform())->AddComponent<engine::ui::Text>();
+    menu.ContractBar = &rt.CreateGameObject("ContractBar", &go->transform())->AddComponent<engine::ui::Image>();
+    menu.ContractButton = &rt.CreateGameObject("Perbarui", &go->transform())->AddComponent<engine::ui::Button>();
+    menu.buttonNPCIstirahat = &rt.CreateGameObject("Istirahat", &go->transform())->AddComponent<engine::ui::Button>();
+    menu.OccupiedPanel = rt.CreateGameObject("Bertugas", &go->transform());
+    menu.UnoccupiedPanel = rt.CreateGameObject("TidakBertugas", &go->transform());
+    menu.CashierImages = {&rt.CreateGameObject("Foto", &go->transform())->AddComponent<engine::ui::Image>()};
+    k.s.h.Step(1);
+    k.Hire(*k.satpam, k.day.today + 5);
+    menu.Show(k.f.loket, {});
+    EXPECT_EQ(menu.ContractText->text, "Kontrak berakhir dalam 5 hari");
+    EXPECT_NEAR(menu.ContractBar->fillAmount, 5.0f / 14.0f, 1e-5f);
+    EXPECT_TRUE(menu.ContractButton->gameObject().activeSelf()) << "fewer than 8 days left";
+    EXPECT_TRUE(menu.OccupiedPanel->activeSelf());
+    EXPECT_FALSE(menu.UnoccupiedPanel->activeSelf());
+    EXPECT_EQ(menu.CashierImages[0]->sprite, "Icon_Penjaga");
+    EXPECT_EQ(LoketMenu::RenewalPrice(5, 1000000), 642852);
+    EXPECT_EQ(LoketMenu::RenewalPrice(7, 1000000), 499996);
+    // Not enough money: nothing charged, the contract stays.
+    k.SetMoney(642851);
+    EXPECT_FALSE(menu.ConfirmUpdateContract());
+    EXPECT_EQ(k.MoneyNow(), 642851);
+    EXPECT_EQ(k.satpam->EndContractDay, k.day.today + 5);
+    k.SetMoney(700000);
+    EXPECT_TRUE(menu.ConfirmUpdateContract());
+    EXPECT_EQ(k.MoneyNow(), 700000 - 642852);
+    EXPECT_EQ(k.satpam->EndContractDay, k.day.today + 14);
+    EXPECT_EQ(menu.ContractText->text, "Kontrak berakhir dalam 14 hari") << "refreshed";
+    EXPECT_FALSE(menu.ContractButton->gameObject().activeSelf());
+    EXPECT_EQ(menu.BoundKeeperButtonCount(), 2u) << "bound once across the refresh";
+    menu.buttonNPCIstirahat->onClick.Invoke();
+    EXPECT_TRUE(k.satpam->IsResting);
+    EXPECT_FALSE(menu.OccupiedPanel->activeSelf());
+    EXPECT_TRUE(menu.UnoccupiedPanel->activeSelf());
+    menu.Close();
+    EXPECT_EQ(menu.BoundKeeperButtonCount(), 0u);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Task.h"
 #include "engine/base/Transform.h"
-#include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "site/kost/KostClock.h"
@@ -19,7 +18,6 @@
 #include "tenants/queue/TenantNgantriManager.h"
 #include "world/clock/DayNightSystem.h"
 
-GRIYA_COMPONENT(KeeperAnimation);
 
 using engine::CancellationToken;
 using engine::Task;

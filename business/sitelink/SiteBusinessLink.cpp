@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "business/keeper/KeeperRoster.h"
+#include "business/keeper/SatpamNpc.h"
 #include "business/laundry/Laundry.h"
 #include "business/warung/PenjagaWarung.h"
 #include "business/warung/Warung.h"
@@ -15,6 +17,7 @@
 #include "site/kavling/Kavling.h"
 #include "site/kavling/KavlingManager.h"
 #include "state/items/ItemReference.h"
+#include "tenants/counter/Loket.h"
 
 GRIYA_COMPONENT(SiteBusinessLink);
 
@@ -55,6 +58,7 @@ bool SiteBusinessLink::Bind() {
     auto save = [manager] {
         if (manager) manager->SaveData();
     };
+    PairKeepers();
     // Grown once, before any stall keeps a pointer into the list.
     if (data->Warung.size() < Warungs.size()) data->Warung.resize(Warungs.size());
     for (size_t i = 0; i < Warungs.size(); ++i) {
@@ -65,10 +69,14 @@ bool SiteBusinessLink::Bind() {
             w->InitStocks(&rec);
             w->ToggleOpen(rec.Opened);
             if (PenjagaWarungNpc* keeper = w->PenjagaWarung.get()) {
-                keeper->EndContractDay = rec.PenjagaWarungEndOfContractDay;
-                keeper->gameObject().SetActive(rec.PenjagaWarungUnlocked);
-                keeper->IsResting = !rec.IsNPCWorking;
-                keeper->ToggleRobot(rec.IsRobotNPC);
+                if (!keeper->warung) keeper->warung = w;
+                BindKeeper(*keeper, rec.PenjagaWarungEndOfContractDay, rec.PenjagaWarungUnlocked, rec.IsNPCWorking,
+                           rec.IsRobotNPC);
+                const size_t at = i;
+                keeper->OnContractUpdated.Add(this, [data, at, save](int day) {
+                    if (at < data->Warung.size()) data->Warung[at].PenjagaWarungEndOfContractDay = day;
+                    save();
+                });
             }
         });
         Guard([&] {
@@ -81,7 +89,98 @@ bool SiteBusinessLink::Bind() {
         });
         Guard([&] { BindSkin(*w, data->Warung[i], save); });
     }
+    BindCounterKeepers(*data);
+    manager_->OnKeeperHired.Add(this, [this](bool stall, int index) { OnKeeperHired(stall, index); });
     BindLaundries(*data);
+    return true;
+}
+
+void SiteBusinessLink::PairKeepers() {
+    auto* roster = engine::Runtime::Current().FindObjectOfType<KeeperRoster>();
+    if (!roster) return;
+    auto counters = engine::Runtime::Current().FindObjectsOfType<Loket>();
+    for (size_t i = 0; i < roster->PenjagaLoket.size() && i < counters.size(); ++i) {
+        SatpamNpc* keeper = roster->PenjagaLoket[i].get();
+        if (!keeper) continue;
+        if (!counters[i]->Satpam) counters[i]->Satpam = keeper;
+        if (!keeper->loket) keeper->loket = counters[i];
+    }
+    for (size_t i = 0; i < roster->PenjagaWarung.size() && i < Warungs.size(); ++i) {
+        PenjagaWarungNpc* keeper = roster->PenjagaWarung[i].get();
+        Warung* w = Warungs[i].get();
+        if (!keeper || !w) continue;
+        if (!w->PenjagaWarung) w->PenjagaWarung = keeper;
+        if (!keeper->warung) keeper->warung = w;
+    }
+}
+
+void SiteBusinessLink::BindKeeper(HiredKeeper& keeper, int endDay, bool unlocked, bool working, bool robot) {
+    keeper.EndContractDay = endDay;
+    // Enabling decides between duty and the exit point from the end day: a keeper the scene
+    // left active is enabled again now that the record's day is in.
+    keeper.gameObject().SetActive(false);
+    keeper.gameObject().SetActive(unlocked);
+    keeper.IsResting = !working;
+    keeper.ToggleRobot(robot);
+}
+
+std::vector<SatpamNpc*> SiteBusinessLink::CounterKeepers() const {
+    std::vector<SatpamNpc*> out;
+    for (Loket* l : engine::Runtime::Current().FindObjectsOfType<Loket>())
+        out.push_back(dynamic_cast<SatpamNpc*>(l->Satpam.get()));
+    return out;
+}
+
+void SiteBusinessLink::BindCounterKeepers(KavlingData& data) {
+    auto counters = engine::Runtime::Current().FindObjectsOfType<Loket>();
+    engine::Ref<KavlingManager> manager = manager_;
+    for (size_t i = 0; i < counters.size() && i < data.Loket.size(); ++i) {
+        Loket* l = counters[i];
+        auto* keeper = dynamic_cast<SatpamNpc*>(l->Satpam.get());
+        if (!keeper) continue;
+        Guard([&] {
+            const LoketData& rec = data.Loket[i];
+            if (!keeper->loket) keeper->loket = l;
+            BindKeeper(*keeper, rec.PenjagaLoketEndOfContractDay, rec.PenjagaLoketUnlocked, rec.IsNPCWorking,
+                       rec.IsRobotNPC);
+            KavlingData* site = &data;
+            keeper->OnContractUpdated.Add(this, [site, i, manager](int day) {
+                if (i < site->Loket.size()) site->Loket[i].PenjagaLoketEndOfContractDay = day;
+                if (manager) manager->SaveData();
+            });
+        });
+    }
+}
+
+HiredKeeper* SiteBusinessLink::Keeper(bool stall, int index) const {
+    if (index < 0) return nullptr;
+    if (stall) {
+        if (static_cast<size_t>(index) >= Warungs.size() || !Warungs[static_cast<size_t>(index)]) return nullptr;
+        return Warungs[static_cast<size_t>(index)]->PenjagaWarung.get();
+    }
+    auto keepers = CounterKeepers();
+    return static_cast<size_t>(index) < keepers.size() ? keepers[static_cast<size_t>(index)] : nullptr;
+}
+
+void SiteBusinessLink::OnKeeperHired(bool stall, int index) {
+    Guard([&] {
+        HiredKeeper* keeper = Keeper(stall, index);
+        if (!keeper) return;
+        keeper->StartNewContract();
+        keeper->gameObject().SetActive(true);
+    });
+}
+
+bool SiteBusinessLink::MakeRobotKeeper(bool stall, int index) {
+    KavlingData* data = manager_ ? manager_->Data : nullptr;
+    HiredKeeper* keeper = Keeper(stall, index);
+    if (!data || !keeper) return false;
+    KavlingManager::SaveBatch batch(manager_.get());
+    if (stall && static_cast<size_t>(index) < data->Warung.size()) data->Warung[static_cast<size_t>(index)].IsRobotNPC = true;
+    if (!stall && static_cast<size_t>(index) < data->Loket.size()) data->Loket[static_cast<size_t>(index)].IsRobotNPC = true;
+    keeper->UpdateTo14DayContract();
+    keeper->ToggleRobot(true);
+    manager_->SaveData();
     return true;
 }
 

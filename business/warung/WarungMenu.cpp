@@ -235,6 +235,8 @@ void WarungMenu::Show(Warung* warung, std::function<void()> onClosed) {
         });
         bind(buttonPerpanjang, [this] { PerpanjangKontrak(); });
         bind(buttonSkin, [this] { TryChangeSkin(); });
+        bind(buttonNPCKerja, [this] { ToggleNPCWorkingState(true); });
+        bind(buttonNPCIstirahat, [this] { ToggleNPCWorkingState(false); });
     }
     if (!dayListener_ && Instance::Has<DayNightSystem>())
         if (auto* clock = Instance::Get<DayNightSystem>()) {
@@ -331,6 +333,7 @@ void WarungMenu::UpdateUI() {
     if (buttonPerpanjang) buttonPerpanjang->gameObject().SetActive(hired && CanRenew(left));
     SetText(textKontrak, std::to_string(left) + " Hari");
     SetText(textHargaPerpanjang, std::to_string(RenewalPrice(left, ContractPrice)));
+    UpdateNPCWorkingStateUI();
 }
 
 int WarungMenu::RenewalPrice(int daysLeft, int contractPrice) { return (14 - daysLeft) * (contractPrice / 14); }
@@ -347,10 +350,24 @@ bool WarungMenu::PerpanjangKontrak() {
         return false;
     }
     wallet = wallet - price;
-    keeper->EndContractDay = KostClock::Day() + 14;
-    keeper->StartNewContract();
+    keeper->UpdateTo14DayContract();
     UpdateUI();
     return true;
+}
+
+void WarungMenu::ToggleNPCWorkingState(bool Working) {
+    if (Warung* w = currentWarung.get()) w->ToggleNPCWorking(Working);
+    UpdateNPCWorkingStateUI();
+}
+
+void WarungMenu::UpdateNPCWorkingStateUI() {
+    Warung* w = currentWarung.get();
+    const bool working = w && w->HasNPCWorking();
+    for (const auto& o : NPCWorkingStateObjects)
+        if (o) o->SetActive(working);
+    for (const auto& o : NPCRestStateObjects)
+        if (o) o->SetActive(!working);
+    if (NPCStateTogglePanel) NPCStateTogglePanel->SetActive(w && w->HasNPC());
 }
 
 void WarungMenu::UpdateRequestBubbleUI(Warung* warung, const std::string& recipe, float fill) {

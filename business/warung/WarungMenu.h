@@ -92,6 +92,10 @@ public:
     engine::Ref<engine::ui::Image> SkinPreviewIcon;
     engine::Ref<engine::ui::Text> SkinPreviewName;
     engine::Ref<engine::ui::Button> buttonSkin;
+    // The keeper's working toggle (shown while the stall has a keeper under contract).
+    engine::Ref<engine::GameObject> NPCStateTogglePanel;
+    engine::Ref<engine::ui::Button> buttonNPCKerja, buttonNPCIstirahat;
+    std::vector<engine::Ref<engine::GameObject>> NPCWorkingStateObjects, NPCRestStateObjects;
 
     template <class V>
     void Visit(V& v) {
@@ -113,6 +117,11 @@ public:
         v("SkinPreviewIcon", SkinPreviewIcon);
         v("SkinPreviewName", SkinPreviewName);
         v("buttonSkin", buttonSkin);
+        v("NPCStateTogglePanel", NPCStateTogglePanel);
+        v("buttonNPCKerja", buttonNPCKerja);
+        v("buttonNPCIstirahat", buttonNPCIstirahat);
+        v("NPCWorkingStateObjects", NPCWorkingStateObjects);
+        v("NPCRestStateObjects", NPCRestStateObjects);
     }
 
     engine::Ref<Warung> currentWarung;
@@ -149,6 +158,9 @@ public:
     // goes back to the storage, and the stall wears the picked one.
     void TryChangeSkin();
     void UpdateSkinPreview();
+    // The stall's working toggle, then the working and resting objects.
+    void ToggleNPCWorkingState(bool Working);
+    void UpdateNPCWorkingStateUI();
 
 private:
     void BuildRows();

@@ -242,11 +242,18 @@ private:
     std::vector<T>& f_;
 };
 
+// A handle may name an interface; the object behind it is what the loader sees.
+template <class T>
+Object* AsObject(T* p) {
+    if constexpr (std::is_base_of_v<Object, T>) return p;
+    else return dynamic_cast<Object*>(p);
+}
+
 template <class T>
 class RefFieldOf final : public RefField {
 public:
     explicit RefFieldOf(Ref<T>& f) : f_(f) {}
-    Object* Get() const override { return f_.get(); }
+    Object* Get() const override { return AsObject(f_.get()); }
     bool Accepts(Object* target) const override { return target && dynamic_cast<T*>(target); }
     bool Set(Object* target) override {
         if (!target) {
@@ -270,7 +277,7 @@ public:
     explicit RefListFieldOf(std::vector<Ref<T>>& f) : f_(f) {}
     size_t Size() const override { return f_.size(); }
     void Resize(size_t n) override { f_.resize(n); }
-    Object* Get(size_t i) const override { return f_[i].get(); }
+    Object* Get(size_t i) const override { return AsObject(f_[i].get()); }
     bool Accepts(Object* target) const override { return target && dynamic_cast<T*>(target); }
     bool Set(size_t i, Object* target) override {
         if (!target) {

@@ -55,8 +55,10 @@ void Loket::Initialize() {
 }
 
 void Loket::ToggleNPCWorking(bool working) {
+    if (Satpam) Satpam->SetResting(!working);
     if (Data) Data->IsNPCWorking = working;
     OnNPCWorkingStateChanged.Invoke();
+    if (Satpam && Satpam->OnCounterDuty()) Satpam->ChangeStateToStateJalanIdle();
 }
 
 void Loket::FindAllAvailableKosts() {

@@ -11,6 +11,7 @@
 #include "engine/base/GameObject.h"
 #include "engine/base/Object.h"
 #include "site/data/LoketData.h"
+#include "tenants/counter/LoketKeeper.h"
 #include "state/interaction/IInteractable.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ class Loket : public engine::Behaviour, public Wiskara::Interaction::IInteractab
 public:
     bool isLoketTutup = false;
     engine::Ref<Tenant> tenant;
+    engine::Ref<LoketKeeper> Satpam;
     std::vector<engine::Ref<engine::Transform>> TenantSpawnPoints;
     engine::Ref<LoketMenu> loketMenu;
     std::vector<engine::Ref<TenantPlot>> listKavling;
@@ -40,6 +42,7 @@ public:
 
     template <class V>
     void Visit(V& v) {
+        v("Satpam", Satpam);
         v("TenantSpawnPoints", TenantSpawnPoints);
         v("loketMenu", loketMenu);
         v("listKavling", listKavling);
@@ -63,6 +66,9 @@ public:
 
     bool Unlocked() const { return gameObject().activeInHierarchy(); }
     bool Opened() const { return Unlocked() && Data && !Data->isClosed; }
+    // The keeper is active and under contract; working, moreover, when he is not resting.
+    bool HasNPC() const { return Unlocked() && Satpam && Satpam->KeeperActive() && Satpam->HasContract(); }
+    bool HasNPCWorking() const { return HasNPC() && !Satpam->Resting(); }
     bool Interactable() const override { return Unlocked(); }
     std::string InteractLabel() const override { return "Loket"; }
     void Interact() override;

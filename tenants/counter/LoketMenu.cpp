@@ -8,7 +8,10 @@
 #include "engine/base/GameObject.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "site/menus/SitePopups.h"
+#include "state/currency/Money.h"
 #include "state/data/GameEvent.h"
 #include "tenants/counter/Loket.h"
 #include "tenants/npc/Tenant.h"
@@ -17,7 +20,7 @@
 
 GRIYA_COMPONENT(LoketMenu);
 
-using Money = Solvane::Core::Extensions::InGameCurrencyExtension;
+using MoneyText = Solvane::Core::Extensions::InGameCurrencyExtension;
 using Solvane::UI::MenuManager;
 
 namespace {
@@ -89,6 +92,15 @@ void LoketMenu::Show(Loket* loket, std::function<void()> onClosed) {
             UpdateUI();
         });
     }
+    if (keeperBindings_.empty()) {
+        auto bind = [this](const engine::Ref<engine::ui::Button>& b, std::function<void()> fn) {
+            if (b) keeperBindings_.push_back({b, b->onClick.AddListener(this, std::move(fn))});
+        };
+        bind(ContractButton, [this] { TryUpdateContract(); });
+        bind(buttonNPCKerja, [this] { ToggleNPCWorkingState(true); });
+        bind(buttonNPCIstirahat, [this] { ToggleNPCWorkingState(false); });
+    }
+    UpdateKeeperUI();
     if (!dayListener_ && dayNightSystem) {
         dayListened_ = dayNightSystem;
         dayListener_ = dayNightSystem->OnDayChanged.Add(this, [this](int day) { OnDayChanged(day); });
@@ -108,6 +120,9 @@ void LoketMenu::Close() {
     for (auto& b : bindings_)
         if (b.button) b.button->onClick.RemoveListener(b.id);
     bindings_.clear();
+    for (auto& b : keeperBindings_)
+        if (b.button) b.button->onClick.RemoveListener(b.id);
+    keeperBindings_.clear();
     if (dayListened_) dayListened_->OnDayChanged.Remove(dayListener_);
     dayListener_ = 0;
     dayListened_ = nullptr;
@@ -128,7 +143,7 @@ void LoketMenu::UpdateUI() {
     TenantRoom* room = l.GetKost();
     if (room) {
         SetText(textNamaKamar, room->Address());
-        SetText(textHargaSewaPerBulan, Money::ToMoney(static_cast<int32_t>(room->DailyRentPrice() * 30)) + "/Bln");
+        SetText(textHargaSewaPerBulan, MoneyText::ToMoney(static_cast<int32_t>(room->DailyRentPrice() * 30)) + "/Bln");
         std::string clean = room->DirtiniesString();
         if (room->IsWaterLeaking()) clean += ", <color=#2D8AFF>Air Bocor</color>";
         SetText(textKebersihanKamar, clean);
@@ -146,7 +161,7 @@ void LoketMenu::UpdateUI() {
             names += " dan " + t->tenantListCouple[1]->tenantData.Name;
         SetText(textNamaTenant, names);
         SetText(textWaktuSewa, t->startRentTimeText);
-        SetText(textHargaTotal, Money::ToMoney(static_cast<int32_t>(l.CalculateTotalKamarPrice(room, t->startRentTime, t->isCouple))));
+        SetText(textHargaTotal, MoneyText::ToMoney(static_cast<int32_t>(l.CalculateTotalKamarPrice(room, t->startRentTime, t->isCouple))));
         SetText(textJumlahPenyewa, t->isCouple ? "2" : "1");
     } else {
         SetText(textNamaTenant, "Tidak ada yang antri");
@@ -172,4 +187,79 @@ void LoketMenu::TolakTenant() {
     Count("Tenant_Decline");
     if (currentLoket) currentLoket->TolakNpcSewaKos();
     UpdateUI();
+}
+
+// ---------------------------------------------------------------- the keeper
+
+namespace {
+void ShowAll(const std::vector<engine::Ref<engine::GameObject>>& objects, bool shown) {
+    for (const auto& o : objects)
+        if (o) o->SetActive(shown);
+}
+void ShowOne(const engine::Ref<engine::GameObject>& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+}  // namespace
+
+void LoketMenu::UpdateKeeperUI() {
+    Loket* l = currentLoket.get();
+    if (!l) return;
+    LoketKeeper* keeper = l->Satpam.get();
+    const bool hired = l->HasNPC();
+    const bool working = l->HasNPCWorking();
+    const bool robot = keeper && keeper->Robot();
+    ShowOne(EmployeeToolbar, hired);
+    ShowOne(OccupiedPanel, working);
+    ShowOne(UnoccupiedPanel, !working);
+    for (const auto& img : CashierImages)
+        if (img && keeper) img->sprite = keeper->KeeperIcon();
+    ShowAll(NPCNormalObjects, !robot);
+    ShowAll(NPCRobotObjects, robot);
+    if (working && !robot) {
+        const int left = keeper->RemainingContractDay();
+        SetText(ContractText, "Kontrak berakhir dalam " + std::to_string(left) + " hari");
+        if (ContractBar) ContractBar->fillAmount = std::clamp(static_cast<float>(left) / 14.0f, 0.0f, 1.0f);
+        if (ContractButton) ContractButton->gameObject().SetActive(left < 8);
+    } else if (ContractButton) {
+        ContractButton->gameObject().SetActive(false);
+    }
+    UpdateNPCWorkingStateUI();
+}
+
+void LoketMenu::UpdateNPCWorkingStateUI() {
+    const bool working = currentLoket && currentLoket->HasNPCWorking();
+    ShowAll(NPCWorkingStateObjects, working);
+    ShowAll(NPCRestStateObjects, !working);
+}
+
+void LoketMenu::ToggleNPCWorkingState(bool Working) {
+    if (!currentLoket) return;
+    currentLoket->ToggleNPCWorking(Working);
+    UpdateKeeperUI();
+}
+
+void LoketMenu::TryUpdateContract() {
+    LoketKeeper* keeper = currentLoket ? currentLoket->Satpam.get() : nullptr;
+    if (!keeper) return;
+    const int price = RenewalPrice(keeper->RemainingContractDay(), keeper->KeeperContractPrice());
+    MenuManager::Popup(Solvane::UI::PopupMenuType::IconButton, "Perbarui Kontrak",
+                       "Perpanjang kontrak penjaga loket sampai 14 hari seharga " + MoneyText::ToMoney(price) + "?",
+                       keeper->KeeperIcon(), "Perbarui", "Batal", [this] { ConfirmUpdateContract(); }, [] {});
+}
+
+bool LoketMenu::ConfirmUpdateContract() {
+    LoketKeeper* keeper = currentLoket ? currentLoket->Satpam.get() : nullptr;
+    if (!keeper) return false;
+    const int price = RenewalPrice(keeper->RemainingContractDay(), keeper->KeeperContractPrice());
+    ::Money& wallet = ::Money::Main();
+    if (!(wallet >= price)) {
+        griya::site::NotEnoughMoneyPopup("Gagal", "Gagal memperbarui kontrak penjaga loket, uangmu tidak cukup");
+        return false;
+    }
+    wallet = wallet - price;
+    keeper->UpdateTo14DayContract();
+    OnDayChanged(0);
+    MenuManager::Popup(Solvane::UI::PopupMenuType::TextButton, "Berhasil",
+                       "Kontrak penjaga loket berhasil diperbarui sampai 14 hari!", "", "Oke", "Batal", [] {}, [] {});
+    return true;
 }

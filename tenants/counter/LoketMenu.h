@@ -17,6 +17,7 @@ namespace engine {
 class GameObject;
 namespace ui {
 class Button;
+class Image;
 class Text;
 }  // namespace ui
 }  // namespace engine
@@ -34,6 +35,14 @@ public:
     engine::Color colorKebersihanKamarKotor{0.9f, 0.3f, 0.25f, 1.0f};
     engine::Color colorKebersihanKamarDefault{0.8f, 0.8f, 0.8f, 1.0f};
     std::vector<engine::Ref<engine::GameObject>> DisabledUIs;
+    // The keeper's controls: shown parts follow whether he is hired, working, human or robot.
+    engine::Ref<engine::GameObject> EmployeeToolbar, OccupiedPanel, UnoccupiedPanel;
+    std::vector<engine::Ref<engine::ui::Image>> CashierImages;
+    std::vector<engine::Ref<engine::GameObject>> NPCWorkingStateObjects, NPCRestStateObjects, NPCNormalObjects,
+        NPCRobotObjects;
+    engine::Ref<engine::ui::Text> ContractText;
+    engine::Ref<engine::ui::Image> ContractBar;
+    engine::Ref<engine::ui::Button> ContractButton, buttonNPCKerja, buttonNPCIstirahat;
 
     template <class V>
     void Visit(V& v) {
@@ -55,6 +64,19 @@ public:
         v("colorKebersihanKamarKotor", colorKebersihanKamarKotor);
         v("colorKebersihanKamarDefault", colorKebersihanKamarDefault);
         v("DisabledUIs", DisabledUIs);
+        v("EmployeeToolbar", EmployeeToolbar);
+        v("OccupiedPanel", OccupiedPanel);
+        v("UnoccupiedPanel", UnoccupiedPanel);
+        v("CashierImages", CashierImages);
+        v("NPCWorkingStateObjects", NPCWorkingStateObjects);
+        v("NPCRestStateObjects", NPCRestStateObjects);
+        v("NPCNormalObjects", NPCNormalObjects);
+        v("NPCRobotObjects", NPCRobotObjects);
+        v("ContractText", ContractText);
+        v("ContractBar", ContractBar);
+        v("ContractButton", ContractButton);
+        v("buttonNPCKerja", buttonNPCKerja);
+        v("buttonNPCIstirahat", buttonNPCIstirahat);
     }
 
     engine::Ref<Loket> currentLoket;
@@ -76,8 +98,20 @@ public:
     void OnDayChanged(int currentDay);
     void AssignCurrentLoketRef(Loket* loket) { currentLoket = loket; }
 
+    // ---- the keeper ----
+    void ToggleNPCWorkingState(bool Working);
+    void UpdateNPCWorkingStateUI();
+    // Contract text, bar and renewal button, the pictures and the shown panels.
+    void UpdateKeeperUI();
+    // Renewal: (14 - days left) x (ContractPrice / 14), asked in a popup, paid once.
+    static int RenewalPrice(int daysLeft, int contractPrice) { return (14 - daysLeft) * (contractPrice / 14); }
+    void TryUpdateContract();
+    // The popup's "Perbarui": false (nothing charged) without the money or a keeper.
+    bool ConfirmUpdateContract();
+
     // Bindings made by the current opening (for tests: one each while open).
     size_t BoundButtonCount() const { return bindings_.size(); }
+    size_t BoundKeeperButtonCount() const { return keeperBindings_.size(); }
     bool DayListenerBound() const { return dayListener_ != 0; }
 
 private:
@@ -86,6 +120,8 @@ private:
         engine::ListenerId id;
     };
     std::vector<Binding> bindings_;
+    // The keeper controls' bindings, kept apart from the tenant buttons'.
+    std::vector<Binding> keeperBindings_;
     engine::ListenerId dayListener_ = 0;
     engine::Ref<DayNightSystem> dayListened_;
 };

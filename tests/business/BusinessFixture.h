@@ -1,6 +1,7 @@
 #pragma once
 // The tenants' small site with a real food stall on the stall line (in place of the tenants'
 // stand-in), a stall menu without widgets, and the game state booted so the wallet works.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,10 +44,14 @@ public:
 };
 
 struct BootedState {
+    // Run once the state is booted, before the site is built (a benchmark's frame hooks that
+    // must come ahead of the navigation's).
+    static inline std::function<void()> AfterBoot;
     BootedState() {
         engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
         s.Boot();
         s.h.Step(1);
+        if (AfterBoot) AfterBoot();
     }
     StateFixture s;
 };

@@ -15,6 +15,7 @@
 #include "state/data/OtherData.h"
 #include "state/hud/CleanUI.h"
 #include "state/data/UserData.h"
+#include "state/settings/IRainSwitch.h"
 #include "state/settings/Nickname.h"
 #include "state/startup/CoreHooks.h"
 #include "state/startup/GameInit.h"
@@ -111,7 +112,10 @@ engine::Routine SettingsMenu::ApplySaved() {
     if (TPSensSlider) TPSensSlider->SetValue(data->TPCamSens);
     if (NickNameInput) NickNameInput->SetText(user->PlayerName);
     if (RainToggle) RainToggle->SetIsOn(data->Rain);
-    if (data->Rain && RainFX) RainFX->SetActive(true);
+    if (data->Rain && RainFX) {
+        RainFX->SetActive(true);
+        if (auto* rain = RainFX->GetComponent<IRainSwitch>()) rain->CheckTurnOn();
+    }
 }
 
 void SettingsMenu::SetSoundVolume(float volume) {
@@ -151,7 +155,10 @@ void SettingsMenu::SetSaveRate(float rate) {
 void SettingsMenu::SetRain(bool isOn) {
     if (!data) Fetch();
     data->Rain = isOn;
-    if (RainFX) RainFX->SetActive(isOn);
+    if (RainFX) {
+        RainFX->SetActive(isOn);
+        if (auto* rain = RainFX->GetComponent<IRainSwitch>()) isOn ? rain->TurnOn() : rain->TurnOff();
+    }
     data->Save();
 }
 

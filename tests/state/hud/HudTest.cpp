@@ -110,12 +110,15 @@ TEST(Hud, ClockLabelsBadgeAndCleanMode) {
     DayTimeUI::GetHourlyTime = [] { return std::string("07:30"); };
     DayTimeUI::GetCurrentDayString = [] { return std::string("Rabu"); };
     Other().CurrentDay = 9;
+    // The scene's world clock fills the day hook; the label shows what the hook gives.
+    DayTimeUI::CurrentDay = [] { return 9; };
     g.f.h.RunSeconds(0.25f);
     EXPECT_EQ(TextAtPath("Canvas/HUD/DayTime/Hour"), "07:30");
     EXPECT_EQ(TextAtPath("Canvas/HUD/DayTime/Day"), "Rabu");
     EXPECT_EQ(TextAtPath("Canvas/HUD/DayTime/DayCount"), "9");
     DayTimeUI::GetHourlyTime = nullptr;
     DayTimeUI::GetCurrentDayString = nullptr;
+    DayTimeUI::CurrentDay = nullptr;
 
     EXPECT_EQ(TextAtPath("Canvas/HUD/MissionBadge/Count"), "0");
     auto* badgeGroup = engine::GameObject::Find("MissionBadge")->GetComponent<engine::ui::CanvasGroup>();

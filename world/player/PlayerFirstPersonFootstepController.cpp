@@ -1,0 +1,5 @@
+#include "world/player/PlayerFirstPersonFootstepController.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+GRIYA_COMPONENT(PlayerFirstPersonFootstepController);

@@ -4,6 +4,7 @@
 // record; SIGINT and SIGTERM end it the same way.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,14 +32,20 @@ namespace {
 
 constexpr float kHeadlessDelta = 1.0f / 60.0f;
 
-// What a headless player sees of the saved game: whether it continued one, and its balance.
+// What a headless player sees of the saved game: whether it continued one (or restored it
+// from the cloud copy), and its balance.
 void PrintSaveSummary(bool continued) {
     using Solvane::Core::Extensions::InGameCurrencyExtension;
     if (!Instance::Has<Solvane::Data::CurrencyData>() || !Instance::Has<Solvane::Data::OtherData>()) return;
     auto* currency = Instance::Get<Solvane::Data::CurrencyData>();
     auto* other = Instance::Get<Solvane::Data::OtherData>();
     if (!currency || !other) return;
-    std::printf("griya: %s; money %s, diamonds %lld, day %d\n", continued ? "saved game continued" : "new game",
+    const bool restored = Instance::Has<GameInit>() && Instance::Get<GameInit>() && Instance::Get<GameInit>()->LoadedFromCloud();
+    const char* what = !griya::state::SetAsideStore().empty() ? "damaged local save set aside, saved game restored from the cloud copy"
+                       : continued                           ? "saved game continued"
+                       : restored                            ? "saved game restored from the cloud copy"
+                                                             : "new game";
+    std::printf("griya: %s; money %s, diamonds %lld, day %d\n", what,
                 InGameCurrencyExtension::ToMoney(currency->Money).c_str(), static_cast<long long>(currency->Diamond),
                 other->CurrentDay);
 }
@@ -96,7 +103,9 @@ int main(int argc, char** argv) {
     if (o.contentDir) engine::content::SetContentRoot(*o.contentDir);
 
     // The run: the store, the platform services and the run mode below live on it.
-    engine::Runtime runtime;
+    // Held so it can end before the exit status is decided: destroying it makes the last save.
+    auto run = std::make_unique<engine::Runtime>();
+    engine::Runtime& runtime = *run;
     griya::state::StartupOptions startup;
     startup.dataDir = o.dataDir;
     startup.development = o.dev;
@@ -111,6 +120,7 @@ int main(int argc, char** argv) {
     const bool continued = store && store->HasData("Other");
 
     int code = 0;
+    bool headless = false;
     {
         if (!engine::content::InstallSceneLoader(runtime) || runtime.Scenes().BuildList().empty()) {
             std::fprintf(stderr, "griya: the game's content could not be read from %s\n",
@@ -122,6 +132,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "griya: scene '%s' could not be loaded\n", first.c_str());
             code = 1;
         } else if (o.headless || (!o.screenshot && !engine::DisplayAvailable())) {
+            headless = true;
             code = RunHeadless(runtime, o, continued);
         } else {
             if (o.screenshot) windowOptions.screenshotPath = *o.screenshot;
@@ -129,9 +140,19 @@ int main(int argc, char** argv) {
             code = engine::RunWindowed(runtime, windowOptions);
             if (code == engine::kWindowFailed && !o.screenshot) {
                 engine::Log::Warning("griya: no window could be opened; running headless");
+                headless = true;
                 code = RunHeadless(runtime, o, continued);
             }
         }
     }
+    run.reset();
+    // Destroying the runtime made the last save: a run whose saves failed does not end as a
+    // success.
+    if (headless && code == 0 && GameInit::SaveFailedThisRun()) {
+        std::fprintf(stderr, "griya: the game could not be saved in %s (see the log)\n",
+                     startup.dataDir ? startup.dataDir->c_str() : griya::state::DefaultDataFolder().c_str());
+        code = 4;
+    }
+    griya::state::ShutdownStartup();
     return code;
 }

@@ -5,6 +5,9 @@
 //   BM_EncodeAll          the seven JSON texts made, not written
 //   BM_ColdStart          a new runtime from scene 0 to the gameplay scene with the big save
 //                         loaded from the cloud snapshots; the designed waits cost frames only
+//   BM_HeadlessPlay       60 s of game time in the gameplay scene as a default headless run plays
+//                         it (auto-save and cloud copy on); "x_real_time" is game time / wall time
+// The save benchmarks take the number of storage slots (1,000: the big save; 10,000).
 // Every iteration writes a save that differs from the one before in every room (SQLite
 // skips pages whose bytes did not change, so writing one text again measures almost nothing).
 #include <benchmark/benchmark.h>
@@ -42,11 +45,11 @@ fs::path Folder(const char* what) {
     return p;
 }
 
-// 1,000 storage slots, 60 rooms on three plots with running rents, a full market.
-void FillBigSave() {
+// `slots` storage slots, 60 rooms on three plots with running rents, a full market.
+void FillBigSave(int slots = 1000) {
     auto* inv = Instance::Get<InventoryData>();
     inv->Items.clear();
-    for (int i = 0; i < 1000; ++i) inv->Items.push_back({nullptr, "Item_" + std::to_string(i % 97), "", 1 + i % 20});
+    for (int i = 0; i < slots; ++i) inv->Items.push_back({nullptr, "Item_" + std::to_string(i % 97), "", 1 + i % 20});
     auto* site = Instance::Get<KavlingData>();
     site->Kavlings.clear();
     for (const char* block : {"A", "B", "C"}) {
@@ -83,7 +86,7 @@ void FillBigSave() {
 }
 
 struct SaveSetup {
-    explicit SaveSetup(griya::state::RunMode mode) {
+    explicit SaveSetup(griya::state::RunMode mode, int slots = 1000) {
         engine::Log::SetMuted(true);
         dir = Folder("save");
         runtime = std::make_unique<engine::Runtime>();
@@ -102,7 +105,7 @@ struct SaveSetup {
             p.signIn->Authenticate([](engine::platform::SignInStatus) {});
             gpg->Init(data.get(), nullptr);
         }
-        FillBigSave();
+        FillBigSave(slots);
     }
     ~SaveSetup() {
         data.reset();
@@ -125,7 +128,7 @@ void Flip(int version) {
 }
 
 void BM_SaveAll_Local(benchmark::State& state) {
-    SaveSetup s(griya::state::RunMode::Development);
+    SaveSetup s(griya::state::RunMode::Development, static_cast<int>(state.range(0)));
     int version = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -139,7 +142,7 @@ void BM_SaveAll_Local(benchmark::State& state) {
 }
 
 void BM_SaveAll_WithCloud(benchmark::State& state) {
-    SaveSetup s(griya::state::RunMode::Phone);
+    SaveSetup s(griya::state::RunMode::Phone, static_cast<int>(state.range(0)));
     int version = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -150,7 +153,7 @@ void BM_SaveAll_WithCloud(benchmark::State& state) {
 }
 
 void BM_RawSqlite(benchmark::State& state) {
-    SaveSetup s(griya::state::RunMode::Development);
+    SaveSetup s(griya::state::RunMode::Development, static_cast<int>(state.range(0)));
     std::vector<std::pair<std::string, std::string>> texts[2];
     for (int version = 0; version < 2; ++version) {
         Flip(version);
@@ -207,11 +210,47 @@ void BM_ColdStart(benchmark::State& state) {
     fs::remove_all(dir);
 }
 
+void BM_HeadlessPlay(benchmark::State& state) {
+    engine::Log::SetMuted(true);
+    fs::path dir = Folder("play");
+    {
+        SaveSetup s(griya::state::RunMode::Phone);
+        GameData::SaveAll();
+        fs::remove_all(dir);
+        fs::copy(s.dir, dir, fs::copy_options::recursive);
+    }
+    double ratio = 0;
+    for (auto _ : state) {
+        griya::state::StartupOptions so;
+        so.dataDir = dir;
+        so.handleSignals = false;
+        {
+            engine::Runtime runtime;
+            griya::state::ConfigureStartup(so);
+            engine::content::InstallSceneLoader(runtime);
+            runtime.Scenes().LoadSceneNow("Boot");
+            for (int i = 0; i < 5000; ++i) {
+                if (runtime.Scenes().GetActiveScene().name == "Game" && Instance::Get<GameInit>()->DataLoaded) break;
+                runtime.Step(1.0f / 60.0f);
+            }
+            const auto begin = std::chrono::steady_clock::now();
+            for (int i = 0; i < 3600; ++i) runtime.Step(1.0f / 60.0f);
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            state.SetIterationTime(wall);
+            ratio = 60.0 / wall;
+        }
+        griya::state::ShutdownStartup();
+    }
+    state.counters["x_real_time"] = ratio;
+    fs::remove_all(dir);
+}
+
 }  // namespace
 
-BENCHMARK(BM_SaveAll_Local)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SaveAll_WithCloud)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeadlessPlay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(2)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveAll_Local)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveAll_WithCloud)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawSqlite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EncodeAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 

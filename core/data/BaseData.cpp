@@ -25,7 +25,10 @@ std::string BaseData::ToJson() const {
 
 engine::data::JsonStatus BaseData::FromJson(std::string_view text) {
     if (!codec_) throw std::logic_error("Save record " + Describe(*this) + " is not bound to its class");
-    return codec_->decode(text, *this);
+    storeHolds_ = false;  // the record no longer matches what the store was known to hold
+    auto status = codec_->decode(text, *this);
+    if (status) OnLoaded();
+    return status;
 }
 
 std::string BaseData::SideKey() const {
@@ -39,11 +42,11 @@ std::string BaseData::SideKey() const {
 bool BaseData::Save() {
     auto& store = *GameData::SaveMethod;
     auto& encoder = *GameData::Encoder;
-    if (!encoder.Encode || !store.Save || (unreadable_ && !store.HasData))
+    if (!encoder.Encode || (!store.Save && !store.SaveMany) || (unreadable_ && !store.HasData))
         throw std::logic_error("Save of " + Describe(*this) + ": the save hooks are not set");
 
-    // Listeners run first (the cloud copy encodes the record itself); one that fails must
-    // not keep the record out of the local store.
+    // Listeners run first (the cloud copy takes the text from the store's answer); one that
+    // fails must not keep the record out of the local store.
     try {
         OnSaved.Invoke();
     } catch (const std::exception& ex) {
@@ -57,20 +60,48 @@ bool BaseData::Save() {
         engine::Log::Error("Save of " + Describe(*this) + " failed: the record could not be encoded: " + ex.what());
         return false;
     }
-    try {
-        if (unreadable_) {
-            const std::string side = SideKey();
-            store.Save(side, *unreadable_);
-            unreadable_.reset();
-            engine::Log::Warning("The unreadable stored text of " + Describe(*this) + " was kept under \"" + side +
-                                 "\" before saving over it");
+    std::optional<std::pair<std::string, std::string>> side;
+    if (unreadable_) {
+        try {
+            side.emplace(SideKey(), std::move(*unreadable_));
+        } catch (const std::exception& ex) {
+            engine::Log::Error("Save of " + Describe(*this) + " failed: " + ex.what());
+            return false;
         }
-        store.Save(Key, text);
+        unreadable_.reset();
+        engine::Log::Warning("The unreadable stored text of " + Describe(*this) + " is kept under \"" + side->first +
+                             "\" before saving over it");
+    }
+    const bool changed = side || !storeHolds_ || text != savedText_;
+    if (changed) {
+        savedText_ = std::move(text);
+        storeHolds_ = false;
+    }
+    return GameData::Stage(*this, std::move(side), changed);
+}
+
+bool BaseData::CheckStoredText() {
+    auto& store = *GameData::SaveMethod;
+    if (!store.HasData || !store.Load || !codec_ || !codec_->clone) return true;
+    std::string why;
+    try {
+        if (!store.HasData(Key)) return true;
+        std::string text = store.Load(Key);
+        auto copy = codec_->clone(*this);
+        engine::Status read = GameData::Encoder->Decode(text, *copy);
+        if (read) return true;
+        why = read.message();
     } catch (const std::exception& ex) {
-        engine::Log::Error("Save of " + Describe(*this) + " failed: " + ex.what());
+        why = ex.what();
+    }
+    try {
+        unreadable_ = store.Load(Key);
+    } catch (const std::exception&) {
         return false;
     }
-    return true;
+    engine::Log::Error("The stored text of " + Describe(*this) + " cannot be read (" + why +
+                       "); it will be kept under \"" + Key + ".unreadable\" at the next save");
+    return false;
 }
 
 bool BaseData::Load() {
@@ -107,6 +138,8 @@ bool BaseData::Load() {
     }
     if (copy) codec_->assign(*this, *copy);
     unreadable_.reset();
+    savedText_ = std::move(text);
+    storeHolds_ = true;
     return true;
 }
 

@@ -9,6 +9,10 @@
 //       template <class V> void Visit(V& v) { v("Money", Money); }
 //   };
 //
+// A save stores nothing when the record encodes to the text the local store already holds
+// for it (an idle auto-save writes nothing). Saves made while a GameData::SaveGroup is open
+// are stored together, in one transaction, when the group closes.
+//
 // Loading never half-overwrites a record: the stored text is decoded into a copy that is
 // applied only when the whole text was read. A stored text that cannot be read leaves the
 // record as it was, is logged, and is kept under "<Key>.unreadable" by the next save before
@@ -40,6 +44,9 @@ public:
 
     // Called when a load finds no stored entry for the key, once per record object.
     virtual void OnNoData() {}
+    // Called after a text was decoded over the record, from any source: brings values a
+    // damaged or edited save may hold back into their range.
+    virtual void OnLoaded() {}
 
     // Adds a listener to this record's saves (run at the start of every save).
     engine::ListenerId OnDataSaved(std::function<void()> callback, const engine::Object* owner = nullptr);
@@ -71,6 +78,13 @@ public:
     }
     bool IsBound() const { return codec_ != nullptr; }
 
+    // The text of this record's last save (what the store was given or already held).
+    const std::string& SavedText() const { return savedText_; }
+    // After loading: checks the stored text alone and keeps an unreadable one for the next
+    // save to put aside (a record loaded from elsewhere never reads its stored text).
+    // False when the stored text cannot be read.
+    bool CheckStoredText();
+
 protected:
     BaseData() = default;
     BaseData(const BaseData&) = default;
@@ -90,7 +104,9 @@ private:
     template <class T>
     static Codec MakeCodec() {
         Codec c{};
-        c.encode = [](const BaseData& r) { return engine::data::ToJson(static_cast<const T&>(r)); };
+        c.encode = [](const BaseData& r) {
+            return engine::data::ToJson(static_cast<const T&>(r), r.savedText_.size());
+        };
         c.decode = [](std::string_view text, BaseData& r) { return engine::data::FromJson(text, static_cast<T&>(r)); };
         if constexpr (std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>) {
             c.clone = [](const BaseData& r) -> std::unique_ptr<BaseData> {
@@ -103,9 +119,12 @@ private:
         return c;
     }
 
+    friend class GameData;
     std::string SideKey() const;
 
     bool noData_ = false;
+    std::string savedText_;
+    bool storeHolds_ = false;  // the local store holds savedText_ for this record
     std::optional<std::string> unreadable_;
     const Codec* codec_ = nullptr;
 };

@@ -9,7 +9,16 @@
 //   GameData::LoadAll();
 //
 // Each record is saved and loaded on its own: one that fails is logged and the others go on.
+// SaveAll stores all records in one transaction (one save generation); the records one
+// player action changes are stored together the same way with a SaveGroup:
+//
+//   GameData::SaveGroup group;   // money and storage of a purchase: both or neither
+//   Money::Main() = Money::Main() - price;
+//   inventory.Commit();
+//   group.Close();               // or when the group goes out of scope
 #include <memory>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -39,6 +48,32 @@ public:
     engine::Event<BaseData&> OnSavedData;
     // Whenever a listed cloud-marked record is saved.
     engine::Event<BaseData&> OnSavedGPGData;
+
+    // After each store of saves (one record, or a group): the records saved, each with its
+    // text in SavedText(); `stored` is false when the store refused them. Raised also for
+    // records that needed no write. The cloud copy commits from here, reusing the texts.
+    static inline engine::PerRunEvent<const std::vector<BaseData*>&, bool> OnSavesStored;
+    // After each store that failed, and after the first one that worked again.
+    static inline engine::PerRunEvent<bool> OnStoreResult;
+
+    // Saves made while one is open (on the main thread) are stored together when the
+    // outermost closes. Groups nest.
+    class SaveGroup {
+    public:
+        SaveGroup();
+        ~SaveGroup();
+        SaveGroup(const SaveGroup&) = delete;
+        SaveGroup& operator=(const SaveGroup&) = delete;
+        // Stores what was saved in it (once); false when the store refused. An inner
+        // group's Close stores nothing and answers true.
+        bool Close();
+
+    private:
+        bool open_ = true;
+    };
+    static bool InSaveGroup() { return group_->depth > 0; }
+    // Hands a saved record to the open group, or stores it alone; used by BaseData::Save.
+    static bool Stage(BaseData& record, std::optional<std::pair<std::string, std::string>> side, bool changed);
 
     // Becomes Main when asked, then lists each record in order (see Add).
     template <class... R>
@@ -107,8 +142,22 @@ public:
                                              const engine::Object* owner = nullptr);
 
 private:
+    struct Staged {
+        BaseData* record;
+        bool changed;
+    };
+    static bool StoreStaged();
     static GameData& RequireMain();
     std::shared_ptr<bool> life_;
+    // The open save groups of this run.
+    struct GroupState {
+        int depth = 0;
+        std::vector<Staged> staged;
+        std::vector<std::pair<std::string, std::string>> sides;
+        bool failed = false;
+        bool lastStoreFailed = false;
+    };
+    static inline engine::PerRun<GroupState> group_;
 };
 
 }  // namespace Solvane::Data

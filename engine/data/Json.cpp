@@ -1,5 +1,7 @@
 #include "engine/data/Json.h"
 
+#include <cstring>
+
 #include <cstdio>
 
 namespace engine::data::json_detail {
@@ -29,6 +31,30 @@ size_t Utf8Length(std::string_view s, size_t i) {
 }
 
 }  // namespace
+
+void AppendKey(std::string& out, const char* name, bool first) {
+    const size_t length = std::char_traits<char>::length(name);
+    bool plain = length + 4 <= 128;
+    for (size_t i = 0; plain && i < length; ++i) {
+        const auto u = static_cast<unsigned char>(name[i]);
+        plain = u >= 0x20 && u < 0x80 && u != '"' && u != '\\';
+    }
+    if (!plain) {  // a name that needs escaping takes the general path
+        if (!first) out += ',';
+        AppendString(out, name);
+        out += ':';
+        return;
+    }
+    char buf[128];
+    size_t n = 0;
+    if (!first) buf[n++] = ',';
+    buf[n++] = '"';
+    std::memcpy(buf + n, name, length);
+    n += length;
+    buf[n++] = '"';
+    buf[n++] = ':';
+    out.append(buf, n);
+}
 
 void AppendString(std::string& out, std::string_view s) {
     out += '"';

@@ -99,6 +99,8 @@ template <class T>
 concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 
 void AppendString(std::string& out, std::string_view s);
+// `,"name":` (the comma unless first), in one append; the same bytes AppendString writes.
+void AppendKey(std::string& out, const char* name, bool first);
 void AppendDouble(std::string& out, double d);
 void AppendFloat(std::string& out, float f);
 
@@ -117,10 +119,8 @@ public:
     explicit Writer(std::string& out) : out_(out) {}
     template <class T>
     void operator()(const char* name, T& field) {
-        if (!first_) out_ += ',';
+        AppendKey(out_, name, first_);
         first_ = false;
-        AppendString(out_, name);
-        out_ += ':';
         Write(out_, field);
     }
 
@@ -383,10 +383,12 @@ void AppendJson(std::string& out, const T& value) {
     json_detail::Write(out, value);
 }
 
+// `sizeHint`: the expected length (for example the last text of the same record), so the
+// text is written into one allocation.
 template <class T>
-std::string ToJson(const T& value) {
+std::string ToJson(const T& value, size_t sizeHint = 0) {
     std::string out;
-    out.reserve(256);
+    out.reserve(sizeHint ? sizeHint + sizeHint / 8 + 64 : 256);
     json_detail::Write(out, value);
     return out;
 }

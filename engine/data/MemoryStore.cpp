@@ -25,6 +25,7 @@ bool MemoryStore::Set(std::string_view key, std::string_view value) {
     if (it == entries_.end()) entries_.emplace(std::string(key), std::string(value));
     else it->second.assign(value);
     writes_.emplace_back(key);
+    if (!inMany_) transactions_.push_back({std::string(key)});
     return true;
 }
 
@@ -38,7 +39,14 @@ bool MemoryStore::Remove(std::string_view key) {
 
 bool MemoryStore::SetMany(std::span<const KeyValue> entries) {
     if (failing_) return Fail("memory store: failing on purpose");
-    for (const auto& [k, v] : entries) Set(k, v);
+    inMany_ = true;
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : entries) {
+        Set(k, v);
+        keys.emplace_back(k);
+    }
+    inMany_ = false;
+    transactions_.push_back(std::move(keys));
     return true;
 }
 

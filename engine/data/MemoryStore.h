@@ -21,11 +21,15 @@ public:
     const std::map<std::string, std::string, std::less<>>& Entries() const { return entries_; }
     // Keys in the order they were written (one per write), for tests of save order.
     const std::vector<std::string>& WriteLog() const { return writes_; }
+    // The keys of each write call (one transaction each), in order.
+    const std::vector<std::vector<std::string>>& Transactions() const { return transactions_; }
 
 private:
     std::map<std::string, std::string, std::less<>> entries_;
     std::vector<std::string> writes_;
+    std::vector<std::vector<std::string>> transactions_;
     bool failing_ = false;
+    bool inMany_ = false;
 };
 
 }  // namespace engine::data

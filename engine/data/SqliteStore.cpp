@@ -76,6 +76,7 @@ bool SqliteStore::NotOpen() { return Fail("save store: not open" + (file_.empty(
 bool SqliteStore::Exec(const char* sql) {
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) damaged_ = true;
     if (rc != SQLITE_OK) {
         std::string msg = std::string(sql) + ": " + (err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
@@ -85,14 +86,16 @@ bool SqliteStore::Exec(const char* sql) {
 }
 
 bool SqliteStore::Prepare(const char* sql, sqlite3_stmt** out) {
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) != SQLITE_OK)
-        return FailDb(std::string("cannot prepare ") + sql);
+    int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+    if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) damaged_ = true;
+    if (rc != SQLITE_OK) return FailDb(std::string("cannot prepare ") + sql);
     return true;
 }
 
 bool SqliteStore::Open(const std::filesystem::path& file) {
     Close();
     ClearError();
+    damaged_ = false;
     file_ = file;
     std::error_code ec;
     if (file.has_parent_path()) {
@@ -120,8 +123,12 @@ bool SqliteStore::Open(const std::filesystem::path& file) {
             rc = sqlite3_step(check);
             const unsigned char* text = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
             std::string answer = text ? reinterpret_cast<const char*>(text) : "";
+            if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) damaged_ = true;
             if (rc != SQLITE_ROW) ok = FailDb("integrity check failed");
-            else if (answer != "ok") ok = Fail("save store " + file_.string() + ": the database is damaged: " + answer);
+            else if (answer != "ok") {
+                damaged_ = true;
+                ok = Fail("save store " + file_.string() + ": the database is damaged: " + answer);
+            }
         }
         sqlite3_finalize(check);
     }

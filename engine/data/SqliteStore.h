@@ -49,6 +49,9 @@ public:
     // Opens <folder>/griya.db.
     bool OpenInFolder(const std::filesystem::path& folder) { return Open(folder / kFileName); }
     bool IsOpen() const { return db_ != nullptr; }
+    // True when the last Open failed because the file is not a database or its pages are
+    // damaged (not for a missing right or a file held by another process).
+    bool Damaged() const { return damaged_; }
     void Close();
     const std::filesystem::path& File() const { return file_; }
 
@@ -67,6 +70,7 @@ private:
     bool NotOpen();
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
+    bool damaged_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* has_ = nullptr;

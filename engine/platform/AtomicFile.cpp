@@ -26,7 +26,25 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error) {
+bool IsAtomicTempFile(const std::string& fileName) { return fileName.find(".tmp-") != std::string::npos; }
+
+void SyncFiles(const std::vector<std::filesystem::path>& files) {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& f : files) {
+        int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+        auto parent = f.parent_path();
+        bool seen = false;
+        for (const auto& p : folders) seen = seen || p == parent;
+        if (!seen) folders.push_back(parent);
+    }
+    for (const auto& folder : folders) SyncFolder(folder);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error, bool sync) {
     std::filesystem::path temp = target;
     temp += ".tmp-" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -44,7 +62,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
+    if (sync && ::fsync(fd) != 0) {
         int saved = errno;
         ::close(fd);
         ::unlink(temp.c_str());
@@ -58,7 +76,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
         errno = saved;
         return Fail(error, "cannot replace " + target.string());
     }
-    SyncFolder(target.parent_path());
+    if (sync) SyncFolder(target.parent_path());
     return true;
 }
 

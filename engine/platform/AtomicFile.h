@@ -5,12 +5,22 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::platform {
 
 // False (with `error` filled) when the file could not be written; the old file is then
-// untouched.
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error = nullptr);
+// untouched. With `sync` false the file is replaced without waiting for the disk: a killed
+// process still leaves the whole old or the whole new file, only a power cut may bring back
+// the old one until SyncFiles ran over it.
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error = nullptr,
+                         bool sync = true);
+
+// Makes the files (and the folders that hold them) reach the disk; missing files are skipped.
+void SyncFiles(const std::vector<std::filesystem::path>& files);
+
+// The file name of a temporary file WriteFileAtomically leaves when it is killed midway.
+bool IsAtomicTempFile(const std::string& fileName);
 
 // The whole file; false when it cannot be read.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& out);

@@ -25,6 +25,7 @@ void FakeSavedGames::Open(const std::string& name, DataSource, ConflictResolutio
         if (it != snapshots.end()) {
             m.description = it->second.meta.description;
             m.totalPlayedSeconds = it->second.meta.totalPlayedSeconds;
+            m.generations = it->second.meta.generations;
         }
     }
     PostToMainThread([done, s, m] {
@@ -54,6 +55,7 @@ void FakeSavedGames::Commit(const SnapshotMetadata& snapshot, const SnapshotMeta
         snapshots[snapshot.name] = {change, std::move(bytes)};
         m.description = change.description;
         m.totalPlayedSeconds = change.totalPlayedSeconds;
+        m.generations = change.generations;
     }
     PostToMainThread([done, s, m] {
         if (done) done(s, m);

@@ -1,7 +1,10 @@
 #include "engine/platform/LocalSavedGames.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
@@ -33,12 +36,33 @@ int64_t ModifiedMs(const fs::path& p) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count();
 }
 
-std::optional<Version> ReadVersion(const fs::path& p) {
+// The version's metadata, and its bytes when asked: Open needs only the header (the file's
+// size tells whether the content is whole), so a big snapshot is not read at every commit.
+std::optional<Version> ReadVersion(const fs::path& p, bool withBytes) {
     std::string text;
-    if (!ReadWholeFile(p, text)) return std::nullopt;
+    if (withBytes) {
+        if (!ReadWholeFile(p, text)) return std::nullopt;
+    } else {
+        std::ifstream in(p, std::ios::binary);
+        if (!in) return std::nullopt;
+        char buf[4096];
+        size_t lines = 0;
+        while (lines < 2 && text.size() < (1u << 16)) {
+            in.read(buf, sizeof buf);
+            const auto got = static_cast<size_t>(in.gcount());
+            if (got == 0) break;
+            for (size_t i = 0; i < got; ++i) lines += buf[i] == '\n';
+            text.append(buf, got);
+        }
+    }
     Version v;
     v.path = p;
-    if (!LocalSavedGames::DecodeFile(text, v.meta, v.bytes)) return std::nullopt;
+    std::error_code ec;
+    const auto size = fs::file_size(p, ec);
+    if (ec) return std::nullopt;
+    size_t contentAt = 0;
+    if (!LocalSavedGames::DecodeHeader(text, static_cast<size_t>(size), v.meta, contentAt)) return std::nullopt;
+    if (withBytes) v.bytes.assign(text.begin() + static_cast<long>(contentAt), text.end());
     v.modifiedMs = ModifiedMs(p);
     return v;
 }
@@ -51,13 +75,88 @@ SnapshotMetadata MetaOf(const std::string& name, const Version* v, bool open) {
         m.description = v->meta.description;
         m.totalPlayedSeconds = v->meta.totalPlayedSeconds;
         m.lastModifiedUnixMs = v->modifiedMs;
+        m.generations = v->meta.generations;
     }
     return m;
 }
 
 }  // namespace
 
+// Makes handed-over files durable, one batch at a time, off the game's thread.
+class LocalSavedGames::Syncer {
+public:
+    Syncer() : thread_([this] { Run(); }) {}
+    ~Syncer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();  // what was handed over is synced before the folder goes
+    }
+    void Hand(std::vector<fs::path> files) {
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& f : files) pending_.push_back(std::move(f));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+            if (pending_.empty() && stop_) return;
+            std::vector<fs::path> batch;
+            batch.swap(pending_);
+            lock.unlock();
+            SyncFiles(batch);
+            lock.lock();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<fs::path> pending_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 LocalSavedGames::LocalSavedGames(fs::path folder, Answers answers) : folder_(std::move(folder)), answers_(answers) {}
+
+LocalSavedGames::~LocalSavedGames() {
+    Flush();
+    syncer_.reset();
+}
+
+void LocalSavedGames::Flush() {
+    if (unsynced_.empty()) return;
+    if (!syncer_) syncer_ = std::make_unique<Syncer>();
+    syncer_->Hand(std::move(unsynced_));
+    unsynced_.clear();
+}
+
+fs::path LocalSavedGames::SetAside(const fs::path& file, const std::string& why) const {
+    std::error_code ec;
+    fs::create_directories(AsideFolder(), ec);
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    std::string stem = file.filename().string();
+    if (stem.size() > 5 && stem.compare(stem.size() - 5, 5, ".snap") == 0) stem.resize(stem.size() - 5);
+    for (int n = 0; n < 1000; ++n) {
+        fs::path target =
+            AsideFolder() / (stem + "." + why + "-" + std::to_string(now) + (n ? "-" + std::to_string(n) : "") + ".snap");
+        if (fs::exists(target, ec)) continue;
+        fs::rename(file, target, ec);
+        if (ec) {
+            Log::Warning("Snapshot file could not be set aside: " + file.string() + ": " + ec.message());
+            return {};
+        }
+        return target;
+    }
+    return {};
+}
 
 template <class Fn>
 void LocalSavedGames::Answer(Fn fn) const {
@@ -83,6 +182,14 @@ bool LocalSavedGames::Usable(std::string* error) const {
         }
     }
     fs::remove(probe, ec);
+    // Temporary files of commits that were killed midway: their commit never happened.
+    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+        std::error_code kindError;
+        if (IsAtomicTempFile(entry.path().filename().string()) && entry.symlink_status(kindError).type() == fs::file_type::regular) {
+            fs::remove(entry.path(), kindError);
+            Log::Info("Snapshot folder: removed the leftover temporary file " + entry.path().filename().string());
+        }
+    }
     usable_ = true;
     return true;
 }
@@ -91,18 +198,20 @@ std::string LocalSavedGames::EncodeFile(const SnapshotMetadataChange& meta, cons
     nlohmann::json header = {{"description", meta.description},
                              {"playedTime", meta.totalPlayedSeconds},
                              {"length", bytes.size()}};
+    if (!meta.generations.empty()) header["generations"] = meta.generations;
     std::string out = std::string(kMagic) + "\n" + header.dump() + "\n";
     out.append(bytes.begin(), bytes.end());
     return out;
 }
 
-bool LocalSavedGames::DecodeFile(const std::string& text, SnapshotMetadataChange& meta, Bytes& bytes) {
-    size_t first = text.find('\n');
-    if (first == std::string::npos || text.compare(0, first, kMagic) != 0) return false;
-    size_t second = text.find('\n', first + 1);
+bool LocalSavedGames::DecodeHeader(const std::string& head, size_t fileSize, SnapshotMetadataChange& meta,
+                                   size_t& contentAt) {
+    size_t first = head.find('\n');
+    if (first == std::string::npos || head.compare(0, first, kMagic) != 0) return false;
+    size_t second = head.find('\n', first + 1);
     if (second == std::string::npos) return false;
-    auto header = nlohmann::json::parse(text.begin() + static_cast<long>(first) + 1,
-                                        text.begin() + static_cast<long>(second), nullptr, false);
+    auto header = nlohmann::json::parse(head.begin() + static_cast<long>(first) + 1,
+                                        head.begin() + static_cast<long>(second), nullptr, false);
     if (header.is_discarded() || !header.is_object()) return false;
     auto len = header.find("length");
     auto played = header.find("playedTime");
@@ -111,10 +220,25 @@ bool LocalSavedGames::DecodeFile(const std::string& text, SnapshotMetadataChange
         desc == header.end() || !desc->is_string())
         return false;
     size_t length = len->get<size_t>();
-    if (text.size() - second - 1 != length) return false;  // cut short or padded: not a whole file
+    if (fileSize < second + 1 || fileSize - second - 1 != length) return false;  // cut short or padded
+    meta.generations.clear();
+    if (auto gens = header.find("generations"); gens != header.end()) {
+        if (!gens->is_object()) return false;
+        for (auto it = gens->begin(); it != gens->end(); ++it) {
+            if (!it->is_number_integer()) return false;
+            meta.generations[it.key()] = it->get<int64_t>();
+        }
+    }
     meta.description = desc->get<std::string>();
     meta.totalPlayedSeconds = played->get<double>();
-    bytes.assign(text.begin() + static_cast<long>(second) + 1, text.end());
+    contentAt = second + 1;
+    return true;
+}
+
+bool LocalSavedGames::DecodeFile(const std::string& text, SnapshotMetadataChange& meta, Bytes& bytes) {
+    size_t contentAt = 0;
+    if (!DecodeHeader(text, text.size(), meta, contentAt)) return false;
+    bytes.assign(text.begin() + static_cast<long>(contentAt), text.end());
     return true;
 }
 
@@ -133,28 +257,36 @@ void LocalSavedGames::Open(const std::string& name, DataSource, ConflictResoluti
 
     // Every stored version of this snapshot.
     std::vector<Version> versions;
-    bool mainCorrupt = false;
     std::error_code ec;
+    const std::string prefix = name + ".";
     for (const auto& entry : fs::directory_iterator(folder_, ec)) {
-        if (!entry.is_regular_file()) continue;
-        std::string file = entry.path().filename().string();
-        bool isMain = file == name + ".snap";
-        bool isOther = !isMain && file.size() > name.size() + 6 && file.compare(0, name.size() + 1, name + ".") == 0 &&
-                       file.compare(file.size() - 5, 5, ".snap") == 0;
-        if (!isMain && !isOther) continue;
-        auto v = ReadVersion(entry.path());
-        if (v) versions.push_back(std::move(*v));
-        else if (isMain) mainCorrupt = true;
-        else Log::Warning("Snapshot version unreadable, ignored: " + entry.path().string());
+        const std::string file = entry.path().filename().string();
+        const bool isMain = file == name + ".snap";
+        const bool looksOther = !isMain && file.size() > prefix.size() + 5 && file.compare(0, prefix.size(), prefix) == 0 &&
+                                file.compare(file.size() - 5, 5, ".snap") == 0;
+        if (!isMain && !looksOther) continue;
+        if (looksOther && !IsValidSnapshotName(file.substr(prefix.size(), file.size() - 5 - prefix.size()))) {
+            Log::Warning("Snapshot folder: ignored " + file + " (not a snapshot name)");
+            continue;
+        }
+        std::error_code kindError;
+        if (entry.symlink_status(kindError).type() != fs::file_type::regular) {
+            Log::Warning("Snapshot folder: ignored " + file + " (not a regular file)");
+            continue;
+        }
+        if (auto v = ReadVersion(entry.path(), false)) {
+            versions.push_back(std::move(*v));
+            continue;
+        }
+        // A file that cannot be read is kept for whoever wants to look at it, out of the
+        // way: reading it again at every save would gain nothing.
+        fs::path kept = SetAside(entry.path(), "damaged");
+        if (kept.empty()) return answer(RequestStatus::IoError, MetaOf(name, nullptr, false));
+        Log::Warning("Snapshot " + name + ": the unreadable file " + file + " was set aside as " + kept.string());
     }
     if (ec) return answer(RequestStatus::IoError, MetaOf(name, nullptr, false));
 
-    if (versions.empty()) {
-        // A main file that cannot be read is not silently treated as empty: its content
-        // might be the only copy of a save.
-        if (mainCorrupt) return answer(RequestStatus::IoError, MetaOf(name, nullptr, false));
-        return answer(RequestStatus::Success, MetaOf(name, nullptr, true));
-    }
+    if (versions.empty()) return answer(RequestStatus::Success, MetaOf(name, nullptr, true));
 
     size_t best = 0;
     for (size_t i = 1; i < versions.size(); ++i) {
@@ -168,17 +300,32 @@ void LocalSavedGames::Open(const std::string& name, DataSource, ConflictResoluti
             case ConflictResolution::UseMostRecentlySaved: better = a.modifiedMs > b.modifiedMs; break;
             case ConflictResolution::UseOriginal: better = a.path == PathOf(name); break;
         }
+        // On a tie the main file stays.
+        if (!better && a.path == PathOf(name) && strategy == ConflictResolution::UseLongestPlaytime)
+            better = a.meta.totalPlayedSeconds == b.meta.totalPlayedSeconds;
         if (better) best = i;
     }
     Version& winner = versions[best];
     if (versions.size() > 1 || winner.path != PathOf(name)) {
-        if (winner.path != PathOf(name) &&
-            !WriteFileAtomically(PathOf(name), EncodeFile(winner.meta, winner.bytes), &error)) {
-            Log::Warning("Snapshot conflict not resolved: " + error);
-            return answer(RequestStatus::IoError, MetaOf(name, nullptr, false));
+        // The old main file goes aside before the winner takes its place, so every version
+        // stays somewhere whatever moment the process is killed at.
+        for (auto& v : versions) {
+            if (&v == &winner) continue;
+            fs::path kept = SetAside(v.path, "lost");
+            if (kept.empty()) return answer(RequestStatus::IoError, MetaOf(name, nullptr, false));
+            Log::Warning("Snapshot " + name + ": the version " + v.path.filename().string() + " (played " +
+                         std::to_string(static_cast<long long>(v.meta.totalPlayedSeconds)) + " s) lost to " +
+                         winner.path.filename().string() + " (played " +
+                         std::to_string(static_cast<long long>(winner.meta.totalPlayedSeconds)) + " s) and was kept as " +
+                         kept.string());
         }
-        for (auto& v : versions)
-            if (v.path != PathOf(name)) fs::remove(v.path, ec);
+        if (winner.path != PathOf(name)) {
+            fs::rename(winner.path, PathOf(name), ec);
+            if (ec) {
+                Log::Warning("Snapshot conflict not resolved: " + ec.message());
+                return answer(RequestStatus::IoError, MetaOf(name, nullptr, false));
+            }
+        }
         winner.path = PathOf(name);
         winner.modifiedMs = ModifiedMs(winner.path);
     }
@@ -194,8 +341,9 @@ void LocalSavedGames::Read(const SnapshotMetadata& snapshot, ReadCallback done) 
     if (!snapshot.isOpen || !IsValidSnapshotName(snapshot.name)) return answer(RequestStatus::InternalError, {});
     fs::path p = PathOf(snapshot.name);
     std::error_code ec;
-    if (!fs::exists(p, ec)) return answer(RequestStatus::Success, {});
-    auto v = ReadVersion(p);
+    // Only the regular file Open looked at counts (a link put there is not followed).
+    if (fs::symlink_status(p, ec).type() != fs::file_type::regular) return answer(RequestStatus::Success, {});
+    auto v = ReadVersion(p, true);
     if (!v) return answer(RequestStatus::IoError, {});
     answer(RequestStatus::Success, std::move(v->bytes));
 }
@@ -212,10 +360,25 @@ void LocalSavedGames::Commit(const SnapshotMetadata& snapshot, const SnapshotMet
     std::string error;
     std::error_code ec;
     fs::create_directories(folder_, ec);
-    if (!WriteFileAtomically(PathOf(snapshot.name), EncodeFile(change, bytes), &error)) {
+    const fs::path target = PathOf(snapshot.name);
+    // Replacing a file by renaming over it makes the file system write the new data out at
+    // once (milliseconds per file). Without waiting for the disk, the old file is first
+    // moved to a version name and removed after: at every moment the folder holds the old
+    // or the new snapshot (or both, which Open resolves to the new one, longer played), so
+    // a kill never loses an answered commit.
+    fs::path previous;
+    if (deferredSync_ && fs::symlink_status(target, ec).type() == fs::file_type::regular) {
+        previous = folder_ / (snapshot.name + ".previous.snap");
+        fs::rename(target, previous, ec);
+        if (ec) previous.clear();
+    }
+    if (!WriteFileAtomically(target, EncodeFile(change, bytes), &error, !deferredSync_)) {
+        if (!previous.empty()) fs::rename(previous, target, ec);
         Log::Warning("Snapshot not committed: " + error);
         return answer(RequestStatus::IoError, MetaOf(snapshot.name, nullptr, false));
     }
+    if (!previous.empty()) fs::remove(previous, ec);
+    if (deferredSync_) unsynced_.push_back(PathOf(snapshot.name));
     Version v;
     v.meta = change;
     v.modifiedMs = ModifiedMs(PathOf(snapshot.name));

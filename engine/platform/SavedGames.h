@@ -4,6 +4,7 @@
 // thread (MainThread.h). RequestStatus::Success is the only success.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,16 @@ struct SnapshotMetadata {
     double totalPlayedSeconds = 0.0;
     int64_t lastModifiedUnixMs = 0;
     bool isOpen = false;  // handed out by Open; Read and Commit need an open snapshot
+    // The game's own bookkeeping, stored with the snapshot and handed back unread: which
+    // save generation each snapshot of the game held when this one was committed (this one
+    // included). Empty for a snapshot committed without it.
+    std::map<std::string, int64_t> generations;
 };
 
 struct SnapshotMetadataChange {
     std::string description;
     double totalPlayedSeconds = 0.0;
+    std::map<std::string, int64_t> generations;
 };
 
 using Bytes = std::vector<uint8_t>;
@@ -47,6 +53,10 @@ public:
     // Replaces the snapshot's bytes and metadata.
     virtual void Commit(const SnapshotMetadata& snapshot, const SnapshotMetadataChange& change, Bytes bytes,
                         CommitCallback done) = 0;
+    // Ends a run of commits that belong together. A service that defers making commits
+    // durable (against a power cut; a killed process never loses an answered commit) does
+    // it once here, for all of them.
+    virtual void Flush() {}
 };
 
 // Snapshot names are short identifiers: letters, digits, '_' and '-', at most 100 long.

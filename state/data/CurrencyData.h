@@ -12,6 +12,8 @@ public:
     int64_t Diamond = 3;
 
     CurrencyData();
+    // A balance below zero (a damaged or edited save) loads as zero.
+    void OnLoaded() override;
 
     template <class V>
     void Visit(V& v) {

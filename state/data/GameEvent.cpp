@@ -1,5 +1,9 @@
 #include "state/data/GameEvent.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/core/Instance.h"
 #include "state/data/OtherData.h"
 
@@ -19,7 +23,12 @@ void GameEvent::Register(const std::string& Key, int value, bool) {
             entry = &e;
             break;
         }
-    if (entry) entry->value += value;
+    if (entry) {
+        // A counter that reached the end of its range stays there instead of wrapping.
+        const int64_t sum = static_cast<int64_t>(entry->value) + value;
+        entry->value = static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(),
+                                                            std::numeric_limits<int>::max()));
+    }
     else {
         data->Events.push_back(GameEventInfo{Key, value});
         entry = &data->Events.back();

@@ -66,6 +66,11 @@ public:
 
     OtherData();
     void OnNoData() override;
+    // The auto-save interval comes back into the slider's range (a damaged or edited save
+    // must not turn saving off or make it run every frame).
+    void OnLoaded() override;
+    static constexpr float kMinSaveTime = 5.0f;
+    static constexpr float kMaxSaveTime = 60.0f;
 
     template <class V>
     void Visit(V& v) {

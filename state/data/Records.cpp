@@ -5,6 +5,11 @@
 #include "state/data/OtherData.h"
 #include "state/data/UserData.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "state/settings/Nickname.h"
+
 namespace Solvane::Data {
 
 OtherData::OtherData() {
@@ -15,6 +20,21 @@ OtherData::OtherData() {
 void OtherData::OnNoData() {
     SoundVolume = 1.0f;
     MusicVolume = 1.0f;
+}
+
+void OtherData::OnLoaded() {
+    if (!std::isfinite(DataSaveTime)) DataSaveTime = 10.0f;  // the new-save interval
+    DataSaveTime = std::clamp(DataSaveTime, kMinSaveTime, kMaxSaveTime);
+}
+
+void CurrencyData::OnLoaded() {
+    Money = std::max<int64_t>(Money, 0);
+    Diamond = std::max<int64_t>(Diamond, 0);
+}
+
+void UserData::OnLoaded() {
+    PlayerName = griya::state::Nickname::Clean(PlayerName);
+    if (PlayerName.empty()) PlayerName = "Rekto";  // the new-save name
 }
 
 UserData::UserData() {

@@ -35,6 +35,8 @@ public:
     engine::Event<const std::string&> OnPlayerNameChanged;
 
     UserData();
+    // The loaded nickname gets the cleaning a typed one gets (state/settings/Nickname.h).
+    void OnLoaded() override;
 
     template <class V>
     void Visit(V& v) {

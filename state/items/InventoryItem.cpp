@@ -1,5 +1,7 @@
 #include "state/items/InventoryItem.h"
 
+#include "core/data/GameData.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -96,6 +98,8 @@ void InventoryItem::Purchase(ItemCurrencyUsage Currency, int32_t Count, SuccessC
         if (OnFailed) OnFailed(ErrorOf(query.refusal()));
         return;
     }
+    // The payment and the new storage are stored together: both or neither.
+    Solvane::Data::GameData::SaveGroup group;
     purchase.Execute();
 }
 

@@ -26,6 +26,7 @@
 #include "state/startup/GooglePlayData.h"
 #include "state/startup/RecordText.h"
 #include "state/startup/RunMode.h"
+#include "state/startup/Startup.h"
 
 GRIYA_COMPONENT(GameInit);
 
@@ -38,6 +39,43 @@ std::shared_ptr<engine::data::KeyValueStore>& GameInit::Store() {
     auto& current = *store;
     if (!current) current = std::make_shared<engine::data::MemoryStore>();
     return current;
+}
+
+bool& GameInit::SaveFailedThisRun() {
+    static bool failed = false;
+    return failed;
+}
+
+bool GameInit::LoadedFromCloud() const { return GPGData && GPGData->LoadedFromCloud(); }
+
+void GameInit::OnStoreResult(bool stored) {
+    if (stored) {
+        saveFailing_ = false;
+        return;
+    }
+    SaveFailedThisRun() = true;
+    if (saveFailing_) return;  // told once until saving works again
+    saveFailing_ = true;
+    Solvane::UI::PopupDef r;
+    r.title = "Gagal Menyimpan";
+    r.text = "Permainan tidak dapat disimpan di perangkat ini. Pastikan ruang penyimpanan cukup dan folder data bisa "
+             "ditulis; permainan akan terus mencoba menyimpan.";
+    r.confirmText = "Oke";
+    r.onConfirm = [] {};
+    griya::state::ShowPopup(r);
+}
+
+// A damaged local save was set aside at start: once the cloud copy is in, say where the
+// game came from.
+void GameInit::TellRestored() {
+    if (toldRestored_ || griya::state::SetAsideStore().empty()) return;
+    toldRestored_ = true;
+    Solvane::UI::PopupDef r;
+    r.title = "Data Dipulihkan";
+    r.text = "Data lokal di perangkat ini rusak dan sudah disimpan terpisah. Permainan dipulihkan dari salinan cloud.";
+    r.confirmText = "Oke";
+    r.onConfirm = [] {};
+    griya::state::ShowPopup(r);
 }
 
 GameInit::GameInit() = default;
@@ -75,6 +113,13 @@ void GameInit::Awake() {
     engine::DontDestroyOnLoad(&gameObject());
 
     InstallSaveHooks();
+    SaveFailedThisRun() = false;
+    {
+        engine::Ref<GameInit> self(this);
+        GameData::OnStoreResult.Add(this, [self](bool stored) {
+            if (self) self->OnStoreResult(stored);
+        });
+    }
     owned_ = NewData();
     Data = owned_.get();
     Money::Init();
@@ -156,6 +201,7 @@ void GameInit::OnSignInResult(platform::SignInStatus status) {
                             self->userData->Save();
                         }
                         self->DataLoaded = true;
+                        self->TellRestored();
                         self->Proceed(self->SplashScreen ? self->SplashScreen->TargetProgress : 1.0f);
                     } else {
                         // The records whose snapshot held data keep it; the empty ones were
@@ -200,6 +246,7 @@ engine::Routine GameInit::IOnNoGPGData(bool failed, bool reloadAll) {
     (void)confirmed;
     co_yield engine::WaitForSeconds{2.0f};
     DataLoaded = true;
+    if (LoadedFromCloud()) TellRestored();
     ShowLoadingMessage();
     GameData::SaveAll();
     Proceed(1.0f);

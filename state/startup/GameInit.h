@@ -49,6 +49,10 @@ public:
     bool useGoogleData = true;
 
     static std::unique_ptr<Solvane::Data::GameData> NewData();
+    // True once a save of this run could not be stored (the player was told).
+    static bool& SaveFailedThisRun();
+    // True when this start took saved records from the cloud copy.
+    bool LoadedFromCloud() const;
     static std::string GetUniqueID();
 
     void OnSignInResult(engine::platform::SignInStatus status);
@@ -79,6 +83,11 @@ private:
     engine::Routine ManualAuthRoutine();
     void StartManualSignIn();
 
+    void OnStoreResult(bool stored);
+    void TellRestored();
+
     bool registered_ = false;
+    bool saveFailing_ = false;
+    bool toldRestored_ = false;
     std::unique_ptr<Solvane::Data::GameData> owned_;
 };

@@ -1,6 +1,7 @@
 #include "state/startup/RecordText.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "core/data/GameData.h"
 #include "engine/data/KeyValueStore.h"
@@ -34,6 +35,9 @@ void InstallRecordHooks(std::shared_ptr<engine::data::KeyValueStore> store) {
     };
     GameData::SaveMethod->Save = [store](const std::string& key, const std::string& text) {
         if (!store->Set(key, text)) throw std::runtime_error(store->LastError());
+    };
+    GameData::SaveMethod->SaveMany = [store](const std::vector<std::pair<std::string_view, std::string_view>>& entries) {
+        if (!store->SetMany(entries)) throw std::runtime_error(store->LastError());
     };
 }
 

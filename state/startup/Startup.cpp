@@ -1,12 +1,24 @@
 #include "state/startup/Startup.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <system_error>
 
 #include "engine/base/Runtime.h"
 #include "engine/data/DataFolder.h"
 #include "engine/data/SqliteStore.h"
+#include "core/data/GameData.h"
+#include "engine/base/Log.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/LocalSavedGames.h"
 #include "engine/platform/Platform.h"
 #include "state/session/Session.h"
 #include "state/startup/GameInit.h"
@@ -20,16 +32,108 @@ volatile std::sig_atomic_t g_exitRequested = 0;
 
 extern "C" void OnStopSignal(int) { g_exitRequested = 1; }
 
+int g_lockFd = -1;
+std::filesystem::path g_setAside;
+
+constexpr const char* kLockFile = "griya.lock";
+const char* const kRecordKeys[] = {"Rezar", "Inventory", "Currency", "MissionData", "User", "Other", "Kavling"};
+
+// Takes the folder for this process; false (with the reason) when another game holds it.
+bool LockFolder(const std::filesystem::path& folder, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        if (error) *error = "cannot make the data folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    int fd = ::open((folder / kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = "cannot open " + (folder / kLockFile).string() + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(fd);
+        if (error) {
+            if (why == EWOULDBLOCK)
+                *error = "the saved game in " + folder.string() +
+                         " is in use by another running game; close that game first (nothing was changed)";
+            else
+                *error = "cannot lock the data folder " + folder.string() + ": " + std::strerror(why);
+        }
+        return false;
+    }
+    if (g_lockFd >= 0) ::close(g_lockFd);  // a start over another folder lets the old one go
+    g_lockFd = fd;
+    return true;
+}
+
+void UnlockFolder() {
+    if (g_lockFd < 0) return;
+    ::close(g_lockFd);  // closing drops the lock
+    g_lockFd = -1;
+}
+
+// Whether the snapshot folder holds at least one whole, non-empty record snapshot.
+bool CloudCopyUsable(const std::filesystem::path& snapshots) {
+    for (const char* key : kRecordKeys) {
+        std::string text;
+        engine::platform::SnapshotMetadataChange meta;
+        engine::platform::Bytes bytes;
+        if (engine::platform::ReadWholeFile(snapshots / (std::string(key) + ".snap"), text) &&
+            engine::platform::LocalSavedGames::DecodeFile(text, meta, bytes) && !bytes.empty())
+            return true;
+    }
+    return false;
+}
+
+// Moves the store file and its journal files aside under one new name; the main file's new
+// path, empty when it could not be moved.
+std::filesystem::path SetStoreAside(const std::filesystem::path& file) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    std::filesystem::path target = file;
+    target += ".damaged-" + std::to_string(ms);
+    std::error_code ec;
+    std::filesystem::rename(file, target, ec);
+    if (ec) return {};
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path from = file, to = target;
+        from += suffix;
+        to += suffix;
+        std::error_code ignored;
+        if (std::filesystem::exists(from, ignored)) std::filesystem::rename(from, to, ignored);
+    }
+    return target;
+}
+
 }  // namespace
+
+const std::filesystem::path& SetAsideStore() { return g_setAside; }
 
 std::filesystem::path DefaultDataFolder() { return engine::data::DataFolder(); }
 
 bool ConfigureStartup(const StartupOptions& options, std::string* error) {
     std::filesystem::path folder = engine::data::DataFolder(options.dataDir);
+    g_setAside.clear();
+    if (!LockFolder(folder, error)) return false;
     auto store = std::make_shared<engine::data::SqliteStore>();
     if (!store->OpenInFolder(folder)) {
-        if (error) *error = "cannot open the saved game in " + folder.string() + ": " + store->LastError();
-        return false;
+        const std::string cause = store->LastError();
+        // A damaged store is repaired from the cloud copy when there is one (the development
+        // run has no cloud copy); otherwise the file stays as it is for the player to keep.
+        std::filesystem::path kept;
+        if (store->Damaged() && !options.development && CloudCopyUsable(folder / "snapshots"))
+            kept = SetStoreAside(store->File());
+        if (kept.empty() || !store->OpenInFolder(folder)) {
+            if (error) *error = "cannot open the saved game in " + folder.string() + ": " + cause;
+            UnlockFolder();
+            return false;
+        }
+        g_setAside = kept;
+        engine::Log::Warning("The saved game in " + folder.string() + " was damaged (" + cause + "); it was kept as " +
+                             kept.string() + " and the game is restored from the cloud copy");
     }
     GameInit::Store() = store;
     engine::platform::Platform::Install(engine::platform::Platform::Local(folder, options.version));
@@ -49,10 +153,14 @@ bool ExitRequested() { return g_exitRequested != 0; }
 void RequestExit() { g_exitRequested = 1; }
 
 void ShutdownStartup() {
-    // What start-up set lives on its run; once the run is over there is nothing to drop.
-    if (!engine::Runtime::HasCurrent()) return;
-    GameInit::Store().reset();
-    engine::platform::Platform::Install({});
+    // What start-up set lives on its run; once the run is over only the folder lock is left.
+    if (engine::Runtime::HasCurrent()) {
+        // The save hooks hold the store too: without them it closes now, folding its journal in.
+        Solvane::Data::GameData::SaveMethod = Solvane::Data::SaveMethod{};
+        GameInit::Store().reset();
+        engine::platform::Platform::Install({});
+    }
+    UnlockFolder();
 }
 
 }  // namespace griya::state

@@ -13,6 +13,12 @@
 // selects the run mode (phone path, or the desktop development run), and turns SIGTERM and
 // SIGINT into a request to stop that the frame loop polls, so the game ends the normal way
 // and saves.
+//
+// The data folder is locked for the whole run: a second game started on the same folder is
+// refused before it writes anything. A store that is damaged is set aside (kept beside it as
+// "griya.db.damaged-<time>") and the game starts over an empty store, which the start-up
+// fills from the cloud copy; without a snapshot to restore from, the start is refused and
+// the damaged file left where it is.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +33,9 @@ struct StartupOptions {
 };
 
 bool ConfigureStartup(const StartupOptions& options, std::string* error = nullptr);
+// The damaged store this start set aside (empty when none); the start-up restores from the
+// cloud copy and tells the player.
+const std::filesystem::path& SetAsideStore();
 // The folder the saved game lives in when no --data DIR is given.
 std::filesystem::path DefaultDataFolder();
 // True once SIGTERM or SIGINT arrived (or RequestExit was called).

@@ -1,5 +1,7 @@
 #include "state/storage/Inventory.h"
 
+#include "core/data/GameData.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -433,6 +435,8 @@ void Inventory::OpenItemDialog(int index) {
 }
 
 void Inventory::Sell(int index, const InventoryItem* item, int count, int64_t total) {
+    // The storage taken and the money paid are stored together: both or neither.
+    Solvane::Data::GameData::SaveGroup group;
     bool sold = false;
     // The slot must still hold what the dialog showed.
     if (index < static_cast<int>(Items.size()) && Def(Items[index]) && Def(Items[index])->Key == item->Key) {

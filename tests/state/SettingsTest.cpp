@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <map>
 
 #include "core/ui/MenuManager.h"
 #include "engine/base/GameObject.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
+#include "core/data/GameData.h"
+#include "state/data/CurrencyData.h"
 #include "state/data/OtherData.h"
 #include "state/data/UserData.h"
 #include "state/settings/GraphicsOptions.h"
@@ -45,12 +48,15 @@ struct MenuFixture {
         menu->RainFX->SetActive(false);
         rt.EndBatch();
         griya::state::PopupPresenter() = [this](const PopupDef& r) { popups.push_back(r); };
+        // A save of a record that did not change writes nothing, so saves are counted as
+        // they are asked for.
+        Solvane::Data::GameData::OnDataSaved([this](Solvane::Data::BaseData& r) { ++saves[r.Key]; });
     }
     size_t Writes(const std::string& key) const {
-        size_t n = 0;
-        for (auto& k : f.store->WriteLog()) n += k == key;
-        return n;
+        auto it = saves.find(key);
+        return it == saves.end() ? 0 : it->second;
     }
+    std::map<std::string, size_t> saves;
 
     griya::test::StateFixture f;
     SettingsMenu* menu = nullptr;
@@ -160,14 +166,21 @@ TEST(Settings, SignInDialogChoosesLocalOrCloudAndSaveNowReports) {
     EXPECT_EQ(m.popups[3].text, "Gunakan Data Google Play? Ini Akan Menghapus Data Lokal Kamu!");
     EXPECT_EQ(m.popups[3].title, "Data Lokal");
 
+    Solvane::Data::GameData::SaveAll();  // every record in the store once
     const size_t was = m.f.store->WriteLog().size();
+    auto changeAll = [] {
+        Instance::Get<Solvane::Data::CurrencyData>()->Money += 1;
+        Instance::Get<Solvane::Data::OtherData>()->CurrentDay += 1;
+    };
+    changeAll();
     m.menu->SaveAllData();
-    EXPECT_EQ(m.f.store->WriteLog().size() - was, 7u);
+    EXPECT_EQ(m.f.store->WriteLog().size() - was, 2u) << "the changed records, and only those";
     EXPECT_EQ(m.popups.back().title, "Menyimpan Data");
     engine::platform::Platform::Current().reachability->SetReachable(false);
+    changeAll();
     m.menu->SaveAllData();
     EXPECT_EQ(m.popups.back().title, "Gagal");
-    EXPECT_EQ(m.f.store->WriteLog().size() - was, 14u) << "the local store is written offline too";
+    EXPECT_EQ(m.f.store->WriteLog().size() - was, 4u) << "the local store is written offline too";
 }
 
 TEST(Settings, GraphicsApplyPresetsAndTheStartupRule) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -250,13 +251,18 @@ TEST_F(Startup, AutoSaveHonoursTheInterval) {
         float seconds;
         int saves;
     };
+    auto count = std::make_shared<int>(0);  // the listener outlives this body (the end of the run saves)
+    int& saves = *count;
+    GameData::OnAllDataSaved([count] { ++*count; });
     for (const Case& c : {Case{10.0f, 25.0f, 2}, Case{60.0f, 125.0f, 2}, Case{5.0f, 16.0f, 3}}) {
         Instance::Get<OtherData>()->DataSaveTime = c.interval;
         GameData::SaveAll();  // restart the count from a known point
         init.SaveTime = c.interval;
-        const size_t before = f.store->WriteLog().size();
+        const int before = saves;
+        const size_t writes = f.store->WriteLog().size();
         f.h.RunSeconds(c.seconds);
-        EXPECT_EQ(f.store->WriteLog().size() - before, kKeys.size() * static_cast<size_t>(c.saves)) << c.interval;
+        EXPECT_EQ(saves - before, c.saves) << c.interval;
+        EXPECT_EQ(f.store->WriteLog().size(), writes) << "nothing changed, so an auto-save writes nothing";
     }
 }
 
@@ -266,13 +272,16 @@ TEST_F(Startup, CommitsSkipWhileInFlightOfflineOrSignedOutAndPlayedTimeGrowsPerK
     f.h.Step(3);
     f.games->committed.clear();
     auto* other = Instance::Get<OtherData>();
+    other->CurrentDay += 1;
     other->Save();
+    other->CurrentDay += 1;
     other->Save();  // same frame: the key is in flight
     f.h.Step(3);
     EXPECT_EQ(f.games->committed, std::vector<std::string>{"Other"});
 
     const double played = f.games->snapshots["Other"].meta.totalPlayedSeconds;
     f.h.RunSeconds(3);
+    other->CurrentDay += 1;
     other->Save();
     f.h.Step(3);
     const double grown = f.games->snapshots["Other"].meta.totalPlayedSeconds - played;
@@ -282,10 +291,12 @@ TEST_F(Startup, CommitsSkipWhileInFlightOfflineOrSignedOutAndPlayedTimeGrowsPerK
 
     f.games->committed.clear();
     engine::platform::Platform::Current().reachability->SetReachable(false);
+    other->CurrentDay += 1;
     other->Save();
     f.h.Step(3);
     engine::platform::Platform::Current().reachability->SetReachable(true);
     f.signIn->authenticated = false;
+    other->CurrentDay += 1;
     other->Save();
     f.h.Step(3);
     EXPECT_TRUE(f.games->committed.empty());
@@ -357,6 +368,38 @@ TEST(MissionProgressTags, SubjectAndCountFromTheTag) {
         EXPECT_EQ(t.hasCount, c.hasCount) << c.tag;
         EXPECT_EQ(t.count, c.count) << c.tag;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Startup, AFailingStoreIsToldOncePerFailureRunAndTheRunRemembersIt) {
+    auto& init = Boot();
+    ASSERT_TRUE(f.h.RunUntil([&] { return init.DataLoaded; }));
+    EXPECT_FALSE(GameInit::SaveFailedThisRun());
+    auto count = [&] {
+        return std::count_if(popups.begin(), popups.end(), [](const Solvane::UI::PopupDef& r) { return r.title == "Gagal Menyimpan"; });
+    };
+    auto* currency = Instance::Get<CurrencyData>();
+    f.store->SetFailing(true);
+    for (int i = 0; i < 5; ++i) {
+        currency->Money += 1;
+        EXPECT_FALSE(GameData::SaveAll());
+        f.h.RunSeconds(12);  // auto-saves fail too
+    }
+    EXPECT_EQ(count(), 1) << "one message for the whole failure run";
+    EXPECT_TRUE(GameInit::SaveFailedThisRun());
+    f.store->SetFailing(false);
+    currency->Money += 1;
+    EXPECT_TRUE(GameData::SaveAll());
+    EXPECT_NE(f.store->Get("Currency").find(std::to_string(currency->Money)), std::string::npos)
+        << "the next save that works writes what failed";
+    f.store->SetFailing(true);
+    currency->Money += 1;
+    GameData::SaveAll();
+    EXPECT_EQ(count(), 2) << "a new failure run is told again";
+    f.store->SetFailing(false);
 }
 
 }  // namespace

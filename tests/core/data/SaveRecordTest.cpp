@@ -183,6 +183,7 @@ TEST_F(SaveRecordTest, CorruptRecordStaysAtDefaultsWhileTheOthersLoad) {
 
     // Once put aside, later saves write only the record; a later bad text finds a free key.
     store.writes.clear();
+    wallet->Money = 101;
     EXPECT_TRUE(wallet->Save());
     EXPECT_EQ(store.writes, (std::vector<std::string>{"Currency"}));
     store.entries["Currency"] = "[]";

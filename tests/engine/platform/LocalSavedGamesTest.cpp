@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <unistd.h>
 
 #include "engine/platform/AppInfo.h"
@@ -91,7 +93,28 @@ TEST_F(SnapshotFolder, CommitThenReadGivesTheBytesAndMetadataBack) {
     for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
 }
 
-TEST_F(SnapshotFolder, OpenResolvesVersionsToTheLongestPlayedTime) {
+// The files in the aside folder, with their contents.
+std::map<std::string, std::string> AsideFiles(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(dir / "aside", ec)) {
+        std::string text;
+        ReadWholeFile(e.path(), text);
+        SnapshotMetadataChange m;
+        Bytes b;
+        out[e.path().filename().string()] =
+            LocalSavedGames::DecodeFile(text, m, b) ? std::string(b.begin(), b.end()) : "<raw>" + text;
+    }
+    return out;
+}
+
+bool AsideHolds(const std::map<std::string, std::string>& aside, const std::string& start, const std::string& text) {
+    for (auto& [name, content] : aside)
+        if (name.rfind(start, 0) == 0 && content == text) return true;
+    return false;
+}
+
+TEST_F(SnapshotFolder, OpenResolvesVersionsToTheLongestPlayedTimeAndKeepsTheLosers) {
     WriteVersion("User.snap", "main", 100);
     WriteVersion("User.phone.snap", "phone", 250);
     WriteVersion("User.tablet.snap", "tablet", 180);
@@ -103,24 +126,140 @@ TEST_F(SnapshotFolder, OpenResolvesVersionsToTheLongestPlayedTime) {
     EXPECT_FALSE(fs::exists(dir / "User.phone.snap"));
     EXPECT_FALSE(fs::exists(dir / "User.tablet.snap"));
     EXPECT_TRUE(fs::exists(dir / "Username.snap")) << "a snapshot whose name only starts alike is not a version";
+    // Nothing is deleted: the versions that lost are kept, named after what they were.
+    auto aside = AsideFiles(dir);
+    EXPECT_EQ(aside.size(), 2u);
+    EXPECT_TRUE(AsideHolds(aside, "User.lost-", "main"));
+    EXPECT_TRUE(AsideHolds(aside, "User.tablet.lost-", "tablet"));
+    // The next open finds one version and reads no aside file.
+    LocalSavedGames again(dir);
+    EXPECT_EQ(ReadNow(again, OpenNow(again, "User")), "phone");
+    EXPECT_EQ(AsideFiles(dir).size(), 2u);
 }
 
-TEST_F(SnapshotFolder, DamagedFilesFailInsteadOfReadingEmpty) {
-    WriteVersion("Currency.snap", "{\"Money\":5}", 10);
-    std::string whole;
-    ASSERT_TRUE(ReadWholeFile(dir / "Currency.snap", whole));
-    // Every cut of the file is refused: a half-written file never passes as a snapshot.
-    for (size_t cut = 0; cut < whole.size(); ++cut) {
-        SnapshotMetadataChange m;
-        Bytes b;
-        EXPECT_FALSE(LocalSavedGames::DecodeFile(whole.substr(0, cut), m, b)) << cut;
-    }
-    std::ofstream(dir / "Currency.snap", std::ios::binary) << whole.substr(0, whole.size() - 3);
+TEST_F(SnapshotFolder, GenerationsTravelWithTheSnapshot) {
     LocalSavedGames games(dir);
-    RequestStatus status = RequestStatus::Success;
-    OpenNow(games, "Currency", &status);
-    EXPECT_EQ(status, RequestStatus::IoError);
-    EXPECT_TRUE(fs::exists(dir / "Currency.snap")) << "the damaged file is kept";
+    auto meta = OpenNow(games, "Other");
+    RequestStatus status = RequestStatus::InternalError;
+    games.Commit(meta, {"Save now", 5, {{"Other", 7}, {"User", 6}}}, Bytes{'x'},
+                 [&](RequestStatus s, const SnapshotMetadata&) { status = s; });
+    games.Flush();
+    EXPECT_EQ(status, RequestStatus::Success);
+    LocalSavedGames again(dir);
+    auto reopened = OpenNow(again, "Other");
+    EXPECT_EQ(reopened.generations, (std::map<std::string, int64_t>{{"Other", 7}, {"User", 6}}));
+}
+
+// What a damaged or odd file in the folder does to the snapshot it belongs to.
+TEST_F(SnapshotFolder, DamagedAndOddFilesNeverWinAndNeverFreezeTheSnapshot) {
+    fs::create_directories(dir);
+    const std::string outside = (dir.parent_path() / (dir.filename().string() + "-outside.snap")).string();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string reads;        // what the snapshot reads after Open
+        std::string asidePrefix;  // a file kept aside, empty for none
+    };
+    auto whole = LocalSavedGames::EncodeFile({"Save other", 10}, Bytes{'{', '}'});
+    std::vector<Case> cases = {
+        {"garbage", [&] { std::ofstream(dir / "Currency.snap") << "not a snapshot at all"; }, "", "Currency.damaged-"},
+        {"empty file", [&] { std::ofstream(dir / "Currency.snap"); }, "", "Currency.damaged-"},
+        {"cut short", [&] { std::ofstream(dir / "Currency.snap") << whole.substr(0, whole.size() - 1); }, "",
+         "Currency.damaged-"},
+        {"damaged second version",
+         [&] {
+             WriteVersion("Currency.snap", "good", 5);
+             std::ofstream(dir / "Currency.phone.snap") << "junk";
+         },
+         "good", "Currency.phone.damaged-"},
+        {"link to a file outside",
+         [&] {
+             WriteVersion("Currency.snap", "good", 5);
+             std::ofstream(outside, std::ios::binary)
+                 << LocalSavedGames::EncodeFile({"evil", 1e9}, Bytes{'e', 'v', 'i', 'l'});
+             fs::create_symlink(outside, dir / "Currency.evil.snap");
+         },
+         "good", ""},
+        {"main file is a link",
+         [&] {
+             std::ofstream(outside, std::ios::binary)
+                 << LocalSavedGames::EncodeFile({"evil", 1e9}, Bytes{'e', 'v', 'i', 'l'});
+             fs::create_symlink(outside, dir / "Currency.snap");
+         },
+         "", ""},
+        {"a folder named like a version",
+         [&] {
+             WriteVersion("Currency.snap", "good", 5);
+             fs::create_directories(dir / "Currency.dir.snap");
+         },
+         "good", ""},
+        {"odd version name",
+         [&] {
+             WriteVersion("Currency.snap", "good", 5);
+             WriteVersion("Currency.a b.snap", "odd", 1e9);
+         },
+         "good", ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::remove(outside);
+        fs::create_directories(dir);
+        c.make();
+        LocalSavedGames games(dir);
+        RequestStatus status = RequestStatus::IoError;
+        auto meta = OpenNow(games, "Currency", &status);
+        EXPECT_EQ(status, RequestStatus::Success);
+        EXPECT_EQ(ReadNow(games, meta), c.reads);
+        auto aside = AsideFiles(dir);
+        if (c.asidePrefix.empty()) {
+            EXPECT_TRUE(aside.empty());
+        } else {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(aside.begin()->first.rfind(c.asidePrefix, 0), 0u) << aside.begin()->first;
+        }
+        // The next commit makes the snapshot whole again.
+        EXPECT_EQ(CommitNow(games, meta, "{\"Money\":1}", 20), RequestStatus::Success);
+        LocalSavedGames later(dir);
+        EXPECT_EQ(ReadNow(later, OpenNow(later, "Currency")), "{\"Money\":1}");
+        std::string outsideText;
+        if (fs::exists(outside)) {
+            ReadWholeFile(outside, outsideText);
+            EXPECT_NE(outsideText.find("evil"), std::string::npos) << "a file outside the folder is never written";
+        }
+    }
+    fs::remove(outside);
+}
+
+// A commit moves the old file to a version name before the new one takes its place; a kill
+// at either step leaves a folder that opens to the old or the new snapshot, never neither.
+TEST_F(SnapshotFolder, AKilledCommitOpensToTheOldOrTheNewSnapshot) {
+    WriteVersion("Other.previous.snap", "old", 10);
+    std::ofstream(dir / "Other.snap.tmp-77") << "half";
+    LocalSavedGames killedBeforeTheNew(dir);
+    EXPECT_EQ(ReadNow(killedBeforeTheNew, OpenNow(killedBeforeTheNew, "Other")), "old");
+
+    fs::remove_all(dir);
+    WriteVersion("Other.snap", "new", 10);  // same played time: nothing played in between
+    WriteVersion("Other.previous.snap", "old", 10);
+    LocalSavedGames killedBeforeTheCleanUp(dir);
+    EXPECT_EQ(ReadNow(killedBeforeTheCleanUp, OpenNow(killedBeforeTheCleanUp, "Other")), "new");
+
+    LocalSavedGames games(dir);
+    auto meta = OpenNow(games, "Other");
+    EXPECT_EQ(CommitNow(games, meta, "newer", 11), RequestStatus::Success);
+    games.Flush();
+    EXPECT_FALSE(fs::exists(dir / "Other.previous.snap")) << "a finished commit leaves one file";
+    EXPECT_EQ(ReadNow(games, OpenNow(games, "Other")), "newer");
+}
+
+TEST_F(SnapshotFolder, LeftoverTemporaryFilesAreRemovedWhenTheFolderIsOpened) {
+    WriteVersion("Other.snap", "good", 5);
+    std::ofstream(dir / "Other.snap.tmp-12345") << "half a commit";
+    std::ofstream(dir / "User.snap.tmp-999") << "";
+    LocalSavedGames games(dir);
+    EXPECT_EQ(ReadNow(games, OpenNow(games, "Other")), "good");
+    for (auto& e : fs::directory_iterator(dir)) EXPECT_FALSE(IsAtomicTempFile(e.path().filename().string())) << e.path();
 }
 
 TEST_F(SnapshotFolder, NamesThatCouldLeaveTheFolderAreRefused) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 // Item definitions: tags, the purchase paths, and the shipped catalogue.
 #include <gtest/gtest.h>
 
@@ -70,6 +71,21 @@ TEST_F(PurchaseTest, MoneyPathChargesAfterTheUnitsAreIn) {
     EXPECT_EQ(s.inv->GetItemCountID("Lamp"), 3);
     EXPECT_EQ(Buy(*lamp, ItemCurrencyUsage::Money, 0), "ok") << "0 units pass and cost nothing";
     EXPECT_EQ(Money::Main().Balance(), 2000);
+}
+
+// A kill at any moment of a purchase leaves both or neither: the payment and the storage
+// reach the store in one transaction.
+TEST_F(PurchaseTest, PaymentAndStorageAreStoredInOneTransaction) {
+    Money::Set(5000);
+    const size_t before = s.f.store->Transactions().size();
+    lamp->Purchase(ItemCurrencyUsage::Money, 2, nullptr, nullptr);
+    const auto& transactions = s.f.store->Transactions();
+    ASSERT_EQ(transactions.size(), before + 1);
+    auto keys = transactions.back();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"Currency", "Inventory"}));
+    EXPECT_NE(s.f.store->Get("Currency").find("\"Money\":3000"), std::string::npos);
+    EXPECT_NE(s.f.store->Get("Inventory").find("\"Lamp\""), std::string::npos);
 }
 
 TEST_F(PurchaseTest, TotalsBeyondOnePaymentAreRefusedNeverWrapped) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 // The storage menu in the gameplay scene: a purchase shows up in the grid, a sale goes
 // through the two popups and pays half the price, and both survive a restart.
 #include <gtest/gtest.h>
@@ -55,9 +56,15 @@ TEST(StorageMenu, BuyShowSellAndFindBothAfterRestart) {
         EXPECT_EQ(TextAtPath("Canvas/Popups/Popup_TextOnly_Button(Clone)/Window/Info"),
                   "Jual 1 " + fan->Name + " seharga " +
                       Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(value) + "?");
+        const size_t transactionsBefore = store->Transactions().size();
         ASSERT_TRUE(ClickPath("Canvas/Popups/Popup_TextOnly_Button(Clone)/Window/Confirm"));
         g.f.h.Step(1);
         EXPECT_FALSE(IsShownPath("Canvas/Storage/Panel")) << "a sale closes the storage";
+        // The storage taken and the money paid reach the store in one transaction.
+        ASSERT_GT(store->Transactions().size(), transactionsBefore);
+        auto saleKeys = store->Transactions()[transactionsBefore];
+        std::sort(saleKeys.begin(), saleKeys.end());
+        EXPECT_EQ(saleKeys, (std::vector<std::string>{"Currency", "Inventory"}));
         EXPECT_EQ(inv->GetItemCountID("Fan_Meja"), 0);
         EXPECT_EQ(Money::Main().Balance(), start - 2 * bed->MoneyPrice - fan->MoneyPrice + value);
     }

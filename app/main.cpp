@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
     }
     griya::app::Options o = parsed.options;
     if (windowOptions.frames > 0) o.frames = windowOptions.frames;
+    // The window flags took --screenshot; a screenshot needs the window, never a silent
+    // headless run (a build without a window then fails with a message).
+    if (!windowOptions.screenshotPath.empty()) o.screenshot = windowOptions.screenshotPath;
     if (o.help) {
         std::fputs(griya::app::UsageText().c_str(), stdout);
         std::fputs(engine::WindowArgsHelp().c_str(), stdout);

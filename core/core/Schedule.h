@@ -29,6 +29,8 @@ public:
 
     std::vector<Handle> Schedules;
 
+    // The component's own Start hook stays visible beside the schedule-making Start.
+    using engine::Behaviour::Start;
     // Appends a schedule (a count becomes its CallLimit) and returns it.
     Handle Start(std::function<void()> action, float period);
     Handle Start(std::function<void()> action, std::function<bool()> condition, float period);

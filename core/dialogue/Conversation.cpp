@@ -1,13 +1,15 @@
 #include "core/dialogue/Conversation.h"
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <stdexcept>
-#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/content/ContentTypes.h"
+#include "engine/content/Definitions.h"
+#include "engine/data/Json.h"
 
 namespace Solvane::Gameplay::Dialogue {
 namespace {
@@ -34,49 +36,6 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-// Decodes a document over a record in place: absent keys keep their values, a wrong type
-// is reported with the field's path.
-struct Reader {
-    const nlohmann::json& node;
-    std::string path;
-
-    template <class T>
-    void operator()(const char* name, T& field) {
-        auto it = node.find(name);
-        if (it == node.end() || it->is_null()) return;
-        Read(*it, field, path + "." + name);
-    }
-
-    template <class T>
-    static void Read(const nlohmann::json& j, T& out, const std::string& where) {
-        if constexpr (std::is_same_v<T, bool>) {
-            if (!j.is_boolean()) throw std::runtime_error(where + ": expected true or false");
-            out = j.get<bool>();
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            if (!j.is_string()) throw std::runtime_error(where + ": expected a text");
-            out = j.get<std::string>();
-        } else if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) throw std::runtime_error(where + ": expected a whole number");
-            out = j.get<T>();
-        } else if constexpr (std::is_floating_point_v<T>) {
-            if (!j.is_number()) throw std::runtime_error(where + ": expected a number");
-            out = j.get<T>();
-        } else if constexpr (requires { typename T::value_type; out.push_back(std::declval<typename T::value_type>()); }) {
-            if (!j.is_array()) throw std::runtime_error(where + ": expected a list");
-            T list;
-            for (size_t i = 0; i < j.size(); ++i) {
-                typename T::value_type item{};
-                Read(j[i], item, where + "[" + std::to_string(i) + "]");
-                list.push_back(std::move(item));
-            }
-            out = std::move(list);
-        } else {
-            if (!j.is_object()) throw std::runtime_error(where + ": expected an object");
-            Reader r{j, where};
-            out.Visit(r);
-        }
-    }
-};
 
 }  // namespace
 
@@ -154,30 +113,43 @@ std::vector<std::string> Conversation::GetConditions() const {
     return out;
 }
 
+bool Conversation::Validate(std::string& error) const {
+    for (const auto& d : Dialogues)
+        if (d.Choices.size() > kMaxChoices) {
+            error = "dialogue " + d.ID + " has more than four choices";
+            return false;
+        }
+    return true;
+}
+
 std::shared_ptr<Conversation> Conversation::FromJson(const nlohmann::json& doc, std::string key) {
     if (!doc.is_object()) throw std::runtime_error("conversation " + key + ": expected an object");
     auto c = std::make_shared<Conversation>();
     c->Key = doc.contains("Key") && doc["Key"].is_string() ? doc["Key"].get<std::string>() : std::move(key);
-    Reader r{doc, c->Key};
-    c->Visit(r);
-    for (auto& d : c->Dialogues)
-        if (d.Choices.size() > 4) throw std::runtime_error(c->Key + ": dialogue " + d.ID + " has more than four choices");
+    static constexpr std::string_view kRootKeys[] = {"Key", "key"};
+    if (auto status = engine::data::FromContentJsonValue(doc, *c, kRootKeys); !status)
+        throw std::runtime_error(c->Key + ": " + status.ToString());
+    if (std::string why; !c->Validate(why)) throw std::runtime_error(c->Key + ": " + why);
     return c;
 }
 
 std::shared_ptr<Conversation> Conversation::Load(const std::string& contentDir, const std::string& key) {
-    std::string path = contentDir + "/dialogue/" + key + ".json";
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::Error("Conversation not found: " + path);
+    const auto file = std::filesystem::path(contentDir) / kContentPath / (key + ".json");
+    if (!std::filesystem::exists(file)) {
+        engine::Log::Error("Conversation not found: " + file.string());
         return nullptr;
     }
-    try {
-        return FromJson(nlohmann::json::parse(in), key);
-    } catch (const std::exception& e) {
-        engine::Log::Error("Conversation " + key + " cannot be read: " + e.what());
+    engine::content::Definitions<Conversation> one;
+    std::string error;
+    if (!one.Load(file, error) || one.size() != 1) {
+        engine::Log::Error("Conversation " + key + " cannot be read: " + error);
         return nullptr;
     }
+    auto c = std::make_shared<Conversation>(one.Entries()[0]->value);
+    c->Key = one.Entries()[0]->key;
+    return c;
 }
 
 }  // namespace Solvane::Gameplay::Dialogue
+
+GRIYA_DEFINITIONS(Solvane::Gameplay::Dialogue::Conversation);

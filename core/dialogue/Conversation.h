@@ -95,6 +95,10 @@ public:
     std::vector<std::string> Talkers{"Talker"};
     std::vector<ConversationTalkerTranslation> Translations;
 
+    // Designer data: content/dialogue/<key>.json, one conversation a file (Definitions<T>).
+    static constexpr const char* kContentPath = "dialogue";
+    static constexpr std::size_t kMaxChoices = 4;
+
     virtual ~Conversation() = default;
 
     // The node with exactly that ID (its Talkers set to the conversation's), or null.
@@ -113,7 +117,11 @@ public:
         v("Translations", Translations);
     }
 
-    // Reads a conversation document; throws std::runtime_error naming what is wrong.
+    // False with `error` when a dialogue offers more than kMaxChoices choices.
+    bool Validate(std::string& error) const;
+
+    // Reads a conversation document by the content rules (a misspelt field is refused);
+    // throws std::runtime_error naming what is wrong.
     static std::shared_ptr<Conversation> FromJson(const nlohmann::json& doc, std::string key = {});
     // content/dialogue/<key>.json under the content folder; null with a log line when it
     // cannot be read.

@@ -1,15 +1,14 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <mutex>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/content/ContentTypes.h"
+#include "engine/content/Definitions.h"
 
 namespace engine {
 
@@ -27,23 +26,6 @@ std::map<std::string, std::shared_ptr<const AnimatorController>>& Loaded() {
     return m;
 }
 
-AnimatorParameterType ParseType(const std::string& s) {
-    if (s == "Float") return AnimatorParameterType::Float;
-    if (s == "Int") return AnimatorParameterType::Int;
-    if (s == "Bool") return AnimatorParameterType::Bool;
-    if (s == "Trigger") return AnimatorParameterType::Trigger;
-    throw std::runtime_error("unknown parameter type \"" + s + "\"");
-}
-
-AnimatorConditionMode ParseMode(const std::string& s) {
-    static const std::map<std::string, AnimatorConditionMode> m = {
-        {"If", AnimatorConditionMode::If},         {"IfNot", AnimatorConditionMode::IfNot},
-        {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
-        {"Equals", AnimatorConditionMode::Equals}, {"NotEqual", AnimatorConditionMode::NotEqual}};
-    auto it = m.find(s);
-    if (it == m.end()) throw std::runtime_error("unknown condition mode \"" + s + "\"");
-    return it->second;
-}
 }  // namespace
 
 int AnimatorLayerDef::FindState(const std::string& n) const {
@@ -58,83 +40,94 @@ int AnimatorController::FindParameter(const std::string& n) const {
     return -1;
 }
 
+bool AnimatorController::Validate(std::string& error) const {
+    for (const auto& p : parameters)
+        if (p.name.empty()) {
+            error = "a parameter needs a \"name\"";
+            return false;
+        }
+    if (layers.empty()) {
+        error = "a controller needs \"layers\"";
+        return false;
+    }
+    for (size_t li = 0; li < layers.size(); ++li) {
+        const auto& layer = layers[li];
+        const std::string layerName = layer.name.empty() ? "Layer " + std::to_string(li) : layer.name;
+        if (layer.states.empty()) {
+            error = "layer \"" + layerName + "\" has no states";
+            return false;
+        }
+        for (const auto& st : layer.states) {
+            if (st.name.empty()) {
+                error = "layer \"" + layerName + "\": a state needs a \"name\"";
+                return false;
+            }
+            if (!(st.length > 0.0f)) {
+                error = "state \"" + st.name + "\" needs a positive length";
+                return false;
+            }
+            for (const auto& m : st.motions)
+                if (m.name.empty()) {
+                    error = "state \"" + st.name + "\": a blend motion needs a \"name\"";
+                    return false;
+                }
+            if (!st.motions.empty() && st.blendParameter.empty()) {
+                error = "state \"" + st.name + "\": a blend needs a \"parameter\"";
+                return false;
+            }
+            for (const auto& e : st.events)
+                if (e.functionName.empty()) {
+                    error = "state \"" + st.name + "\": an event needs a \"function\"";
+                    return false;
+                }
+        }
+        if (!layer.defaultState.empty() && layer.FindState(layer.defaultState) < 0) {
+            error = "layer \"" + layerName + "\" has no default state \"" + layer.defaultState + "\"";
+            return false;
+        }
+        for (const auto& tr : layer.transitions) {
+            const bool fromAny = tr.from.empty() || tr.from == "Any";
+            if (layer.FindState(tr.to) < 0 || (!fromAny && layer.FindState(tr.from) < 0)) {
+                error = "transition to \"" + tr.to + "\" names an unknown state";
+                return false;
+            }
+            for (const auto& cond : tr.conditions)
+                if (FindParameter(cond.parameter) < 0) {
+                    error = "condition names an unknown parameter \"" + cond.parameter + "\"";
+                    return false;
+                }
+        }
+    }
+    return true;
+}
+
+void AnimatorController::Finish() {
+    for (size_t li = 0; li < layers.size(); ++li) {
+        auto& layer = layers[li];
+        if (layer.name.empty()) layer.name = "Layer " + std::to_string(li);
+        for (auto& st : layer.states)
+            std::stable_sort(st.motions.begin(), st.motions.end(),
+                             [](const auto& a, const auto& b) { return a.threshold < b.threshold; });
+        for (auto& tr : layer.transitions)
+            if (tr.from.empty()) tr.from = "Any";
+    }
+}
+
 std::shared_ptr<const AnimatorController> AnimatorController::FromJsonText(const std::string& text,
                                                                            const std::string& name,
                                                                            std::string* error) {
-    try {
-        auto j = nlohmann::json::parse(text);
-        auto c = std::make_shared<AnimatorController>();
-        c->name = name;
-        for (auto& p : j.value("parameters", nlohmann::json::array())) {
-            AnimatorParameterDef d;
-            d.name = p.at("name").get<std::string>();
-            d.type = ParseType(p.value("type", std::string("Float")));
-            if (p.contains("default")) {
-                const auto& v = p["default"];
-                d.defaultValue = v.is_boolean() ? (v.get<bool>() ? 1.0f : 0.0f) : v.get<float>();
-            }
-            c->parameters.push_back(d);
-        }
-        for (auto& l : j.at("layers")) {
-            AnimatorLayerDef layer;
-            layer.name = l.value("name", std::string("Layer ") + std::to_string(c->layers.size()));
-            layer.defaultWeight = l.value("weight", c->layers.empty() ? 1.0f : 1.0f);
-            layer.defaultState = l.value("defaultState", std::string());
-            for (auto& s : l.at("states")) {
-                AnimatorStateDef st;
-                st.name = s.at("name").get<std::string>();
-                st.length = s.value("length", 1.0f);
-                if (!(st.length > 0.0f)) throw std::runtime_error("state \"" + st.name + "\" needs a positive length");
-                st.speed = s.value("speed", 1.0f);
-                st.loop = s.value("loop", true);
-                if (s.contains("blend")) {
-                    st.blendParameter = s["blend"].at("parameter").get<std::string>();
-                    for (auto& m : s["blend"].at("motions"))
-                        st.motions.push_back({m.at("name").get<std::string>(), m.value("threshold", 0.0f)});
-                    std::stable_sort(st.motions.begin(), st.motions.end(),
-                                     [](const auto& a, const auto& b) { return a.threshold < b.threshold; });
-                }
-                for (auto& e : s.value("events", nlohmann::json::array())) {
-                    AnimationEventDef ev;
-                    ev.time = e.value("time", 0.0f);
-                    ev.functionName = e.at("function").get<std::string>();
-                    ev.floatParameter = e.value("floatParameter", 0.0f);
-                    ev.intParameter = e.value("intParameter", 0);
-                    ev.stringParameter = e.value("stringParameter", std::string());
-                    st.events.push_back(ev);
-                }
-                layer.states.push_back(std::move(st));
-            }
-            if (layer.states.empty()) throw std::runtime_error("layer \"" + layer.name + "\" has no states");
-            if (!layer.defaultState.empty() && layer.FindState(layer.defaultState) < 0)
-                throw std::runtime_error("layer \"" + layer.name + "\" has no default state \"" + layer.defaultState + "\"");
-            for (auto& t : l.value("transitions", nlohmann::json::array())) {
-                AnimatorTransitionDef tr;
-                tr.from = t.value("from", std::string("Any"));
-                tr.to = t.at("to").get<std::string>();
-                tr.duration = t.value("duration", 0.25f);
-                tr.hasExitTime = t.contains("exitTime");
-                tr.exitTime = t.value("exitTime", 1.0f);
-                if (layer.FindState(tr.to) < 0 || (tr.from != "Any" && layer.FindState(tr.from) < 0))
-                    throw std::runtime_error("transition to \"" + tr.to + "\" names an unknown state");
-                for (auto& cd : t.value("conditions", nlohmann::json::array())) {
-                    AnimatorConditionDef cond;
-                    cond.parameter = cd.at("parameter").get<std::string>();
-                    cond.mode = ParseMode(cd.value("mode", std::string("If")));
-                    cond.threshold = cd.value("threshold", 0.0f);
-                    if (c->FindParameter(cond.parameter) < 0)
-                        throw std::runtime_error("condition names an unknown parameter \"" + cond.parameter + "\"");
-                    tr.conditions.push_back(cond);
-                }
-                layer.transitions.push_back(std::move(tr));
-            }
-            c->layers.push_back(std::move(layer));
-        }
-        return c;
-    } catch (const std::exception& ex) {
-        if (error) *error = ex.what();
+    auto fail = [&](std::string message) -> std::shared_ptr<const AnimatorController> {
+        if (error) *error = std::move(message);
         return nullptr;
-    }
+    };
+    data::Json doc;
+    if (auto status = data::json_detail::Parse(text, doc); !status) return fail(status.ToString());
+    auto c = std::make_shared<AnimatorController>();
+    if (auto status = data::FromContentJsonValue(doc, *c); !status) return fail(status.ToString());
+    if (std::string why; !c->Validate(why)) return fail(why);
+    c->Finish();
+    c->name = name;
+    return c;
 }
 
 void AnimatorController::SetContentDirectory(std::string dir) {
@@ -161,23 +154,25 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
         auto it = Loaded().find(key);
         if (it != Loaded().end()) return it->second;
     }
-    std::string path = ContentDirectory() + "/anim/" + key + ".json";
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("Animator controller \"" + key + "\" not found (" + path + ")");
+    const auto file = std::filesystem::path(ContentDirectory()) / kContentPath / (key + ".json");
+    if (!std::filesystem::exists(file)) {
+        Log::Error("Animator controller \"" + key + "\" not found (" + file.string() + ")");
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    content::Definitions<AnimatorController> one;
     std::string error;
-    auto c = FromJsonText(ss.str(), key, &error);
-    if (!c) {
+    if (!one.Load(file, error) || one.size() != 1) {
         Log::Error("Animator controller \"" + key + "\": " + error);
         return nullptr;
     }
+    auto c = std::make_shared<AnimatorController>(one.Entries()[0]->value);
+    c->Finish();
+    c->name = key;
     std::lock_guard<std::mutex> lock(Mutex());
     Loaded()[key] = c;
     return c;
 }
 
 }  // namespace engine
+
+GRIYA_DEFINITIONS(engine::AnimatorController);

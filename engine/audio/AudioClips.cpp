@@ -9,6 +9,7 @@
 #include "engine/audio/ClipSynth.h"
 #include "engine/base/Log.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/content/ContentTypes.h"
 
 namespace engine::audio {
 
@@ -74,6 +75,14 @@ bool AudioClips::LoadFile(const std::filesystem::path& file) {
             fail("no key");
             continue;
         }
+        std::string unknown;
+        for (auto it = entry.begin(); it != entry.end() && unknown.empty(); ++it)
+            if (it.key() != "key" && it.key() != "synth" && it.key() != "length" && !it.key().starts_with('_'))
+                unknown = it.key();
+        if (!unknown.empty()) {
+            fail("unknown field '" + unknown + "'");
+            continue;
+        }
         AudioClip clip;
         clip.key = key;
         if (entry.contains("synth")) {
@@ -120,3 +129,18 @@ std::vector<std::string> AudioClips::Keys() const {
 }
 
 }  // namespace engine::audio
+
+namespace {
+
+// Every clip table is read through the table's own reader (the content test); its faults
+// are logged, and the test fails on logged errors too.
+bool CheckClips(const std::filesystem::path& file, std::string& error) {
+    engine::audio::AudioClips clips;
+    if (clips.LoadFile(file)) return true;
+    error = engine::content::DisplayPath(file) + ": not a valid clip table (see the log)";
+    return false;
+}
+
+}  // namespace
+
+GRIYA_CONTENT_TYPE("audio", "AudioClip", CheckClips);

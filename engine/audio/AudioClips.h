@@ -3,9 +3,9 @@
 // table is used (unless clips were added before). A file holds
 //   { "clips": [ { "key": "Notif_Normal", "synth": [ ...segments, see ClipSynth.h... ] },
 //                { "key": "Ambience", "length": 4.0 } ] }
-// a clip being either synthesized or a silent placeholder of a length. A bad entry is
-// logged as an error naming its file and key and left out; a key listed twice keeps the
-// first clip.
+// a clip being either synthesized or a silent placeholder of a length. A bad entry (a
+// misspelt member too) is logged as an error naming its file and key and left out, so the
+// other clips still play; a key listed twice keeps the first clip.
 #include <filesystem>
 #include <map>
 #include <memory>

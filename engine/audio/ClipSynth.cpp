@@ -33,6 +33,17 @@ bool ParseOne(const nlohmann::json& j, SynthSegment& s, std::string& error) {
         error = "a synth segment must be an object";
         return false;
     }
+    // Designer data: a misspelt member is an error, not a silent default.
+    static const char* const kMembers[] = {"wave",   "frequency", "endFrequency", "duration", "volume",
+                                           "attack", "decay",     "sustain",      "release"};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (key.starts_with('_')) continue;
+        if (std::none_of(std::begin(kMembers), std::end(kMembers), [&](const char* m) { return key == m; })) {
+            error = "unknown field '" + key + "'";
+            return false;
+        }
+    }
     if (j.contains("wave")) {
         if (!j["wave"].is_string()) {
             error = "'wave' is not a text";

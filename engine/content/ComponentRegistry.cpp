@@ -23,6 +23,7 @@ bool ComponentRegistry::Add(ComponentType type) {
         // Registration runs before main, when the log may not be set up yet.
         std::fprintf(stderr, "engine: component name '%s' is registered by two types; the first is kept\n",
                      type.name.c_str());
+        clashes_.push_back(type.name + ": registered by " + it->second->type.name() + " and by " + type.type.name());
         return false;
     }
     auto owned = std::make_unique<ComponentType>(std::move(type));

@@ -10,7 +10,7 @@
 //
 // The name is the short class name (namespaces dropped). A component without a Visit has no
 // settable fields. Registering two types under one name is an error logged at start-up; the
-// first stays.
+// first stays, and Clashes() names it (the content test fails on any).
 //
 // Static libraries: the registration is a static object in the component's .cpp. A linker
 // drops objects of a static library that nothing references, and with them such
@@ -63,12 +63,16 @@ public:
     // Every registered type, in registration order.
     const std::vector<std::unique_ptr<ComponentType>>& All() const { return types_; }
 
+    // The names two types tried to register, one line each ("Gate: 2 types"), in order.
+    const std::vector<std::string>& Clashes() const { return clashes_; }
+
     // "ns::Gate" -> "Gate".
     static std::string ShortName(std::string_view qualified);
 
 private:
     bool Add(ComponentType type);
     std::vector<std::unique_ptr<ComponentType>> types_;
+    std::vector<std::string> clashes_;
     std::unordered_map<std::string_view, const ComponentType*> byName_;
     std::unordered_map<std::type_index, const ComponentType*> byType_;
 };

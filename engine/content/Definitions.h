@@ -3,9 +3,13 @@
 // files under content/ and found by key.
 //
 // A file holds one definition (an object) or a list of them. Each definition has a unique
-// "key" (or "Key", when the type names its key field so); its other members are the type's
-// Visit fields, decoded over a default-made T (JSON rules of engine/data/Json.h). A
-// duplicate key is an error that names both files.
+// "key" (or "Key", when the type names its key field so; a file of one definition without
+// one is keyed by its file name, "anim/Door.json" -> "Door"); its other members are the type's
+// Visit fields, decoded over a default-made T (JSON rules of engine/data/Json.h, content
+// form: a member no field has is an error naming file, entry and field; "_" members are
+// comments). A duplicate key is an error that names both files. A class family keyed by
+// "type" loads through FamilyDefinitions (Family.h); every type registers its folder in
+// ContentTypes.h so the content test reads each file as its type.
 //
 //   struct TimerRange { int Min = 0; int Max = 0; template <class V> void Visit(V& v) {...} };
 //   content::Definitions<TimerRange> timers;
@@ -15,6 +19,7 @@
 // Definitions<T>::Shared() is the process-wide set that Asset<T> handles resolve through;
 // when T declares `static constexpr const char* kContentPath = "store/products";` it loads
 // that path (relative to the content root) on first use.
+#include <concepts>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,6 +36,12 @@ namespace engine::content {
 
 template <class T>
 concept HasContentPath = requires { T::kContentPath; };
+// A type may check what its fields cannot say alone (a limit on a list, a reference inside
+// the definition); false with `error` refuses the entry.
+template <class T>
+concept HasValidate = requires(const T& t, std::string& e) {
+    { t.Validate(e) } -> std::same_as<bool>;
+};
 
 template <class T>
 class Definitions {
@@ -112,11 +123,14 @@ private:
         }
         auto k = j.find("key");
         if (k == j.end()) k = j.find("Key");
-        if (k == j.end() || !k->is_string() || k->get_ref<const std::string&>().empty()) {
+        const std::string stem = file.stem().string();
+        if (k == j.end() && index < 0 && !stem.empty()) {
+            // A file of one definition is keyed by its name.
+        } else if (k == j.end() || !k->is_string() || k->get_ref<const std::string&>().empty()) {
             error = where + ": a definition needs a text \"key\"";
             return false;
         }
-        const std::string& key = k->get_ref<const std::string&>();
+        const std::string& key = k == j.end() ? stem : k->get_ref<const std::string&>();
         const Entry* other = FindEntry(key);
         if (!other) {
             auto it = addedIndex.find(key);
@@ -128,9 +142,17 @@ private:
             return false;
         }
         auto e = std::make_unique<Entry>(Entry{key, file, T{}});
-        if (auto status = data::FromJsonValue(j, e->value); !status) {
+        static constexpr std::string_view kRootKeys[] = {"key", "Key"};
+        if (auto status = data::FromContentJsonValue(j, e->value, kRootKeys); !status) {
             error = where + " '" + key + "': " + status.ToString();
             return false;
+        }
+        if constexpr (HasValidate<T>) {
+            std::string why;
+            if (!e->value.Validate(why)) {
+                error = where + " '" + key + "': " + why;
+                return false;
+            }
         }
         addedIndex.emplace(e->key, e.get());
         added.push_back(std::move(e));

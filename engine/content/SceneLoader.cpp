@@ -93,9 +93,9 @@ bool InstallSceneLoader(Runtime& runtime) {
     if (ok) runtime.Scenes().SetBuildList(std::move(scenes));
     else Log::Error(error);
     runtime.Scenes().SetLoader([](Scene& scene) {
-        std::string error;
-        if (BuildScene(scene.name, error)) return true;
-        Log::Error("Scene '" + scene.name + "' could not be loaded: " + error);
+        std::string sceneError;
+        if (BuildScene(scene.name, sceneError)) return true;
+        Log::Error("Scene '" + scene.name + "' could not be loaded: " + sceneError);
         return false;
     });
     return ok;

@@ -8,11 +8,13 @@
 // is written as U+FFFD, so a save never fails and never writes invalid JSON); enums as their
 // integer; std::vector as an array; std::map<std::string, T> as an object; Vec2/Vec3/Vec4 as
 // [x,y(,z(,w))]; Quat as [x,y,z,w]; Color as [r,g,b,a] (exact; content may also write it
-// "#rrggbb" or "#rrggbbaa").
+// "#rrggbb" or "#rrggbbaa"); std::optional as its value or null; a nlohmann::json field as
+// the raw JSON it holds.
 //
 // Decoding (FromJson) reads "over in place": a key present in the text sets its field, an
 // absent key keeps the field's value, a present list or map replaces the old one whole (its
-// elements decode over default-made ones), unknown keys are ignored. Input that is not JSON,
+// elements decode over default-made ones), unknown keys are ignored (saves of older and newer
+// builds load; content refuses them, FromContentJsonValue). Input that is not JSON,
 // is cut short, or holds a value of the wrong type or out of the field's range (300 into a
 // uint8_t enum, 2^40 into an int, 1.5 into an int) is refused with the key path of the first
 // fault, and the record is left exactly as it was: the text is checked against the whole
@@ -22,11 +24,14 @@
 //   void WriteJson(std::string& out) const;
 //   static bool CheckJson(const nlohmann::json& j, std::string& error);
 //   void ReadJson(const nlohmann::json& j);       // called only after CheckJson passed
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -86,6 +91,12 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {
     using Element = T;
 };
 template <class T>
@@ -168,6 +179,11 @@ void Write(std::string& out, const T& v) {
             AppendFloat(out, parts[i]);
         }
         out += ']';
+    } else if constexpr (std::is_same_v<T, Json>) {
+        out += v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    } else if constexpr (IsOptional<T>::value) {
+        if (v) Write(out, *v);
+        else out += "null";
     } else if constexpr (IsVector<T>::value) {
         out += '[';
         bool first = true;
@@ -211,6 +227,10 @@ class DecodeContext {
 public:
     std::vector<PathPart> path;
     std::string message;
+    // Content: a key no field has is refused (keys starting with "_" are comments), except
+    // the `rootKeys` of the outermost object (a definition's "key" and "type").
+    bool refuseUnknown = false;
+    std::span<const std::string_view> rootKeys;
     bool Fail(std::string msg) {
         message = std::move(msg);
         return false;
@@ -244,6 +264,16 @@ bool ReadInteger(const Json& j, I& out, DecodeContext& ctx) {
 
 template <bool Apply, class T>
 bool Read(const Json& j, T& field, DecodeContext& ctx);
+
+// Collects the field names a Visit lists.
+class FieldNames {
+public:
+    template <class T>
+    void operator()(const char* name, T&) {
+        names.emplace_back(name);
+    }
+    std::vector<std::string_view> names;
+};
 
 template <bool Apply>
 class Reader {
@@ -320,6 +350,23 @@ bool Read(const Json& j, T& field, DecodeContext& ctx) {
         if (!ReadColor(j, c, ctx)) return false;
         if constexpr (Apply) field = c;
         return true;
+    } else if constexpr (std::is_same_v<T, Json>) {
+        // Raw JSON kept as written (data a later reader interprets).
+        if constexpr (Apply) field = j;
+        return true;
+    } else if constexpr (IsOptional<T>::value) {
+        // null empties it; a value sets it.
+        if (j.is_null()) {
+            if constexpr (Apply) field.reset();
+            return true;
+        }
+        if constexpr (Apply) {
+            if (!field) field.emplace();
+            return Read<true>(j, *field, ctx);
+        } else {
+            typename IsOptional<T>::Element probe{};
+            return Read<false>(j, probe, ctx);
+        }
     } else if constexpr (IsVector<T>::value) {
         using E = typename IsVector<T>::Element;
         if (!j.is_array()) return ctx.Fail(std::string("expected a list, found ") + TypeName(j));
@@ -367,7 +414,24 @@ bool Read(const Json& j, T& field, DecodeContext& ctx) {
         if (!j.is_object()) return ctx.Fail(std::string("expected an object, found ") + TypeName(j));
         Reader<Apply> r(j, ctx);
         field.Visit(r);
-        return r.ok();
+        if (!r.ok()) return false;
+        if constexpr (!Apply) {
+            if (ctx.refuseUnknown) {
+                FieldNames names;
+                field.Visit(names);
+                const bool root = ctx.path.empty();
+                for (auto it = j.begin(); it != j.end(); ++it) {
+                    std::string_view key = it.key();
+                    if (key.starts_with('_')) continue;
+                    if (std::find(names.names.begin(), names.names.end(), key) != names.names.end()) continue;
+                    if (root && std::find(ctx.rootKeys.begin(), ctx.rootKeys.end(), key) != ctx.rootKeys.end())
+                        continue;
+                    ctx.path.push_back({it.key()});
+                    return ctx.Fail("unknown field '" + it.key() + "'");
+                }
+            }
+        }
+        return true;
     } else {
         static_assert(kAlwaysFalse<T>, "this type has no JSON form");
     }
@@ -397,6 +461,19 @@ std::string ToJson(const T& value, size_t sizeHint = 0) {
 template <class T>
 JsonStatus FromJsonValue(const Json& j, T& value) {
     json_detail::DecodeContext ctx;
+    if (!json_detail::Read<false>(j, value, ctx)) return JsonStatus::Fail(ctx.PathText(), std::move(ctx.message));
+    json_detail::Read<true>(j, value, ctx);
+    return {};
+}
+
+// Decodes designer content: as FromJsonValue, but a key that names no field is refused
+// (a misspelt field must not pass silently). `rootKeys` are further keys allowed on the
+// outermost object (a definition's "key"); keys starting with "_" are comments.
+template <class T>
+JsonStatus FromContentJsonValue(const Json& j, T& value, std::span<const std::string_view> rootKeys = {}) {
+    json_detail::DecodeContext ctx;
+    ctx.refuseUnknown = true;
+    ctx.rootKeys = rootKeys;
     if (!json_detail::Read<false>(j, value, ctx)) return JsonStatus::Fail(ctx.PathText(), std::move(ctx.message));
     json_detail::Read<true>(j, value, ctx);
     return {};

@@ -81,7 +81,7 @@ void Input::Apply(const Event& e) {
     } else if (std::holds_alternative<ReleaseAllEvent>(e)) {
         for (int i = 1; i < kKeyCount; ++i) SetKey(i, false);
         for (int i = 0; i < kMouseButtonCount; ++i) SetButton(i, false);
-        for (Touch& t : touches_) t.phase = TouchPhase::Canceled;
+        for (Touch& touch : touches_) touch.phase = TouchPhase::Canceled;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/content/ContentTypes.h"
 
 namespace engine::locale {
 
@@ -237,3 +238,41 @@ std::string Localization::Format(std::string_view p, const std::vector<std::stri
 }
 
 }  // namespace engine::locale
+
+namespace {
+
+// The locale list (locales.json) and the string tables (<code>/<table>.json: key -> text),
+// read by the rules the loader applies, for the content test.
+bool CheckLocaleFile(const std::filesystem::path& file, std::string& error) {
+    nlohmann::json doc;
+    if (!engine::content::ReadJsonFile(file, doc, error)) return false;
+    const std::string where = engine::content::DisplayPath(file);
+    auto fail = [&](const std::string& m) {
+        error = where + ": " + m;
+        return false;
+    };
+    if (!doc.is_object()) return fail("expected an object");
+    if (file.filename() == "locales.json") {
+        for (auto& [key, v] : doc.items())
+            if (key != "base" && key != "locales" && !key.starts_with('_')) return fail("unknown field '" + key + "'");
+        if (doc.contains("base") && !doc["base"].is_string()) return fail("base: expected a text");
+        if (!doc.contains("locales") || !doc["locales"].is_array()) return fail("locales: expected a list");
+        size_t i = 0;
+        for (auto& l : doc["locales"]) {
+            const std::string at = "locales[" + std::to_string(i++) + "]";
+            if (!l.is_object() || !l.contains("code") || !l["code"].is_string()) return fail(at + ": needs a text \"code\"");
+            for (auto& [key, v] : l.items()) {
+                if (key != "code" && key != "name" && key != "displayName") return fail(at + ": unknown field '" + key + "'");
+                if (!v.is_string()) return fail(at + "." + key + ": expected a text");
+            }
+        }
+        return true;
+    }
+    for (auto& [key, v] : doc.items())
+        if (!v.is_string()) return fail("entry '" + key + "' is not a text");
+    return true;
+}
+
+}  // namespace
+
+GRIYA_CONTENT_TYPE("locale", "StringTable", CheckLocaleFile);

@@ -214,9 +214,9 @@ struct PhysicsWorld::Impl {
 
     void SyncCollider(ColliderEntry& e, std::vector<float>& sig) {
         Collider* c = e.collider;
-        BodyEntry* owner = c->IsController() ? nullptr : FindBody(c);
-        BodyEntry* compoundBody = owner && !c->isTrigger ? owner : nullptr;
-        BodyEntry* follow = owner && c->isTrigger ? owner : nullptr;
+        BodyEntry* body = c->IsController() ? nullptr : FindBody(c);
+        BodyEntry* compoundBody = body && !c->isTrigger ? body : nullptr;
+        BodyEntry* follow = body && c->isTrigger ? body : nullptr;
         const Transform& tf = c->transform();
         const Vec3 pos = tf.position();
         const Quat rot = tf.rotation();

@@ -25,6 +25,15 @@ struct TimelineClip {
     nlohmann::json data = nlohmann::json::object();
 
     double end() const { return start + duration; }
+    template <class V>
+    void Visit(V& v) {
+        v("name", name);
+        v("start", start);
+        v("duration", duration);
+        v("easeIn", easeIn);
+        v("easeOut", easeOut);
+        v("data", data);
+    }
 };
 
 struct TimelineTrack {
@@ -33,10 +42,22 @@ struct TimelineTrack {
     std::string binding;  // key of the bound object (see TimelinePlayer::SetBinding)
     bool muted = false;
     std::vector<TimelineClip> clips;  // sorted by start when loaded
+    template <class V>
+    void Visit(V& v) {
+        v("kind", kind);
+        v("name", name);
+        v("binding", binding);
+        v("muted", muted);
+        v("clips", clips);
+    }
 };
 
+// Designer data: content/timelines/<key>.json, one timeline a file (Definitions<T>, content
+// rules: a misspelt member is an error naming it).
 class TimelineAsset {
 public:
+    static constexpr const char* kContentPath = "timelines";
+
     std::string key;
     std::vector<TimelineTrack> tracks;
     // Explicit length; when absent the end of the last clip.
@@ -44,7 +65,17 @@ public:
 
     double duration() const;
 
-    // Throws std::runtime_error naming the offending field.
+    template <class V>
+    void Visit(V& v) {
+        v("duration", authoredDuration);
+        v("tracks", tracks);
+    }
+    // Times of 0 or more, a kind on every track, clip data an object.
+    bool Validate(std::string& error) const;
+    // Sorts each track's clips by start (a stable sort: authored order breaks ties).
+    void SortClips();
+
+    // Reads a document by the content rules; throws std::runtime_error naming the offending field.
     static TimelineAsset FromJson(const nlohmann::json& doc);
     // <contentDir>/timelines/<key>.json; nothing (and a log line) when it cannot be read.
     static std::optional<TimelineAsset> Load(const std::string& contentDir, const std::string& key);

@@ -46,7 +46,7 @@ struct RectSpace {
     Vec2 scale{1.0f};
     Rect local;  // the object's rectangle in its own local units
 
-    Vec2 ToCanvas(Vec2 local) const { return origin + scale * local; }
+    Vec2 ToCanvas(Vec2 point) const { return origin + scale * point; }
     Vec2 FromCanvas(Vec2 canvas) const { return (canvas - origin) / scale; }
     Rect CanvasRect() const { return Rect::MinMax(ToCanvas(local.min()), ToCanvas(local.max())); }
 };

@@ -19,6 +19,7 @@ public:
     int MoneyNormalized = 0;
 
     PasarData();
+    void OnLoaded() override;
 
     template <class V>
     void Visit(V& v) {

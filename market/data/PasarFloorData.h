@@ -8,7 +8,7 @@
 struct PasarFloorData {
     std::vector<PasarKiosData> Kios;
     int FloorID = -1;
-    std::string WallpaperSkin = "Wallpaper_Default";
+    std::string WallpaperSkin = "Wallpaper_Pasar_Default";
     std::string CarpetSkin = "Carpet_Default";
     std::string PillarSkin = "Pillar_Default";
     std::string HangingDecorationSkin = "HangingDecoration_Default";

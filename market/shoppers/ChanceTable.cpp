@@ -5,9 +5,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentTypes.h"
 
 GRIYA_COMPONENT(ChanceSimulator);
 GRIYA_COMPONENT(ChanceTester);
+GRIYA_DEFINITIONS(ChanceOption);
+GRIYA_DEFINITIONS(ChanceTable);
 
 namespace {
 

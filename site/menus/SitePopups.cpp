@@ -2,13 +2,12 @@
 
 #include "core/core/Instance.h"
 #include "core/ui/MenuManager.h"
-#include "state/hud/MarketMenu.h"
+#include "state/menus/IStoreMenu.h"
 
 namespace griya::site {
 
 void OpenMoneyTopUp() {
-    if (!Instance::Has<MarketMenu>()) return;
-    if (MarketMenu* store = Instance::Get<MarketMenu>()) store->Show(kMoneyPanel);
+    if (IStoreMenu* store = Instance::Find<IStoreMenu>()) store->Show(kMoneyPanel);
 }
 
 void ListWithMenuManager(Solvane::UI::MenuController* menu) {

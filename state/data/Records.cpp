@@ -1,14 +1,16 @@
 // Constructors of the game-state save records: their keys, display names and the hooks
 // that belong to the records themselves.
+#include "core/missions/MissionData.h"
 #include "state/data/CurrencyData.h"
 #include "state/data/InventoryData.h"
 #include "state/data/OtherData.h"
+#include "state/data/SaveRecords.h"
 #include "state/data/UserData.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "state/settings/Nickname.h"
+#include "state/data/Nickname.h"
 
 namespace Solvane::Data {
 
@@ -55,3 +57,11 @@ InventoryData::InventoryData() {
 }
 
 }  // namespace Solvane::Data
+
+using namespace Solvane::Data;
+GRIYA_SAVE_RECORD(InventoryData, 1);
+GRIYA_SAVE_RECORD(CurrencyData, 2);
+// The core library's mission record is saved with the game state's.
+GRIYA_SAVE_RECORD(MissionData, 3);
+GRIYA_SAVE_RECORD(UserData, 4);
+GRIYA_SAVE_RECORD(OtherData, 5);

@@ -35,7 +35,7 @@ public:
     engine::Event<const std::string&> OnPlayerNameChanged;
 
     UserData();
-    // The loaded nickname gets the cleaning a typed one gets (state/settings/Nickname.h).
+    // The loaded nickname gets the cleaning a typed one gets (state/data/Nickname.h).
     void OnLoaded() override;
 
     template <class V>

@@ -8,10 +8,13 @@
 
 #include "core/core/SLVLocalizer.h"
 #include "engine/base/Log.h"
+#include "engine/content/Family.h"
 #include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
 #include "state/items/PlayerAction.h"
-#include "state/storage/Inventory.h"
+
+// The catalogue files name these classes in "type".
+GRIYA_FAMILY_MEMBER(InventoryItem, InventoryItem);
 
 const std::vector<std::string> InventoryItem::ErrorMessage = {
     "Uangmu Tidak Cukup!", "Berlianmu Tidak Cukup!", "Proses Pembelian Gagal!", "Terjadi Kesalahan Teknis"};
@@ -47,7 +50,17 @@ int64_t InventoryItem::Total(int32_t price, int32_t count) {
     return static_cast<int64_t>(price) * static_cast<int64_t>(count);
 }
 
+InventoryItem::StorageAdd& InventoryItem::AddToStorage() {
+    static StorageAdd add = nullptr;
+    return add;
+}
+
 namespace {
+
+void Store(const InventoryItem& item, int32_t count, std::function<void()> onAdded) {
+    if (InventoryItem::StorageAdd add = InventoryItem::AddToStorage()) add(item, count, std::move(onAdded));
+    else engine::Log::Error("InventoryItem: no storage takes bought items");
+}
 
 // A purchase as a player action: the balance is tested first, and the wallet is charged
 // only from the storage's success callback.
@@ -62,7 +75,7 @@ public:
     }
     griya::state::ActionQuery Query() const override { return griya::state::CanPay(price_); }
     void Execute() override {
-        Inventory::Add(item_, count_, [price = price_, onSuccess = std::move(onSuccess_)] {
+        Store(item_, count_, [price = price_, onSuccess = std::move(onSuccess_)] {
             griya::state::Pay(price);
             if (onSuccess) onSuccess();
         });
@@ -104,7 +117,7 @@ void InventoryItem::Purchase(ItemCurrencyUsage Currency, int32_t Count, SuccessC
 }
 
 void InventoryItem::PurchaseImmediate(int32_t Count, SuccessCallback OnSuccess, FailedCallback) const {
-    Inventory::Add(*this, Count, [OnSuccess = std::move(OnSuccess)] {
+    Store(*this, Count, [OnSuccess = std::move(OnSuccess)] {
         if (OnSuccess) OnSuccess();
     });
 }

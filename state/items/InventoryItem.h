@@ -22,6 +22,8 @@ public:
     enum class PurchaseError { NotEnoughMoney = 0, NotEnoughDiamond = 1, InAppPurchaseFailed = 2, CurrencyInvalid = 3 };
     // One user message per PurchaseError, in enumeration order.
     static const std::vector<std::string> ErrorMessage;
+    // How content messages name this family (engine/content/Family.h).
+    static constexpr const char* kFamilyNoun = "item";
 
     std::string Key = "ItemKey";
     std::string Name = "ItemName";
@@ -58,6 +60,12 @@ public:
 
     using SuccessCallback = std::function<void()>;
     using FailedCallback = std::function<void(PurchaseError)>;
+
+    // Where a bought item goes: the storage registers this once at start (state/storage), so
+    // items need not know the storage. It runs `onAdded` once the item is in; while nothing is
+    // registered a purchase logs an error and charges nothing.
+    using StorageAdd = void (*)(const InventoryItem& item, int32_t count, std::function<void()> onAdded);
+    static StorageAdd& AddToStorage();
 
     virtual void Purchase(ItemCurrencyUsage Currency, int32_t Count, SuccessCallback OnSuccess,
                           FailedCallback OnFailed) const;

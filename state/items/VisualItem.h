@@ -31,9 +31,31 @@ GRIYA_VISUAL_KIND(ExternalToiletSkin)
 GRIYA_VISUAL_KIND(PasarSkin)
 GRIYA_VISUAL_KIND(PasarLogo)
 GRIYA_VISUAL_KIND(WallpaperSkin)
-GRIYA_VISUAL_KIND(CarpetSkin)
 GRIYA_VISUAL_KIND(PillarSkin)
-GRIYA_VISUAL_KIND(EscallatorSkin)
 GRIYA_VISUAL_KIND(HangingDecorationSkin)
+
+// A carpet picture (Visual names the texture) repeated Tiling times in both directions.
+class CarpetSkin : public VisualItem {
+public:
+    float Tiling = 1.0f;
+    template <class V>
+    void Visit(V& v) {
+        VisualItem::Visit(v);
+        v("Tiling", Tiling);
+    }
+    GRIYA_ITEM_FAMILY(CarpetSkin)
+};
+
+// An escalator model whose material ScrollingMaterialIdx is the moving belt.
+class EscallatorSkin : public VisualItem {
+public:
+    int32_t ScrollingMaterialIdx = 3;
+    template <class V>
+    void Visit(V& v) {
+        VisualItem::Visit(v);
+        v("ScrollingMaterialIdx", ScrollingMaterialIdx);
+    }
+    GRIYA_ITEM_FAMILY(EscallatorSkin)
+};
 
 #undef GRIYA_VISUAL_KIND

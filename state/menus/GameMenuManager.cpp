@@ -6,7 +6,7 @@
 #include "core/core/Delay.h"
 #include "core/core/Instance.h"
 #include "engine/content/ComponentRegistry.h"
-#include "state/hud/MarketMenu.h"
+#include "state/menus/IStoreMenu.h"
 
 namespace Solvane::UI {
 
@@ -20,8 +20,8 @@ std::string Lower(std::string s) {
 }
 
 void OpenStore(int panel) {
-    if (Instance::Has<MarketMenu>()) {
-        if (MarketMenu* store = Instance::Get<MarketMenu>()) store->Show(panel);
+    if (Instance::Has<IStoreMenu>()) {
+        if (IStoreMenu* store = Instance::Get<IStoreMenu>()) store->Show(panel);
     }
 }
 

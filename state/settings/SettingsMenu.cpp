@@ -16,7 +16,7 @@
 #include "state/hud/CleanUI.h"
 #include "state/data/UserData.h"
 #include "state/settings/IRainSwitch.h"
-#include "state/settings/Nickname.h"
+#include "state/data/Nickname.h"
 #include "state/startup/CoreHooks.h"
 #include "state/startup/GameInit.h"
 #include "state/startup/RunMode.h"

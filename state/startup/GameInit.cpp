@@ -13,8 +13,6 @@
 #include "engine/base/PerRun.h"
 #include "engine/data/MemoryStore.h"
 #include "engine/platform/Platform.h"
-#include "market/data/PasarData.h"
-#include "site/data/KavlingData.h"
 #include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
 #include "state/data/CurrencyData.h"
@@ -27,6 +25,7 @@
 #include "state/startup/RecordText.h"
 #include "state/startup/RunMode.h"
 #include "state/startup/Startup.h"
+#include "state/startup/StartupHooks.h"
 
 GRIYA_COMPONENT(GameInit);
 
@@ -127,6 +126,7 @@ void GameInit::Awake() {
     otherData = Instance::Get<OtherData>();
     userData = Instance::Get<UserData>();
     FillCoreHooks();
+    griya::state::StartupHooks::Instance().Run(griya::state::StartupPhase::RecordsMade);
 
     if (!Run::IsPhone()) {
         GameData::LoadAll();
@@ -280,6 +280,7 @@ void GameInit::GameStartInit() {
     if (GameStartInitialized || !registered_) return;
     griya::state::SetDialoguePlayerName(userData->PlayerName);
     GameStartInitialized = true;
+    griya::state::StartupHooks::Instance().Run(griya::state::StartupPhase::GameSceneStarted);
 }
 
 void GameInit::ManualAuth(bool useGooglePlayData) {

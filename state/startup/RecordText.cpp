@@ -5,25 +5,13 @@
 
 #include "core/data/GameData.h"
 #include "engine/data/KeyValueStore.h"
-#include "market/data/PasarData.h"
-#include "site/data/KavlingData.h"
-#include "state/data/CurrencyData.h"
-#include "state/data/InventoryData.h"
-#include "state/data/OtherData.h"
-#include "state/data/UserData.h"
-
-#include "core/missions/MissionData.h"
+#include "state/data/SaveRecords.h"
 
 namespace griya::state {
 
 using namespace Solvane::Data;
 
-std::unique_ptr<GameData> MakeGameData() {
-    return std::make_unique<GameData>(true, std::make_shared<PasarData>(), std::make_shared<InventoryData>(),
-                                      std::make_shared<CurrencyData>(), std::make_shared<MissionData>(),
-                                      std::make_shared<UserData>(), std::make_shared<OtherData>(),
-                                      std::make_shared<KavlingData>());
-}
+std::unique_ptr<GameData> MakeGameData() { return SaveRecords::Instance().MakeGameData(); }
 
 void InstallRecordHooks(std::shared_ptr<engine::data::KeyValueStore> store) {
     GameData::Encoder = Encoder::Json();

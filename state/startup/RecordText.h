@@ -17,9 +17,10 @@ class GameData;
 
 namespace griya::state {
 
-// The seven records in load and save order: PasarData "Rezar", InventoryData "Inventory",
-// CurrencyData "Currency", MissionData "MissionData", UserData "User", OtherData "Other",
-// KavlingData "Kavling"; all cloud-marked and filed in Instance. It becomes GameData.Main.
+// Every registered record (state/data/SaveRecords.h) in load and save order, by slot:
+// PasarData "Rezar" 0, InventoryData "Inventory" 1, CurrencyData "Currency" 2, MissionData
+// "MissionData" 3, UserData "User" 4, OtherData "Other" 5, KavlingData "Kavling" 6, then the
+// later subsystems' records; all cloud-marked and filed in Instance. It becomes GameData.Main.
 std::unique_ptr<Solvane::Data::GameData> MakeGameData();
 void InstallRecordHooks(std::shared_ptr<engine::data::KeyValueStore> store);
 

@@ -28,6 +28,14 @@ using Solvane::UI::PopupMenuType;
 
 GRIYA_COMPONENT(Inventory);
 
+// Bought items go into the storage.
+[[maybe_unused]] static const bool kTakesBoughtItems = [] {
+    InventoryItem::AddToStorage() = [](const InventoryItem& item, int32_t count, std::function<void()> onAdded) {
+        Inventory::Add(item, count, std::move(onAdded));
+    };
+    return true;
+}();
+
 namespace {
 
 std::string Fill(std::string text, const std::vector<std::string>& args) {

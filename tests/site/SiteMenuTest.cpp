@@ -11,7 +11,7 @@
 #include "site/menus/KavlingMenu.h"
 #include "site/menus/KostMenu.h"
 #include "state/data/GameEvent.h"
-#include "state/hud/MarketMenu.h"
+#include "store/menus/MarketMenu.h"
 #include "state/items/ItemReference.h"
 #include "state/storage/Inventory.h"
 #include "tests/site/SiteFixture.h"

@@ -8,6 +8,7 @@
 #include "state/data/GameEvent.h"
 #include "state/data/InventoryData.h"
 #include "state/data/OtherData.h"
+#include "state/data/SaveRecords.h"
 #include "state/data/UserData.h"
 #include "state/startup/RecordText.h"
 #include "tests/state/StateFixture.h"
@@ -265,3 +266,37 @@ TEST(Records, UserSaveTellsTheNameAndOtherNoDataSetsVolumes) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SpareRecord : Solvane::Data::BaseData {
+    int Value = 0;
+    SpareRecord() { Key = "Spare"; }
+    template <class V>
+    void Visit(V& v) {
+        v("Value", Value);
+    }
+};
+
+}  // namespace
+
+TEST(Records, EachSubsystemsRecordsTakeTheirSlotAndAClashIsNamed) {
+    auto& records = griya::state::SaveRecords::Instance();
+    EXPECT_TRUE(records.Clashes().empty()) << records.Clashes().front();
+    std::vector<std::pair<int, std::string>> slots;
+    for (const auto& t : records.BySlot()) slots.emplace_back(t.slot, t.name);
+    const std::vector<std::pair<int, std::string>> game = {{0, "PasarData"}, {1, "InventoryData"}, {2, "CurrencyData"},
+                                                           {3, "MissionData"}, {4, "UserData"}, {5, "OtherData"},
+                                                           {6, "KavlingData"}};
+    ASSERT_GE(slots.size(), game.size());
+    EXPECT_EQ(std::vector(slots.begin(), slots.begin() + game.size()), game);
+
+    // A copy of the registry, so the game's own stays clean for the other tests.
+    griya::state::SaveRecords copy = records;
+    EXPECT_FALSE(copy.Register<SpareRecord>(6, "SpareRecord"));
+    EXPECT_FALSE(copy.Register<SpareRecord>(1000, "KavlingData"));
+    ASSERT_EQ(copy.Clashes().size(), 2u);
+    EXPECT_EQ(copy.Clashes()[0], "slot 6: KavlingData and SpareRecord");
+    EXPECT_EQ(copy.Clashes()[1], "record KavlingData in slots 6 and 1000");
+    EXPECT_THROW(copy.MakeGameData(), std::logic_error) << "a clashing set is never made";
+}

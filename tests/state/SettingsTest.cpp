@@ -10,7 +10,7 @@
 #include "state/data/OtherData.h"
 #include "state/data/UserData.h"
 #include "state/settings/GraphicsOptions.h"
-#include "state/settings/Nickname.h"
+#include "state/data/Nickname.h"
 #include "state/settings/SettingGraphics.h"
 #include "state/settings/SettingDayHours.h"
 #include "state/settings/SettingLightingDanShadow.h"

@@ -12,6 +12,7 @@
 #include "state/data/UserData.h"
 #include "state/startup/CoreHooks.h"
 #include "state/startup/GameInit2.h"
+#include "state/startup/StartupHooks.h"
 #include "tests/state/StateFixture.h"
 
 using namespace Solvane::Data;
@@ -335,6 +336,37 @@ TEST_F(Startup, GameStartInitRunsOnce) {
     scene->AddComponent<GameInit2>();
     f.h.Step();
     EXPECT_TRUE(init.GameStartInitialized);
+}
+
+// What the registered hooks saw, in the order they ran.
+std::vector<std::string>& HookLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+}  // namespace
+
+// Registered as a subsystem would, out of order, to show that the order field decides.
+GRIYA_STARTUP_HOOK(GameSceneStarted, 0, "test scene", [] { HookLog().push_back("scene"); });
+GRIYA_STARTUP_HOOK(RecordsMade, 20, "test late", [] { HookLog().push_back("late"); });
+GRIYA_STARTUP_HOOK(RecordsMade, 10, "test records", [] {
+    // The records exist, the saved game is not loaded yet.
+    HookLog().push_back("records money " + std::to_string(Instance::Get<CurrencyData>()->Money));
+});
+
+namespace {
+
+TEST(StartupHooks, RunInTheirPhaseByOrderBeforeLoadingAndOnceTheSceneStarts) {
+    griya::test::StateFixture g(RunMode::Development);
+    g.store->Set("Currency", R"({"Money":11})");
+    HookLog().clear();
+    g.Boot();
+    EXPECT_EQ(Instance::Get<CurrencyData>()->Money, 11);
+    EXPECT_EQ(HookLog(), (std::vector<std::string>{"records money 750000", "late"}));
+    engine::NewGameObject("GameScene")->AddComponent<GameInit2>();
+    g.h.Step();
+    g.h.Step();
+    EXPECT_EQ(HookLog(), (std::vector<std::string>{"records money 750000", "late", "scene"})) << "once";
 }
 
 }  // namespace

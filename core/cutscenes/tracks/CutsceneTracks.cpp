@@ -7,28 +7,21 @@
 #include "core/cutscenes/CutsceneManager.h"
 #include "engine/base/Frame.h"
 #include "engine/base/Transform.h"
+#include "engine/data/Json.h"
 #include "engine/locale/Localization.h"
 
 namespace Solvane::Gameplay::Cutscenes {
 namespace {
 
-engine::Vec3 ReadVec3(const nlohmann::json& data, const char* field) {
-    auto it = data.find(field);
-    if (it == data.end()) return engine::Vec3(0.0f);
-    if (!it->is_array() || it->size() != 3) throw std::runtime_error(std::string(field) + ": expected [x, y, z]");
-    engine::Vec3 v;
-    for (int i = 0; i < 3; ++i) {
-        if (!(*it)[i].is_number()) throw std::runtime_error(std::string(field) + ": expected numbers");
-        v[i] = (*it)[i].get<float>();
-    }
-    return v;
-}
-
-std::string ReadText(const nlohmann::json& data, const char* field, std::string fallback = {}) {
-    auto it = data.find(field);
-    if (it == data.end()) return fallback;
-    if (!it->is_string()) throw std::runtime_error(std::string(field) + ": expected a text");
-    return it->get<std::string>();
+// Clip data decodes by the content rules (a misspelt field is refused); a track kind
+// reports a fault by throwing.
+template <class T>
+std::unique_ptr<T> ReadClip(const engine::TimelineClip& clip) {
+    auto b = std::make_unique<T>();
+    if (clip.data.is_null()) return b;
+    if (auto status = engine::data::FromContentJsonValue(clip.data, *b); !status)
+        throw std::runtime_error("clip " + clip.name + ": " + status.ToString());
+    return b;
 }
 
 std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to) {
@@ -50,10 +43,7 @@ size_t CharLength(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 :
 class CameraTrack : public engine::TrackKind {
 public:
     std::unique_ptr<engine::ClipBehaviour> CreateClip(const engine::TimelineClip& clip) override {
-        auto b = std::make_unique<CameraBehaviour>();
-        b->Position = ReadVec3(clip.data, "Position");
-        b->Rotation = ReadVec3(clip.data, "Rotation");
-        return b;
+        return ReadClip<CameraBehaviour>(clip);
     }
     bool SupportsBlending() const override { return true; }
     std::unique_ptr<engine::TrackMixer> CreateTrackMixer(int) override { return std::make_unique<CameraMixer>(); }
@@ -69,18 +59,7 @@ public:
 class TextTrack : public engine::TrackKind {
 public:
     std::unique_ptr<engine::ClipBehaviour> CreateClip(const engine::TimelineClip& clip) override {
-        auto b = std::make_unique<TextBehaviour>();
-        b->Text = ReadText(clip.data, "Text");
-        b->Talker = ReadText(clip.data, "Talker");
-        b->DefaultLocalCode = ReadText(clip.data, "DefaultLocalCode", "Indonesian(id)");
-        if (auto it = clip.data.find("Translations"); it != clip.data.end()) {
-            if (!it->is_array()) throw std::runtime_error("Translations: expected a list");
-            for (const auto& t : *it) {
-                if (!t.is_object()) throw std::runtime_error("Translations: expected objects");
-                b->Translations.push_back({ReadText(t, "Text"), ReadText(t, "Talker"), ReadText(t, "LocalCode", "Indonesian(id)")});
-            }
-        }
-        return b;
+        return ReadClip<TextBehaviour>(clip);
     }
 };
 

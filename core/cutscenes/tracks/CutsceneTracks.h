@@ -19,6 +19,12 @@ class CameraBehaviour : public engine::ClipBehaviour {
 public:
     engine::Vec3 Position{0.0f};
     engine::Vec3 Rotation{0.0f};  // Euler angles in degrees
+    // The clip's authored "data", read by the content rules.
+    template <class V>
+    void Visit(V& v) {
+        v("Position", Position);
+        v("Rotation", Rotation);
+    }
 };
 
 class CameraMixer : public engine::TrackMixer {
@@ -57,11 +63,25 @@ public:
         std::string Text;
         std::string Talker;
         std::string LocalCode = "Indonesian(id)";
+        template <class V>
+        void Visit(V& v) {
+            v("Text", Text);
+            v("Talker", Talker);
+            v("LocalCode", LocalCode);
+        }
     };
     std::string Text;
     std::string Talker;
     std::string DefaultLocalCode = "Indonesian(id)";
     std::vector<TextBehaviourTranslation> Translations;
+    // The clip's authored "data", read by the content rules.
+    template <class V>
+    void Visit(V& v) {
+        v("Text", Text);
+        v("Talker", Talker);
+        v("DefaultLocalCode", DefaultLocalCode);
+        v("Translations", Translations);
+    }
     CutsceneManager* Manager = nullptr;
 
     void ProcessFrame(const engine::ClipFrame& frame, engine::Object* bound) override;

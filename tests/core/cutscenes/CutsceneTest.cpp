@@ -202,4 +202,34 @@ TEST_F(CutsceneFixture, ShippedSampleTimelinePlays) {
     EXPECT_EQ(ui->TalkerText->text, "PlayerName");
 }
 
+TEST_F(CutsceneFixture, ClipDataFollowsTheContentRules) {
+    struct Case {
+        const char* kind;
+        const char* data;
+        const char* fault;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"CutsceneCameraTrack", R"({"Position": [0, 3, -8], "Rotation": [15, 0, 0]})", ""},
+        {"CutsceneCameraTrack", R"({"Position": [0, 3, -8], "Rotaton": [15, 0, 0]})", "clip gate: Rotaton: unknown field"},
+        {"CutsceneCameraTrack", R"({"Position": [0, 3]})", "clip gate: Position"},
+        {"CutsceneTextTrack", R"({"Text": "Halo", "Translations": [{"Text": "Hi", "Locale": "en"}]})",
+         "clip gate: Translations[0].Locale: unknown field"},
+    };
+    for (const auto& c : cases) {
+        auto kind = engine::TrackKinds::Make(c.kind);
+        ASSERT_NE(kind, nullptr) << c.kind;
+        engine::TimelineClip clip;
+        clip.name = "gate";
+        clip.data = nlohmann::json::parse(c.data);
+        std::string error;
+        try {
+            EXPECT_NE(kind->CreateClip(clip), nullptr);
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        if (*c.fault) EXPECT_NE(error.find(c.fault), std::string::npos) << c.data << "\n  got: " << error;
+        else EXPECT_EQ(error, "") << c.data;
+    }
+}
+
 }  // namespace

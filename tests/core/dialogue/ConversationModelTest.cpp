@@ -102,6 +102,12 @@ TEST(Conversation, ReadsDocumentsAndReportsBadOnes) {
     EXPECT_THROW(Conversation::FromJson(nlohmann::json::parse(R"({"Dialogues": [{"Choices": [{},{},{},{},{}]}]})")),
                  std::runtime_error);
     EXPECT_EQ(Conversation::Load(GRIYA_CONTENT_DIR, "no_such_conversation"), nullptr);
+    try {
+        Conversation::FromJson(nlohmann::json::parse(R"({"Dialogues": [{"ID": "a", "Txt": "Halo"}]})"), "typo");
+        ADD_FAILURE() << "a misspelt field was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "typo: Dialogues[0].Txt: unknown field 'Txt'");
+    }
 }
 
 TEST(Conversation, ShippedSamplesLoad) {

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include "tests/core/missions/MissionFixture.h"
 
 namespace missions_test {
@@ -75,6 +78,31 @@ TEST_F(MissionFixture, ShippedDefinitionsLoad) {
     bad.Resolve();
     EXPECT_TRUE(bad.Get("Y")->NextMissions.empty());
     EXPECT_TRUE(h.LogContains("next mission Nowhere is not defined"));
+}
+
+TEST_F(MissionFixture, DefinitionsFollowTheContentRules) {
+    // A misspelt field is named, not ignored.
+    MissionCatalog typo;
+    try {
+        typo.AddDocument(nlohmann::json::parse(R"([{"Key": "X", "MoneyReword": 5}])"), "typo.json");
+        ADD_FAILURE() << "a misspelt field was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "typo.json[0]: MoneyReword: unknown field 'MoneyReword'");
+    }
+    EXPECT_EQ(typo.Get("X"), nullptr);
+
+    // A key defined by two files is an error naming both, and nothing is loaded.
+    const auto root = std::filesystem::temp_directory_path() / "griya_missions_twice";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "missions");
+    std::ofstream(root / "missions" / "a.json") << R"([{"Key": "M_A"}, {"Key": "M_B"}])";
+    std::ofstream(root / "missions" / "b.json") << R"([{"Key": "M_B", "Type": "Side"}])";
+    MissionCatalog twice;
+    EXPECT_FALSE(twice.LoadDirectory(root.string()));
+    EXPECT_TRUE(twice.All().empty());
+    EXPECT_TRUE(h.LogContains("definition key 'M_B' is used twice"));
+    EXPECT_TRUE(h.LogContains("a.json and in"));
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -46,6 +46,23 @@ TEST_F(AnimatorTest, MalformedControllersAndUnsafeKeysAreRefused) {
     EXPECT_NE(error.find("unknown state"), std::string::npos);
     EXPECT_EQ(AnimatorController::FromJsonText(R"({"layers":[{"states":[{"name":"A","length":0}]}]})", "x", &error),
               nullptr);
+    EXPECT_EQ(AnimatorController::FromJsonText(R"({"layers":[{"states":[{"name":"A","lenght":1}]}]})", "x", &error),
+              nullptr);
+    EXPECT_EQ(error, "layers[0].states[0].lenght: unknown field 'lenght'");
+    EXPECT_EQ(AnimatorController::FromJsonText(R"({"parameters":[{"name":"P","type":"Flot"}],"layers":[{"states":[{"name":"A"}]}]})",
+                                               "x", &error),
+              nullptr);
+    EXPECT_NE(error.find("parameters[0].type"), std::string::npos) << error;
+    auto flags = AnimatorController::FromJsonText(
+        R"({"parameters":[{"name":"P","type":"Bool","default":true}],"layers":[{"states":[{"name":"A"}],
+            "transitions":[{"to":"A","exitTime":0.5}]}]})",
+        "x", &error);
+    ASSERT_NE(flags, nullptr) << error;
+    EXPECT_FLOAT_EQ(flags->parameters[0].defaultValue, 1.0f);
+    EXPECT_EQ(flags->layers[0].name, "Layer 0");
+    EXPECT_EQ(flags->layers[0].transitions[0].from, "Any");
+    EXPECT_TRUE(flags->layers[0].transitions[0].hasExitTime);
+    EXPECT_FLOAT_EQ(flags->layers[0].transitions[0].exitTime, 0.5f);
     EXPECT_EQ(AnimatorController::Load("../etc/passwd"), nullptr);
     EXPECT_EQ(AnimatorController::Load("NoSuchController"), nullptr);
     EXPECT_TRUE(h.LogContains("not a plain name"));

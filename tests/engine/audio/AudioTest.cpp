@@ -217,7 +217,9 @@ TEST(AudioClips, ShippedTableLoadsAndBadEntriesAreReported) {
         {"key": "Wait", "length": 1.5},
         {"key": "Bad", "synth": {"wave": "organ"}},
         {"synth": {}},
-        {"key": "Nothing"}]})";
+        {"key": "Nothing"},
+        {"key": "Typo", "lenght": 2},
+        {"key": "TypoSynth", "synth": {"frequncy": 500}}]})";
     std::ofstream(dir / "b.json") << "[1, 2]";
     AudioClips table;
     EXPECT_FALSE(table.LoadDirectory(dir));
@@ -229,6 +231,8 @@ TEST(AudioClips, ShippedTableLoadsAndBadEntriesAreReported) {
     EXPECT_TRUE(h.LogContains("clip 'Bad': unknown wave 'organ'"));
     EXPECT_TRUE(h.LogContains("clip '': no key"));
     EXPECT_TRUE(h.LogContains("clip 'Nothing': needs"));
+    EXPECT_TRUE(h.LogContains("clip 'Typo': unknown field 'lenght'"));
+    EXPECT_TRUE(h.LogContains("clip 'TypoSynth': unknown field 'frequncy'"));
     EXPECT_TRUE(h.LogContains("is not a clip table"));
 }
 

@@ -128,6 +128,21 @@ TEST(ComponentRegistry, RefFieldRefusesAnotherType) {
     EXPECT_EQ(sample.Target.get(), nullptr);
 }
 
+namespace other {
+class Sample : public engine::Component {};
+}  // namespace other
+
+TEST(ComponentRegistry, ASecondTypeUnderOneNameIsAClash) {
+    auto& registry = ComponentRegistry::Instance();
+    size_t clashes = registry.Clashes().size();
+    EXPECT_TRUE(registry.Register<Sample>("Sample")) << "the same type again is no clash";
+    EXPECT_EQ(registry.Clashes().size(), clashes);
+    EXPECT_FALSE(registry.Register<other::Sample>("other::Sample"));
+    ASSERT_EQ(registry.Clashes().size(), clashes + 1);
+    EXPECT_TRUE(registry.Clashes().back().starts_with("Sample: ")) << registry.Clashes().back();
+    EXPECT_EQ(registry.Find("Sample")->type, std::type_index(typeid(Sample))) << "the first stays";
+}
+
 TEST(ComponentRegistry, ShortNameDropsNamespaces) {
     EXPECT_EQ(ComponentRegistry::ShortName("Solvane::UI::Menu"), "Menu");
     EXPECT_EQ(ComponentRegistry::ShortName("::Gate"), "Gate");

@@ -1,6 +1,6 @@
 // Every JSON file under content/ loads: scenes and prefabs are built headless with every
 // component the game registers, the build list names scene files that exist, and every
-// other file at least parses. New content joins these cases by being there. A prefab that
+// other file is read as the content type registered for its folder. New content joins these cases by being there. A prefab that
 // names objects of the scene placing it ("/Canvas/HUD/...") is built by that scene's case
 // and only has to be placed by one.
 #include <gtest/gtest.h>
@@ -8,8 +8,10 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentFile.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/content/ContentTypes.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/PrefabLibrary.h"
 #include "engine/content/SceneLoader.h"
@@ -101,19 +103,30 @@ TEST_P(ContentFile, Loads) {
             EXPECT_NE(engine::content::Instantiate(prefab), nullptr) << engine::Log::Captured().back().text;
         else
             EXPECT_TRUE(PlacedByAScene(doc.key)) << rel << " names " << outer.front() << " of a scene but no scene places it";
+    } else if (const auto* type = engine::content::ContentTypes::Instance().ForFile(rel)) {
+        EXPECT_TRUE(type->check(file, error)) << "as " << type->name << ": " << error;
     } else {
-        engine::data::Json doc;
-        EXPECT_TRUE(engine::content::ReadJsonFile(file, doc, error)) << error;
+        ADD_FAILURE() << rel << ": no content type reads this folder (register one, engine/content/ContentTypes.h)";
     }
     auto errors = ErrorsSince(logStart);
     EXPECT_TRUE(errors.empty()) << rel << " logged: " << errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ContentFile, testing::ValuesIn(ContentFiles()), [](const auto& info) {
-    std::string name = info.param;
+INSTANTIATE_TEST_SUITE_P(All, ContentFile, testing::ValuesIn(ContentFiles()), [](const auto& p) {
+    std::string name = p.param;
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 });
+
+TEST(ContentFiles, EachFolderHasOneType) {
+    const auto& clashes = engine::content::ContentTypes::Instance().Clashes();
+    EXPECT_TRUE(clashes.empty()) << "a content folder claimed twice: " << clashes.front();
+}
+
+TEST(ContentFiles, ComponentNamesAreUnique) {
+    const auto& clashes = engine::content::ComponentRegistry::Instance().Clashes();
+    EXPECT_TRUE(clashes.empty()) << "two components registered under one name: " << clashes.front();
+}
 
 TEST(ContentFiles, PrefabKeysAreUnique) {
     engine::content::SetContentRoot(GRIYA_CONTENT_DIR);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/ContentTypes.h"
 #include "tests/engine/content/ContentFixture.h"
 
 namespace contenttest {
@@ -23,6 +24,36 @@ TEST(Definitions, LoadsFilesOfOneOrManyByKey) {
     EXPECT_EQ(d.Find("Nasi")->Price, 5000);
     EXPECT_EQ(d.Find("Missing"), nullptr);
     EXPECT_EQ(d.Entries()[2]->key, "Nasi");
+
+    // A file of one definition without a key is keyed by its name; a list entry needs one.
+    dir.Write("named/Tempe.json", R"({"Price": 3000})");
+    Definitions<Snack> named;
+    ASSERT_TRUE(named.Load(dir.path() / "named", error)) << error;
+    ASSERT_NE(named.Find("Tempe"), nullptr);
+    EXPECT_EQ(named.Find("Tempe")->Price, 3000);
+}
+
+struct Menu {
+    std::vector<std::string> Dishes;
+    bool Validate(std::string& error) const {
+        if (Dishes.size() <= 2) return true;
+        error = "a menu holds at most two dishes";
+        return false;
+    }
+    template <class V>
+    void Visit(V& v) {
+        v("Dishes", Dishes);
+    }
+};
+
+TEST(Definitions, ATypesOwnCheckRefusesAnEntry) {
+    TempFolder dir;
+    dir.Write("menus.json", R"([{"key": "Pagi", "Dishes": ["Bubur"]}, {"key": "Pesta", "Dishes": ["A", "B", "C"]}])");
+    Definitions<Menu> d;
+    std::string error;
+    EXPECT_FALSE(d.Load(dir.path(), error));
+    EXPECT_NE(error.find("menus.json[1] 'Pesta': a menu holds at most two dishes"), std::string::npos) << error;
+    EXPECT_EQ(d.size(), 0u);
 }
 
 TEST(Definitions, FaultsNameTheFileAndKeepNothing) {
@@ -37,6 +68,7 @@ TEST(Definitions, FaultsNameTheFileAndKeepNothing) {
         {R"([{"key": "Tahu"}, {"Price": 1}])", "b.json[1]: a definition needs a text \"key\""},
         {R"({"key": "Tahu", "Price": 1)", "b.json: invalid JSON"},
         {R"(42)", "b.json: expected a definition object or a list"},
+        {R"([{"key": "Tahu", "Price": 2, "Prise": 9}])", "b.json[0] 'Tahu': Prise: unknown field 'Prise'"},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -88,6 +120,54 @@ TEST_F(ContentTest, AssetHandlesSaveAsKeysAndResolveLazily) {
     EXPECT_EQ(h1.Food.key(), "Dihapus");
     EXPECT_FALSE(h1.Box.valid());
     EXPECT_FALSE(engine::data::FromJson(R"({"Food": 5})", h1));
+}
+
+}  // namespace
+}  // namespace contenttest
+
+namespace contenttest {
+namespace {
+
+struct Range {
+    static constexpr const char* kContentPath = "test/ranges";
+    int Min = 0;
+    int Max = 0;
+    template <class V>
+    void Visit(V& v) {
+        v("Min", Min);
+        v("Max", Max);
+    }
+};
+
+TEST(ContentTypes, FilesAreReadAsTheTypeOfTheirDeepestFolder) {
+    engine::content::ContentTypes types;
+    ASSERT_TRUE(types.Add({"test", "Anything", nullptr}));
+    ASSERT_TRUE(types.Add({"test/ranges", "Range", nullptr}));
+    EXPECT_FALSE(types.Add({"test", "Other", nullptr}));
+    ASSERT_EQ(types.Clashes().size(), 1u);
+    EXPECT_EQ(types.Clashes()[0], "test: Anything and Other");
+    struct Case {
+        const char* file;
+        const char* type;  // null: no type
+    };
+    for (const Case& c : {Case{"test/ranges/a.json", "Range"}, Case{"test/ranges.json", "Range"},
+                          Case{"test/b.json", "Anything"}, Case{"testing/c.json", nullptr}, Case{"x.json", nullptr}}) {
+        const auto* t = types.ForFile(c.file);
+        EXPECT_EQ(t ? t->name : std::string("none"), c.type ? c.type : "none") << c.file;
+    }
+
+    // A registered definition type reads one file by the content rules: a misspelt field
+    // names the file, the entry and the field.
+    ASSERT_TRUE(engine::content::RegisterDefinitions<Range>("Range"));
+    const auto* range = engine::content::ContentTypes::Instance().ForFile("test/ranges/r.json");
+    ASSERT_NE(range, nullptr);
+    TempFolder dir;
+    auto good = dir.Write("good.json", R"({"key": "Antri", "Min": 2, "Max": 9})");
+    auto bad = dir.Write("bad.json", R"({"key": "Antri", "Min": 2, "Maks": 9})");
+    std::string error;
+    EXPECT_TRUE(range->check(good, error)) << error;
+    EXPECT_FALSE(range->check(bad, error));
+    EXPECT_NE(error.find("bad.json 'Antri': Maks: unknown field 'Maks'"), std::string::npos) << error;
 }
 
 }  // namespace

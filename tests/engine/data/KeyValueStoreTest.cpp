@@ -91,7 +91,7 @@ TEST_P(Stores, WritesReadsReplacesAndRemoves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Stores, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Sqlite" : "Memory"; });
+                         [](const auto& p) { return p.param ? "Sqlite" : "Memory"; });
 
 TEST(SqliteStore, EntriesPersistAcrossReopen) {
     TempFolder dir;

@@ -201,6 +201,31 @@ TEST_F(TimelineFixture, BadAssetsAndUnknownKindsAreReported) {
     EXPECT_THROW(TimelineAsset::FromJson(nlohmann::json::parse(R"({"tracks": [{"kind": "X", "clips": [{"start": -1}]}]})")),
                  std::runtime_error);
     EXPECT_THROW(TimelineAsset::FromJson(nlohmann::json::parse(R"({"tracks": {}})")), std::runtime_error);
+    struct Case {
+        const char* doc;
+        const char* fault;
+    };
+    for (const Case& c : {Case{R"({"duration": 6, "trakcs": []})", "timeline.trakcs: unknown field 'trakcs'"},
+                          Case{R"({"tracks": [{"kind": "X", "clips": [{"strat": 1}]}]})",
+                               "timeline.tracks[0].clips[0].strat: unknown field 'strat'"},
+                          Case{R"({"tracks": [{"kind": "X", "clips": [{"data": 3}]}]})",
+                               "timeline.tracks[0].clips[0].data: expected an object"},
+                          Case{R"({"duration": -2})", "timeline.duration: expected a time of 0 or more"}}) {
+        try {
+            TimelineAsset::FromJson(nlohmann::json::parse(c.doc));
+            ADD_FAILURE() << c.doc << " was taken";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.fault);
+        }
+    }
+    // An authored length is kept; without one the last clip's end is the length.
+    auto authored = TimelineAsset::FromJson(nlohmann::json::parse(
+        R"({"key": "k", "duration": 6, "tracks": [{"kind": "X", "clips": [{"start": 2, "duration": 1}, {"start": 0}]}]})"));
+    EXPECT_EQ(authored.key, "k");
+    EXPECT_DOUBLE_EQ(authored.duration(), 6.0);
+    EXPECT_DOUBLE_EQ(authored.tracks[0].clips[0].start, 0.0) << "clips sorted by start";
+    authored.authoredDuration.reset();
+    EXPECT_DOUBLE_EQ(authored.duration(), 3.0);
     EXPECT_FALSE(TimelineAsset::Load(GRIYA_CONTENT_DIR, "no_such_timeline"));
     EXPECT_TRUE(h.LogContains("Timeline not found"));
 

@@ -9,6 +9,7 @@
 
 #include "engine/content/ContentFile.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/content/Family.h"
 #include "state/items/ExteriorItem.h"
 #include "state/items/QuestItem.h"
 #include "state/items/SideIncomeItem.h"
@@ -170,7 +171,9 @@ TEST(Catalogue, RefusesDuplicateKeysAndUnknownTypes) {
     for (const Case& c : {Case{R"([{"Key":"A"},{"Key":"A","type":"BedItem"}])", "used twice"},
                           Case{R"([{"Key":"A","type":"Spaceship"}])", "unknown item type"},
                           Case{R"([{"Name":"no key"}])", "needs a text"},
-                          Case{R"([{"Key":"A","MoneyPrice":"mahal"}])", "MoneyPrice"}}) {
+                          Case{R"([{"Key":"A","MoneyPrice":"mahal"}])", "MoneyPrice"},
+                          Case{R"([{"Key":"A","type":"BedItem","MoneyPrise":5}])", "x.json[0] 'A': MoneyPrise: unknown field"},
+                          Case{R"([{"Key":"A","_note":"comments pass"},{"Key":"A"}])", "used twice"}}) {
         {
             std::ofstream out(dir / "x.json");
             out << c.text;
@@ -182,6 +185,12 @@ TEST(Catalogue, RefusesDuplicateKeysAndUnknownTypes) {
         EXPECT_TRUE(catalogue.Items.empty()) << "all or nothing";
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(Catalogue, FamiliesRegisterFromTheirFilesWithoutClashes) {
+    const auto& family = engine::content::Family<InventoryItem>::Instance();
+    EXPECT_TRUE(family.Clashes().empty()) << family.Clashes().front();
+    for (const auto& m : family.Members()) EXPECT_EQ(m->make()->TypeName(), m->name) << "registered under its own name";
 }
 
 TEST(Catalogue, ItemFieldsNameItemsOfTheirFamily) {

@@ -1,0 +1,171 @@
+#include "market/shops/PasarShopMenu.h"
+
+#include "engine/content/ContentTypes.h"
+
+#include <algorithm>
+
+#include "core/core/InGameCurrencyExtension.h"
+#include "core/core/Instance.h"
+#include "core/core/SolvaneTransformExtension.h"
+#include "core/ui/MenuManager.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Instantiate.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "market/ui/MarketPopup.h"
+#include "state/currency/Diamond.h"
+#include "state/currency/Money.h"
+#include "state/menus/IStoreMenu.h"
+#include "state/storage/Inventory.h"
+
+GRIYA_COMPONENT(PasarDecorationMarketMenu);
+GRIYA_COMPONENT(PasarSideIncomeObjectMarketMenu);
+GRIYA_DEFINITIONS(PasarDecorationMarketItems);
+GRIYA_DEFINITIONS(PasarSideIncomeObjectMarketItems);
+
+using griya::market::CountEvent;
+using griya::market::MarketPopup;
+
+namespace {
+engine::GameObject* Child(engine::GameObject* go, int i) {
+    if (!go || i >= go->transform().childCount()) return nullptr;
+    return &go->transform().GetChild(i)->gameObject();
+}
+template <class T>
+std::vector<const InventoryItem*> Items(const std::vector<engine::content::Asset<T>>& list) {
+    std::vector<const InventoryItem*> out;
+    for (const auto& a : list)
+        if (const T* item = a.get()) out.push_back(item);
+    return out;
+}
+}  // namespace
+
+int64_t PasarShopMenu::SortKey(const InventoryItem& item) {
+    if (item.CurrencyUsage == ItemCurrencyUsage::Money) return item.MoneyPrice;
+    return static_cast<int64_t>(item.DiamondPrice) + 999999;
+}
+
+std::vector<const InventoryItem*> PasarShopMenu::Sorted(std::vector<const InventoryItem*> items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const InventoryItem* a, const InventoryItem* b) { return SortKey(*a) < SortKey(*b); });
+    return items;
+}
+
+void PasarShopMenu::Show() {
+    Active = true;
+    if (auto* m = Menu.get()) m->SetActive(true);
+    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuShowed(this);
+    if (!ToolbarButtons.empty()) SelectToolbarButton(ToolbarButtons.front().get());
+    ShowFirstCategory();
+}
+
+void PasarShopMenu::Hide() {
+    Active = false;
+    if (auto* m = Menu.get()) m->SetActive(false);
+    if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuClosed(this);
+}
+
+void PasarShopMenu::SelectToolbarButton(engine::ui::Button* button) {
+    auto paint = [this](engine::ui::Button* b, bool selected) {
+        if (!b) return;
+        if (auto* img = b->gameObject().GetComponent<engine::ui::Image>())
+            img->sprite = selected ? SelectedToolbarButtonImage : NormalToolbarButtonImage;
+        const engine::Color c = selected ? SelectedToolbarButtonContentColor : NormalToolbarButtonContentColor;
+        if (auto* icon = Child(&b->gameObject(), 0))
+            if (auto* img = icon->GetComponent<engine::ui::Image>()) img->color = c;
+        if (auto* label = Child(&b->gameObject(), 1))
+            if (auto* t = label->GetComponent<engine::ui::Text>()) t->color = c;
+    };
+    for (auto& b : ToolbarButtons) paint(b.get(), false);
+    paint(button, true);
+}
+
+void PasarShopMenu::ShowItems(std::vector<const InventoryItem*> items) {
+    if (auto* list = SlotList.get()) SolvaneTransformExtension::ClearChild(*list);
+    Listed = Sorted(std::move(items));
+    auto* list = SlotList.get();
+    if (!list || !NormalSlot.valid()) return;
+    for (const InventoryItem* item : Listed) {
+        auto* slot = engine::content::Instantiate(NormalSlot, list);
+        if (!slot) continue;
+        const bool money = item->CurrencyUsage == ItemCurrencyUsage::Money;
+        if (auto* name = Child(slot, 0))
+            if (auto* t = name->GetComponent<engine::ui::Text>()) t->SetText(item->Name);
+        if (auto* icon = Child(Child(slot, 1), 0))
+            if (auto* img = icon->GetComponent<engine::ui::Image>()) img->sprite = item->Icon;
+        auto* price = Child(slot, 2);
+        if (auto* cur = Child(Child(price, 0), 0))
+            if (auto* img = cur->GetComponent<engine::ui::Image>()) img->sprite = money ? MoneyIcon : DiamondIcon;
+        if (auto* p = Child(price, 1))
+            if (auto* t = p->GetComponent<engine::ui::Text>())
+                t->SetText(money ? Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(item->MoneyPrice) : std::to_string(item->DiamondPrice));
+        if (auto* button = slot->GetComponent<engine::ui::Button>())
+            button->onClick.AddListener(this, [this, item] { ShowBuyMenu(*item); });
+    }
+}
+
+void PasarShopMenu::ShowBuyMenu(const InventoryItem& item) {
+    const bool money = item.CurrencyUsage == ItemCurrencyUsage::Money;
+    const std::string priceText =
+        money ? Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(item.MoneyPrice) : std::to_string(item.DiamondPrice) + " berlian";
+    MarketPopup p;
+    p.Kind = Solvane::UI::PopupMenuType::IconButton;
+    p.Icon = item.Icon;
+    p.Title = "Beli";
+    p.Text = "Beli " + item.Name + " seharga " + priceText + "?";
+    p.ConfirmText = "Beli";
+    p.CancelText = "Batal";
+    p.OnCancel = [] {};
+    const InventoryItem* it = &item;
+    const std::string event = PurchaseEvent();
+    p.OnConfirm = [it, event] {
+        if (it->CurrencyUsage == ItemCurrencyUsage::InAppPurchase) return;
+        const bool byMoney = it->CurrencyUsage == ItemCurrencyUsage::Money;
+        if (byMoney && !(Money::Main() >= it->MoneyPrice)) {
+            MarketPopup::TopUp("Gagal", "Gagal membeli " + it->Name + ". Uangmu tidak cukup!", IStoreMenu::kMoneyPanel).Show();
+            return;
+        }
+        if (!byMoney && !(Diamond::Main() >= it->DiamondPrice)) {
+            const int64_t missing = it->DiamondPrice - Diamond::Main().Balance();
+            MarketPopup::TopUp("Gagal",
+                               "Gagal membeli " + it->Name + ". Berlianmu kurang " + std::to_string(missing) + "!",
+                               IStoreMenu::kDiamondPanel)
+                .Show();
+            return;
+        }
+        Inventory::Add(*it, 1, [it, byMoney, event] {
+            if (byMoney) Money::Main() = Money::Main() - it->MoneyPrice;
+            else Diamond::Main() = Diamond::Main() - it->DiamondPrice;
+            CountEvent(event);
+        });
+    };
+    p.Show();
+}
+
+void PasarDecorationMarketMenu::Awake() { Instance::Set(this); }
+void PasarDecorationMarketMenu::ShowPasarSkins() {
+    if (auto* c = MarketItems.get()) ShowItems(Items(c->PasarSkins));
+}
+void PasarDecorationMarketMenu::ShowPasarLogos() {
+    if (auto* c = MarketItems.get()) ShowItems(Items(c->PasarLogo));
+}
+void PasarDecorationMarketMenu::ShowWallpaperSkins() {
+    if (auto* c = MarketItems.get()) ShowItems(Items(c->WallpaperSkins));
+}
+void PasarDecorationMarketMenu::ShowCarpetSkins() {
+    if (auto* c = MarketItems.get()) ShowItems(Items(c->CarpetSkins));
+}
+void PasarDecorationMarketMenu::ShowPillarSkins() {
+    if (auto* c = MarketItems.get()) ShowItems(Items(c->PillarSkins));
+}
+void PasarDecorationMarketMenu::ShowEscallatorSkins() {
+    if (auto* c = MarketItems.get()) ShowItems(Items(c->EscallatorSkins));
+}
+void PasarDecorationMarketMenu::ShowHangingDecorationSkins() {
+    if (auto* c = MarketItems.get()) ShowItems(Items(c->HangingDecorationSkins));
+}
+
+void PasarSideIncomeObjectMarketMenu::Awake() { Instance::Set(this); }
+void PasarSideIncomeObjectMarketMenu::ShowPasarSideIncomeObjects() {
+    if (auto* c = MarketItems.get()) ShowItems(Items(c->PasarSideIncomeObject));
+}

@@ -1,0 +1,6 @@
+#include "state/items/ExteriorItem.h"
+
+#include "engine/content/Family.h"
+
+// The catalogue files name these classes in "type".
+GRIYA_FAMILY_MEMBER(InventoryItem, ExteriorItem);

@@ -1,0 +1,91 @@
+#pragma once
+// The counter menu: the selected free room with its monthly price and cleanliness, the
+// waiting tenant with his stay and total, accept / reject / browse buttons. Opening hides the
+// listed scene interface objects and remembers each one's own flag; closing gives it back.
+// The buttons and the day-change listener are bound once per opening, also across refreshes.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ui/MenuController.h"
+#include "engine/base/Color.h"
+#include "engine/base/Event.h"
+#include "engine/base/Object.h"
+
+namespace engine {
+class GameObject;
+namespace ui {
+class Button;
+class Text;
+}  // namespace ui
+}  // namespace engine
+class Loket;
+class DayNightSystem;
+
+class LoketMenu : public Solvane::UI::MenuController {
+public:
+    engine::Ref<engine::GameObject> Menu;
+    engine::Ref<engine::ui::Button> buttonTerimaTenant, buttonTolakTenant, buttonNextKamar, buttonPreviousKamar,
+        CloseButton;
+    engine::Ref<engine::ui::Text> textNamaKamar, textNamaTenant, textJumlahPenyewa, textHargaSewaPerBulan,
+        textWaktuSewa, textHargaTotal, textKebersihanKamar;
+    engine::Color colorKebersihanKamarBersih{0.3f, 0.85f, 0.4f, 1.0f};
+    engine::Color colorKebersihanKamarKotor{0.9f, 0.3f, 0.25f, 1.0f};
+    engine::Color colorKebersihanKamarDefault{0.8f, 0.8f, 0.8f, 1.0f};
+    std::vector<engine::Ref<engine::GameObject>> DisabledUIs;
+
+    template <class V>
+    void Visit(V& v) {
+        MenuController::Visit(v);
+        v("Menu", Menu);
+        v("buttonTerimaTenant", buttonTerimaTenant);
+        v("buttonTolakTenant", buttonTolakTenant);
+        v("buttonNextKamar", buttonNextKamar);
+        v("buttonPreviousKamar", buttonPreviousKamar);
+        v("CloseButton", CloseButton);
+        v("textNamaKamar", textNamaKamar);
+        v("textNamaTenant", textNamaTenant);
+        v("textJumlahPenyewa", textJumlahPenyewa);
+        v("textHargaSewaPerBulan", textHargaSewaPerBulan);
+        v("textWaktuSewa", textWaktuSewa);
+        v("textHargaTotal", textHargaTotal);
+        v("textKebersihanKamar", textKebersihanKamar);
+        v("colorKebersihanKamarBersih", colorKebersihanKamarBersih);
+        v("colorKebersihanKamarKotor", colorKebersihanKamarKotor);
+        v("colorKebersihanKamarDefault", colorKebersihanKamarDefault);
+        v("DisabledUIs", DisabledUIs);
+    }
+
+    engine::Ref<Loket> currentLoket;
+    std::function<void()> OnClosed;
+    std::vector<std::pair<engine::Ref<engine::GameObject>, bool>> disabledUIs;
+    engine::Ref<DayNightSystem> dayNightSystem;
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnBackgroundClosed(Solvane::UI::Menu& panel) override;
+
+    void Show(Loket* loket, std::function<void()> onClosed);
+    void Close();
+    void UpdateUI();
+    void TerimaTenant();
+    void TolakTenant();
+    void OnDayChanged(int currentDay);
+    void AssignCurrentLoketRef(Loket* loket) { currentLoket = loket; }
+
+    // Bindings made by the current opening (for tests: one each while open).
+    size_t BoundButtonCount() const { return bindings_.size(); }
+    bool DayListenerBound() const { return dayListener_ != 0; }
+
+private:
+    struct Binding {
+        engine::Ref<engine::ui::Button> button;
+        engine::ListenerId id;
+    };
+    std::vector<Binding> bindings_;
+    engine::ListenerId dayListener_ = 0;
+    engine::Ref<DayNightSystem> dayListened_;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// A special tenant: a second after it starts it stays longer (by extraRentTime percent) when
+// it came from the spawner, pays the same percentage on top of its rent, takes its own name
+// from its model and walks its own walk.
+#include <string>
+
+#include "engine/base/Component.h"
+#include "engine/base/Object.h"
+
+class Tenant;
+
+// Carried by a child of a special tenant's model: its name and portrait.
+class TenantSpecialName : public engine::Behaviour {
+public:
+    std::string tenantName;
+    std::string tenantIcon;
+
+    template <class V>
+    void Visit(V& v) {
+        v("tenantName", tenantName);
+        v("tenantIcon", tenantIcon);
+    }
+};
+
+class TenantSpecial : public engine::Behaviour {
+public:
+    int extraRentTime = 10;
+
+    template <class V>
+    void Visit(V& v) {
+        v("extraRentTime", extraRentTime);
+    }
+
+    void Start() override;
+    void Initialize();
+    float AddTotalRentTime();
+    void AddRentPrice();
+    void SetTenantName();
+    void ChangeAnimation();
+};

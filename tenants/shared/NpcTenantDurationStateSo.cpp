@@ -1,0 +1,5 @@
+#include "tenants/shared/NpcTenantDurationStateSo.h"
+
+#include "engine/content/ContentTypes.h"
+
+GRIYA_DEFINITIONS(NpcTenantDurationStateSo);

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/base/Log.h"
+#include "core/core/Instance.h"

@@ -1,0 +1,2 @@
+#include "state/data/X.h"
+#include "site/data/KavlingData.h"

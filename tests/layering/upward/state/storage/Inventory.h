@@ -1,0 +1,2 @@
+#pragma once
+#include "state/items/Item.h"

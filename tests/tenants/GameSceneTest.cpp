@@ -1,0 +1,80 @@
+// The counter as placed in the gameplay scene: tenants come, queue and are accepted from the
+// counter menu into a room of the site.
+#include <gtest/gtest.h>
+
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/ui/Button.h"
+#include "site/kost/KamarKost.h"
+#include "state/currency/Money.h"
+#include "tenants/counter/Loket.h"
+#include "tenants/counter/LoketMenu.h"
+#include "tenants/npc/Tenant.h"
+#include "tests/state/storage/StorageFixture.h"
+#include "tests/support/UiDriver.h"
+
+namespace griya::test {
+namespace {
+
+const std::string kPanel = "Canvas/LoketMenu/Panel/";
+
+TEST(TenantsInTheGame, TenantQueuesAndIsAcceptedFromTheCounterMenu) {
+    GameScene g;
+    g.f.h.Step(1);
+    ASSERT_TRUE(engine::NavWorld::Current().HasNavMesh()) << "the tenants' walkway is baked";
+    auto& rt = engine::Runtime::Current();
+    Loket* loket = rt.FindObjectOfType<Loket>();
+    ASSERT_NE(loket, nullptr);
+    ASSERT_FALSE(loket->listKavling.empty()) << "the counter rents out the site's plots";
+    ASSERT_TRUE(g.f.h.RunUntilGameTime([&] { return loket->tenant; }, 120.0f, 0.05f)) << [&] {
+        std::string d = "navmesh " + std::to_string(engine::NavWorld::Current().HasNavMesh());
+        for (auto* x : rt.FindObjectsOfType<Tenant>())
+            d += " | " + x->nameState + " on " + std::to_string(x->agent && x->agent->isOnNavMesh()) + " at " +
+                 std::to_string(x->transform().position().x) + "," + std::to_string(x->transform().position().z);
+        return d;
+    }();
+    Tenant* t = loket->tenant.get();
+    EXPECT_FALSE(t->tenantData.Name.empty());
+
+    loket->Interact();
+    auto* menu = rt.FindObjectOfType<LoketMenu>();
+    ASSERT_TRUE(menu && menu->Active);
+    EXPECT_TRUE(engine::ui::IsShownPath(kPanel + "Terima"));
+    EXPECT_EQ(engine::ui::TextAtPath(kPanel + "textNamaTenant").rfind(t->tenantData.Name, 0), 0u);
+    EXPECT_EQ(engine::ui::TextAtPath(kPanel + "textWaktuSewa"), t->startRentTimeText);
+    EXPECT_EQ(menu->BoundButtonCount(), 4u);
+    ASSERT_TRUE(engine::ui::ClickPath(kPanel + "Terima"));
+    g.f.h.Step(1);
+    KamarKost* room = nullptr;
+    int rented = 0;
+    for (auto* k : rt.FindObjectsOfType<KamarKost>())
+        if (k->Occupied) {
+            ++rented;
+            room = k;
+        }
+    ASSERT_EQ(rented, 1);
+    EXPECT_TRUE(t->CurrentState() == &t->stateIdleDiRuanganKosan);
+    ASSERT_TRUE(room->Rent && room->Rent->Tenants.size() >= 1u);
+    EXPECT_EQ(room->Rent->Tenants[0].Name, t->tenantData.Name);
+    ASSERT_TRUE(engine::ui::ClickPath(kPanel + "Close"));
+    EXPECT_FALSE(menu->Active);
+    EXPECT_EQ(menu->BoundButtonCount(), 0u);
+    loket->Interact();
+    EXPECT_EQ(menu->BoundButtonCount(), 4u) << "one binding per button after reopening";
+    menu->Close();
+
+    // The tenant lives in the room until the stay is over, then the room pays and he leaves.
+    engine::Ref<Tenant> resident(t);
+    g.f.h.RunSeconds(1.0f, 0.05f);  // the shortest stay is two game hours, 5 s here
+    EXPECT_TRUE(resident && resident->rentRoom) << "still living there";
+    const int64_t before = Money::Main().Balance();
+    ASSERT_TRUE(room->Rent);
+    const int price = room->Rent->RentPrice;
+    room->CountRent(1e9f);
+    EXPECT_EQ(Money::Main().Balance(), before + price);
+    EXPECT_TRUE(resident->CurrentState() == &resident->stateKeluarSelesaiSewaKos);
+    ASSERT_TRUE(g.f.h.RunUntilGameTime([&] { return !resident; }, 21.0f, 0.05f)) << "gone after leaving";
+}
+
+}  // namespace
+}  // namespace griya::test

@@ -5,10 +5,12 @@
 #include "engine/base/Frame.h"
 #include "engine/base/Runtime.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentTypes.h"
 #include "engine/content/Instantiate.h"
 #include "state/data/UserData.h"
 
 GRIYA_COMPONENT(PlayerSkinController);
+GRIYA_DEFINITIONS(PlayerSkin);
 
 namespace {
 

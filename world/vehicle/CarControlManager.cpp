@@ -6,6 +6,7 @@
 #include "core/core/SolvaneTransformExtension.h"
 #include "engine/base/Math.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentTypes.h"
 #include "engine/content/Instantiate.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -19,6 +20,7 @@
 #include "world/vehicle/CarProfile.h"
 
 GRIYA_COMPONENT(CarControlManager);
+GRIYA_DEFINITIONS(CarSkin);
 
 using Wiskara::Interaction::InteractionManager;
 using Wiskara::Interaction::InteractType;

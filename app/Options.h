@@ -1,16 +1,15 @@
 #pragma once
-// Command line of the griya executable.
+// What the command line asks of a run of the griya executable (parsed by CommandLine.h).
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace griya::app {
 
 struct Options {
     bool headless = false;
     bool dev = false;             // desktop development run: local store only, no sign-in, no cloud, no auto-save
-    std::optional<int> frames;    // stop after this many frames
+    std::optional<int> frames;    // stop after this many frames (in a window 0: until it is closed)
     std::optional<double> seconds;  // stop after this much game time
     std::optional<std::string> dataDir;
     std::optional<uint64_t> seed;
@@ -20,13 +19,5 @@ struct Options {
     bool help = false;
     bool version = false;
 };
-
-struct ParseResult {
-    Options options;
-    std::string error;  // empty when the command line was understood
-};
-
-ParseResult ParseOptions(const std::vector<std::string>& args);
-std::string UsageText();
 
 }  // namespace griya::app

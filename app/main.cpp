@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Options.h"
+#include "app/CommandLine.h"
 #include "core/core/InGameCurrencyExtension.h"
 #include "core/core/Instance.h"
 #include "engine/base/Frame.h"
@@ -50,6 +50,15 @@ void PrintSaveSummary(bool continued) {
                 other->CurrentDay);
 }
 
+// A scene the game asked for could not be built (a broken document, a missing prefab): the
+// run cannot go on, and says so with a failing status.
+bool SceneFailure(engine::Runtime& runtime) {
+    const std::string& failed = runtime.Scenes().FailedLoad();
+    if (failed.empty()) return false;
+    std::fprintf(stderr, "griya: scene '%s' could not be built (see the error above)\n", failed.c_str());
+    return true;
+}
+
 // With a frame or time limit the game runs as fast as it can; without one it keeps real time
 // until it is asked to stop.
 int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o, bool continued) {
@@ -58,7 +67,8 @@ int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o, bool con
     const double secondLimit = o.seconds ? *o.seconds : -1.0;
     const bool paced = frameLimit < 0 && secondLimit < 0;
     auto next = std::chrono::steady_clock::now();
-    while (!griya::state::ExitRequested() && (frameLimit < 0 || frames < frameLimit) &&
+    while (!griya::state::ExitRequested() && runtime.Scenes().FailedLoad().empty() &&
+           (frameLimit < 0 || frames < frameLimit) &&
            (secondLimit < 0 || engine::Time::time + 1e-6 < secondLimit)) {
         runtime.Step(kHeadlessDelta);
         ++frames;
@@ -67,6 +77,7 @@ int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o, bool con
             std::this_thread::sleep_until(next);
         }
     }
+    if (SceneFailure(runtime)) return 1;
     std::printf("griya: %d frames, %.2f s of game time, scene '%s'\n", frames, engine::Time::time,
                 runtime.Scenes().GetActiveScene().name.c_str());
     PrintSaveSummary(continued);
@@ -77,25 +88,16 @@ int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o, bool con
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    engine::WindowOptions windowOptions;
+    griya::app::CommandLine commandLine = griya::app::ParseCommandLine(args, engine::DisplayAvailable());
+    if (!commandLine.error.empty()) {
+        std::fprintf(stderr, "griya: %s\n", commandLine.error.c_str());
+        return 2;
+    }
+    const griya::app::Options& o = commandLine.options;
+    engine::WindowOptions windowOptions = commandLine.window;
     std::string error;
-    if (!engine::ParseWindowArgs(args, windowOptions, &error)) {
-        std::fprintf(stderr, "griya: %s\n", error.c_str());
-        return 2;
-    }
-    auto parsed = griya::app::ParseOptions(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "griya: %s\n", parsed.error.c_str());
-        return 2;
-    }
-    griya::app::Options o = parsed.options;
-    if (windowOptions.frames > 0) o.frames = windowOptions.frames;
-    // The window flags took --screenshot; a screenshot needs the window, never a silent
-    // headless run (a build without a window then fails with a message).
-    if (!windowOptions.screenshotPath.empty()) o.screenshot = windowOptions.screenshotPath;
     if (o.help) {
         std::fputs(griya::app::UsageText().c_str(), stdout);
-        std::fputs(engine::WindowArgsHelp().c_str(), stdout);
         return 0;
     }
     if (o.version) {
@@ -134,13 +136,15 @@ int main(int argc, char** argv) {
         if (!runtime.Scenes().LoadSceneNow(first)) {
             std::fprintf(stderr, "griya: scene '%s' could not be loaded\n", first.c_str());
             code = 1;
-        } else if (o.headless || (!o.screenshot && !engine::DisplayAvailable())) {
+        } else if (!commandLine.windowed) {
             headless = true;
             code = RunHeadless(runtime, o, continued);
         } else {
-            if (o.screenshot) windowOptions.screenshotPath = *o.screenshot;
-            windowOptions.shouldStop = [] { return griya::state::ExitRequested(); };
+            windowOptions.shouldStop = [&runtime] {
+                return griya::state::ExitRequested() || !runtime.Scenes().FailedLoad().empty();
+            };
             code = engine::RunWindowed(runtime, windowOptions);
+            if (SceneFailure(runtime)) code = 1;
             if (code == engine::kWindowFailed && !o.screenshot) {
                 engine::Log::Warning("griya: no window could be opened; running headless");
                 headless = true;

@@ -58,7 +58,8 @@ struct World {
     }
 };
 
-// 10,000 components and 10,000 waits: the figure to keep under 1 ms per frame.
+// Components and waits at 1k, 10k and 100k each: 100,000 + 100,000 is the figure to keep under
+// 1 ms per frame; then components alone and waits alone.
 void BM_FrameLoop(benchmark::State& state) {
     World w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     w.runtime->Step(1.0f / 60.0f);  // let reused buffers reach their size
@@ -68,7 +69,18 @@ void BM_FrameLoop(benchmark::State& state) {
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * (state.range(0) + state.range(1)));
 }
-BENCHMARK(BM_FrameLoop)->Args({10000, 10000})->Args({10000, 0})->Args({1, 10000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameLoop)->Args({1000, 1000})->Args({10000, 10000})->Args({100000, 100000})->Args({100000, 0})->Args({1, 100000})->Unit(benchmark::kMicrosecond);
+
+// The reference for the frame loop on this machine at this moment: one virtual call on each
+// of n behaviours made the same way, walked in a plain loop (no frame, no waits).
+void BM_ReferenceVirtualCalls(benchmark::State& state) {
+    World w(static_cast<int>(state.range(0)), 0);
+    std::vector<Behaviour*> list(w.behaviours.begin(), w.behaviours.end());
+    for (auto _ : state)
+        for (Behaviour* b : list) b->Update();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReferenceVirtualCalls)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Churn: 500 objects made and 500 destroyed each frame among 10,000.
 void BM_DestroyChurn(benchmark::State& state) {

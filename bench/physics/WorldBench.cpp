@@ -3,6 +3,11 @@
 // update calls ("lib_ms") and our share on top of them ("overhead_pct").
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -18,6 +23,20 @@
 #include "tests/engine/physics/TestWorld.h"
 
 using namespace engine;
+
+// Counts heap allocations, so the frame's steady state can show what it allocates. (GCC
+// cannot see that the replaced new and delete pair malloc with free.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -122,11 +141,18 @@ void BM_FrameCrowdAndBodies(benchmark::State& state) {
         run.rt->Step(dt);
     }
     double lib0 = nav.librarySeconds() + physics.librarySeconds();
+    const long long allocs0 = g_allocations.load();
+    const long long readds0 = physics.bodyReAdds();
+    const int steps0 = physics.stepCount();
     for (auto _ : state) {
         order();
         run.rt->Step(dt);
     }
     double lib = nav.librarySeconds() + physics.librarySeconds() - lib0;
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - allocs0),
+                                                            benchmark::Counter::kAvgIterations);
+    const int steps = std::max(1, physics.stepCount() - steps0);
+    state.counters["readds_per_step"] = static_cast<double>(physics.bodyReAdds() - readds0) / steps;
     state.counters["lib_ms"] = benchmark::Counter(lib * 1000.0, benchmark::Counter::kAvgIterations);
     state.counters["nav_agents"] = static_cast<double>(agents.size());
 }

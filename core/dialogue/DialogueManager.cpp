@@ -94,7 +94,11 @@ std::shared_ptr<ConversationShowInfo> DialogueManager::Show(const void* key, std
     handle->NextDialogueCallbacks.Add(this, [this, weak, key](const std::string& next) {
         if (auto h = weak.lock()) Show(key, h, next);
     });
-    handle->ClosedCallbacks.Add(this, [this] { End(lastDialogueShowKey); });
+    // Closing ends this showing only: one that its end action or an earlier closed callback
+    // started has taken over (current_) and must lay out, type and raise its own callbacks.
+    handle->ClosedCallbacks.Add(this, [this, weak] {
+        if (auto h = weak.lock(); h && h == current_) End(lastDialogueShowKey);
+    });
     current_ = handle;
     StartNext(handle, dialogueId, true);
     return handle;

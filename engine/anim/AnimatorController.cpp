@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/content/ContentFile.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/ContentTypes.h"
 #include "engine/content/Definitions.h"

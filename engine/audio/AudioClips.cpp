@@ -8,6 +8,7 @@
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/base/Log.h"
+#include "engine/content/ContentFile.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/ContentTypes.h"
 
@@ -50,14 +51,12 @@ bool AudioClips::LoadDirectory(const std::filesystem::path& folder) {
 
 bool AudioClips::LoadFile(const std::filesystem::path& file) {
     loaded_ = true;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Audio: cannot read " + file.string());
+    std::string text, readError;
+    if (!content::ReadContentText(file, text, readError)) {
+        Log::Error("Audio: " + readError);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("clips") || !doc["clips"].is_array()) {
         Log::Error("Audio: " + file.string() + " is not a clip table ({\"clips\": [...]})");
         return false;

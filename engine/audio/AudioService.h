@@ -20,8 +20,8 @@ struct PlayRecord {
     std::string clip;        // clip key
     std::string source;      // the source's object path
     Ref<AudioSource> sourceRef;
-    float time = 0.0f;       // Time::time when it started
-    float unscaledTime = 0.0f;
+    double time = 0.0;       // Time::time when it started
+    double unscaledTime = 0.0;
     int frame = 0;
     float volume = 1.0f;     // source volume x one-shot scale (before distance and listener)
     float gain = 1.0f;       // as heard when it started (distance, listener, mute applied)

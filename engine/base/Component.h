@@ -55,9 +55,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The frame loop calls these only on behaviours that override them: the base versions
+    // note that they ran, and the loop stops calling them. (An override that calls the base
+    // Behaviour version would be dropped too; there is nothing there to call.)
+    virtual void Update() { notOverridden_ |= kUpdateBit; }
+    virtual void LateUpdate() { notOverridden_ |= kLateUpdateBit; }
+    virtual void FixedUpdate() { notOverridden_ |= kFixedUpdateBit; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -92,6 +95,10 @@ private:
     bool destroyCalled_ = false;   // OnDestroy has run
     int slot_ = -1;                // index in the runtime's behaviour list
     uint32_t routineEpoch_ = 0;    // bumped by StopAllCoroutines: older routines are stopped
+    bool hasRoutines_ = false;     // some routine was started on it (its death needs a sweep)
+    static constexpr uint8_t kFixedUpdateBit = 1, kUpdateBit = 2, kLateUpdateBit = 4;
+    uint8_t notOverridden_ = 0;    // messages whose base version ran
+    int messageSlot_[3] = {-1, -1, -1};  // index in the runtime's list per message
     CancellationTokenSource destroySource_;
 };
 

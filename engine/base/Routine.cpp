@@ -1,5 +1,6 @@
 #include "engine/base/Routine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 
@@ -163,6 +164,16 @@ bool TestPredicate(const std::function<bool()>& p, bool& failed) {
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
+namespace {
+// Earliest deadline on top; equal deadlines by start order.
+bool LaterEntry(const std::shared_ptr<RoutineEntry>& a, const std::shared_ptr<RoutineEntry>& b) {
+    return a->deadline != b->deadline ? a->deadline > b->deadline : a->order > b->order;
+}
+bool StartedBefore(const std::shared_ptr<RoutineEntry>& a, const std::shared_ptr<RoutineEntry>& b) {
+    return a->order < b->order;
+}
+}  // namespace
+
 bool RoutineScheduler::IsStopped(const RoutineEntry& e) {
     if (e.stopped || !e.hostLife.Alive()) return true;
     return e.host && e.host->routineEpoch_ != e.epoch;
@@ -178,8 +189,11 @@ Coroutine RoutineScheduler::Start(Behaviour* host, Routine routine) {
     e->host = host;
     e->hostLife = LifeGuard(host);
     e->epoch = host ? host->routineEpoch_ : 0;
+    e->order = nextOrder_++;
+    e->liveCount = &live_;
+    ++live_;
+    if (host) host->hasRoutines_ = true;
     e->routine = std::move(routine);
-    entries_.push_back(e);
     Coroutine handle(e);
     Advance(std::move(e));
     return handle;
@@ -199,14 +213,47 @@ void RoutineScheduler::Stop(const Coroutine& handle) {
 void RoutineScheduler::StopAll(Behaviour* host) {
     if (!host) return;
     ++host->routineEpoch_;
-    dirty_ = true;
+    if (host->hasRoutines_) dirty_ = true;
+}
+
+void RoutineScheduler::Drop(RoutineEntry& e) {
+    // Unlinked from its parent and child, so that neither keeps the other alive.
+    if (!e.done) e.stopped = true;
+    if (e.child) {
+        e.child->stopped = true;
+        e.child->parent.reset();
+        e.child.reset();
+        dirty_ = true;
+    }
+    if (auto p = std::move(e.parent)) {
+        e.parent.reset();
+        if (p->child.get() == &e) p->child.reset();
+        if (IsStopped(*p)) Drop(*p);
+    }
+}
+
+void RoutineScheduler::File(EntryPtr entry) {
+    RoutineFrame& f = *entry->routine.frame();
+    switch (f.wait) {
+        case WaitKind::Seconds:
+        case WaitKind::SecondsRealtime: {
+            const bool real = f.wait == WaitKind::SecondsRealtime;
+            entry->deadline = (real ? Time::unscaledTime : Time::time) + f.remaining;
+            auto& heap = real ? realtime_ : scaled_;
+            heap.push_back(std::move(entry));
+            std::push_heap(heap.begin(), heap.end(), LaterEntry);
+            return;
+        }
+        case WaitKind::EndOfFrame: endOfFrame_.push_back(std::move(entry)); return;
+        case WaitKind::FixedUpdate: fixed_.push_back(std::move(entry)); return;
+        default: polled_.push_back(std::move(entry)); return;
+    }
 }
 
 void RoutineScheduler::Advance(std::shared_ptr<RoutineEntry> entry) {
     while (entry) {
         if (IsStopped(*entry)) {
-            entry->stopped = true;
-            dirty_ = true;
+            Drop(*entry);
             return;
         }
         Routine keep = entry->routine;  // the frame must outlive its own resumption
@@ -219,7 +266,6 @@ void RoutineScheduler::Advance(std::shared_ptr<RoutineEntry> entry) {
         if (f.handle.done()) {
             f.finished = true;
             entry->done = true;
-            dirty_ = true;
             auto parent = std::move(entry->parent);
             entry->parent.reset();
             if (parent) parent->child.reset();
@@ -227,50 +273,85 @@ void RoutineScheduler::Advance(std::shared_ptr<RoutineEntry> entry) {
                 entry = std::move(parent);
                 continue;
             }
+            if (parent) Drop(*parent);
             return;
         }
         f.yieldFrame = Time::frameCount;
-        if (f.wait != WaitKind::Nested) return;
+        if (f.wait != WaitKind::Nested) {
+            File(std::move(entry));
+            return;
+        }
 
         Routine nested = std::move(f.nested);
         f.nested = Routine();
-        if (IsStopped(*entry)) return;  // stopped by its own step: start nothing more
+        if (IsStopped(*entry)) {  // stopped by its own step: start nothing more
+            Drop(*entry);
+            return;
+        }
         if (!nested.valid() || nested.done()) continue;  // nothing to wait for: go on at once
         if (nested.started()) {
             Log::Error("A routine yielded a routine that is already running elsewhere");
             f.wait = WaitKind::NextFrame;
+            File(std::move(entry));
             return;
         }
         auto child = std::make_shared<RoutineEntry>();
         child->host = entry->host;
         child->hostLife = entry->hostLife;
         child->epoch = entry->epoch;
+        child->order = nextOrder_++;
+        child->liveCount = &live_;
+        ++live_;
         child->routine = std::move(nested);
         child->parent = entry;
         entry->child = child;
-        entries_.push_back(child);
         entry = std::move(child);
     }
 }
 
+void RoutineScheduler::PopDue(std::vector<EntryPtr>& heap, double now, int frame) {
+    while (!heap.empty() && heap.front()->deadline <= now + kTimeEpsilon) {
+        std::pop_heap(heap.begin(), heap.end(), LaterEntry);
+        // A wait begun during this frame is first counted in the next one.
+        if (heap.back()->routine.frame()->yieldFrame < frame) ready_.push_back(std::move(heap.back()));
+        else later_.push_back(std::move(heap.back()));
+        heap.pop_back();
+    }
+    for (auto& e : later_) {
+        heap.push_back(std::move(e));
+        std::push_heap(heap.begin(), heap.end(), LaterEntry);
+    }
+    later_.clear();
+}
+
 void RoutineScheduler::ResumeFrame() {
     const int frame = Time::frameCount;
-    const double dt = Time::deltaTime;
-    const double udt = Time::unscaledDeltaTime;
-    // By index: a step may start routines, which are appended and first tested next frame.
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        RoutineEntry* e = entries_[i].get();
+    if (seenCancelEpoch_ != CancelState::Epoch()) dirty_ = true;
+    Compact();
+    ready_.clear();
+    PopDue(scaled_, Time::time, frame);
+    PopDue(realtime_, Time::unscaledTime, frame);
+    for (auto& e : polled_) ready_.push_back(std::move(e));
+    polled_.clear();
+    if (ready_.empty()) return;
+    std::sort(ready_.begin(), ready_.end(), StartedBefore);
+    // A step may start routines: they are filed anew and first tested next frame.
+    auto ready = std::move(ready_);
+    ready_.clear();
+    for (auto& entry : ready) {
+        RoutineEntry* e = entry.get();
         if (e->done || e->child) continue;
-        if (e->stopped || IsStopped(*e)) {
-            e->stopped = true;
-            dirty_ = true;
+        if (IsStopped(*e)) {
+            Drop(*e);
             continue;
         }
         RoutineFrame& f = *e->routine.frame();
-        if (f.yieldFrame >= frame) continue;  // yielded during this frame
+        if (f.yieldFrame >= frame) {  // yielded during this frame
+            polled_.push_back(std::move(entry));
+            continue;
+        }
         if (f.token.IsCancellationRequested()) {
-            e->stopped = true;
-            dirty_ = true;
+            Drop(*e);
             continue;
         }
         bool go = false;
@@ -278,76 +359,90 @@ void RoutineScheduler::ResumeFrame() {
         switch (f.wait) {
             case WaitKind::NextFrame: go = true; break;
             case WaitKind::Frames: go = (f.remaining -= 1.0) <= 0.5; break;
-            case WaitKind::Seconds: go = (f.remaining -= dt) <= kTimeEpsilon; break;
-            case WaitKind::SecondsRealtime: go = (f.remaining -= udt) <= kTimeEpsilon; break;
+            case WaitKind::Seconds:
+            case WaitKind::SecondsRealtime: go = true; break;  // only due ones come here
             case WaitKind::Until: go = TestPredicate(f.predicate, failed); break;
             case WaitKind::While: go = !TestPredicate(f.predicate, failed) && !failed; break;
             default: break;
         }
         if (failed) {
-            e->stopped = true;
-            dirty_ = true;
+            Drop(*e);
             continue;
         }
-        if (go) Advance(entries_[i]);
+        if (go) Advance(std::move(entry));
+        else polled_.push_back(std::move(entry));
     }
+    ready.clear();
+    if (ready_.capacity() < ready.capacity()) ready_ = std::move(ready);
     Compact();
 }
 
-void RoutineScheduler::ResumeKind(WaitKind kind) {
+void RoutineScheduler::ResumeKind(std::vector<EntryPtr>& list) {
     // Only what waited before this pass began: a routine that yields the same wait again
     // while it runs waits for the next such point.
+    if (list.empty()) return;
     ready_.clear();
-    for (auto& e : entries_)
-        if (!e->done && !e->child && !e->stopped && e->routine.frame()->wait == kind) ready_.push_back(e);
-    if (ready_.empty()) return;
-    auto ready = std::move(ready_);  // a step never re-enters this pass, but stay safe
+    ready_.swap(list);
+    std::sort(ready_.begin(), ready_.end(), StartedBefore);
+    auto ready = std::move(ready_);
     ready_.clear();
-    for (auto& e : ready) {
-        if (e->done || e->stopped || e->child || e->routine.frame()->wait != kind) continue;
-        if (e->routine.frame()->token.IsCancellationRequested()) {
-            e->stopped = true;
-            dirty_ = true;
+    for (auto& entry : ready) {
+        RoutineEntry* e = entry.get();
+        if (e->done || e->child) continue;
+        if (IsStopped(*e) || e->routine.frame()->token.IsCancellationRequested()) {
+            Drop(*e);
             continue;
         }
-        Advance(e);
+        Advance(std::move(entry));
     }
     ready.clear();
-    ready_ = std::move(ready);
+    if (ready_.capacity() < ready.capacity()) ready_ = std::move(ready);
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-    ResumeKind(WaitKind::EndOfFrame);
+    ResumeKind(endOfFrame_);
     Compact();
 }
 
-void RoutineScheduler::ResumeFixed() { ResumeKind(WaitKind::FixedUpdate); }
+void RoutineScheduler::ResumeFixed() { ResumeKind(fixed_); }
 
 void RoutineScheduler::Compact() {
     if (!dirty_) return;
     dirty_ = false;
-    std::erase_if(entries_, [](const std::shared_ptr<RoutineEntry>& e) {
-        if (!e->done && !IsStopped(*e)) return false;
-        e->stopped = e->stopped || !e->done;
-        if (e->child) e->child->stopped = true;
-        e->child.reset();  // break the parent/child cycle
-        e->parent.reset();
-        return true;
-    });
+    seenCancelEpoch_ = CancelState::Epoch();
+    auto purge = [&](std::vector<EntryPtr>& list) {
+        size_t before = list.size();
+        std::erase_if(list, [&](const EntryPtr& e) {
+            if (!e->done && !IsStopped(*e) && !e->routine.frame()->token.IsCancellationRequested()) return false;
+            Drop(*e);
+            return true;
+        });
+        return list.size() != before;
+    };
+    if (purge(scaled_)) std::make_heap(scaled_.begin(), scaled_.end(), LaterEntry);
+    if (purge(realtime_)) std::make_heap(realtime_.begin(), realtime_.end(), LaterEntry);
+    purge(polled_);
+    purge(endOfFrame_);
+    purge(fixed_);
+    // Dropping may have stopped more (children of stopped parents): they go next time.
 }
 
-size_t RoutineScheduler::Count() const { return entries_.size(); }
-
 void RoutineScheduler::Clear() {
-    for (auto& e : entries_) e->stopped = true;
-    auto old = std::move(entries_);
-    entries_.clear();
-    for (auto& e : old) {
-        e->parent.reset();
-        e->child.reset();
+    // Frames are destroyed here; their locals may start routines, which are ended too.
+    for (int round = 0; round < 8; ++round) {
+        std::vector<EntryPtr> all;
+        for (auto* list : {&scaled_, &realtime_, &polled_, &endOfFrame_, &fixed_, &ready_, &later_}) {
+            for (auto& e : *list) all.push_back(std::move(e));
+            list->clear();
+        }
+        if (all.empty()) break;
+        for (auto& e : all) {
+            e->stopped = true;
+            for (auto p = e->parent; p; p = p->parent) p->stopped = true;
+        }
+        for (auto& e : all) Drop(*e);
+        all.clear();
     }
-    old.clear();  // coroutine frames go here; their locals may start nothing that survives
-    entries_.clear();
 }
 
 }  // namespace engine

@@ -112,6 +112,10 @@ void Runtime::RegisterComponent(Component* c) {
     if (!b) return;
     b->slot_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(b);
+    for (int m = 0; m < kMessageCount; ++m) {
+        b->messageSlot_[m] = static_cast<int>(receivers_[m].size());
+        receivers_[m].push_back(b);
+    }
     if (!b->gameObject().activeInHierarchy()) return;  // awoken on first activation
     if (batchDepth_ > 0) {
         batchQueue_.push_back(b);
@@ -236,6 +240,13 @@ void Runtime::ForgetBehaviour(Behaviour* b) {
     if (b->slot_ >= 0 && static_cast<size_t>(b->slot_) < behaviours_.size() && behaviours_[b->slot_] == b)
         behaviours_[b->slot_] = nullptr;
     b->slot_ = -1;
+    for (int m = 0; m < kMessageCount; ++m) {
+        int slot = b->messageSlot_[m];
+        if (slot >= 0 && static_cast<size_t>(slot) < receivers_[m].size() && receivers_[m][slot] == b)
+            receivers_[m][slot] = nullptr;
+        b->messageSlot_[m] = -1;
+    }
+    if (b->hasRoutines_) routines_.MarkDirty();
     // Routines see the dead host and stop; tasks holding its token end on their next wait.
     b->destroySource_.Cancel();
     needsCompact_ = true;
@@ -402,6 +413,16 @@ void Runtime::Compact() {
         behaviours_[kept++] = b;
     }
     behaviours_.resize(kept);
+    for (int m = 0; m < kMessageCount; ++m) {
+        auto& list = receivers_[m];
+        size_t k = 0;
+        for (Behaviour* r : list) {
+            if (!r) continue;
+            r->messageSlot_[m] = static_cast<int>(k);
+            list[k++] = r;
+        }
+        list.resize(k);
+    }
     // Every address below is still allocated, so reading liveness is safe.
     auto dead = [](const Behaviour* b) { return !b || !b->IsAlive(); };
     std::erase_if(startQueue_, dead);
@@ -459,6 +480,38 @@ void Runtime::RunHooks(FramePhase phase) {
     }
 }
 
+template <int M>
+void Runtime::SendMessage() {
+    static constexpr uint8_t kBits[kMessageCount] = {Behaviour::kFixedUpdateBit, Behaviour::kUpdateBit,
+                                                     Behaviour::kLateUpdateBit};
+    auto& list = receivers_[M];
+    // By index and to the size at the start: behaviours made now join from the next pass.
+    const size_t n = list.size();
+    // One callback scope for the whole pass (nothing is freed while it is open).
+    ++callbackDepth_;
+    for (size_t i = 0; i < n; ++i) {
+        // Behaviours lie far apart in memory: ask for the ones a few steps ahead early.
+        if (i + 16 < n) __builtin_prefetch(list[i + 16]);
+        Behaviour* b = list[i];
+        if (!b || !b->started_ || !b->enableCalled_) continue;
+        try {
+            if constexpr (M == kFixedUpdate) b->FixedUpdate();
+            else if constexpr (M == kUpdate) b->Update();
+            else b->LateUpdate();
+        } catch (const std::exception& ex) {
+            Log::Error("Exception in " + b->name() + ": " + ex.what());
+        } catch (...) {
+            Log::Error("Exception in " + b->name());
+        }
+        if ((b->notOverridden_ & kBits[M]) && list[i] == b) {
+            list[i] = nullptr;
+            b->messageSlot_[M] = -1;
+            needsCompact_ = true;
+        }
+    }
+    --callbackDepth_;
+}
+
 void Runtime::Step(float realDelta) {
     if (!(realDelta >= 0.0f)) realDelta = 0.0f;  // also NaN
     struct SteppingScope {
@@ -482,11 +535,7 @@ void Runtime::Step(float realDelta) {
         Time::inFixedTimeStep = true;
         Time::fixedTime += Time::fixedDeltaTime;
         Time::deltaTime = Time::fixedDeltaTime;
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->enableCalled_) SafeCall(b, [b] { b->FixedUpdate(); });
-        }
+        SendMessage<kFixedUpdate>();
         RunHooks(FramePhase::PhysicsStep);
         RunHooks(FramePhase::PhysicsEvents);
         routines_.ResumeFixed();
@@ -507,13 +556,7 @@ void Runtime::Step(float realDelta) {
         SafeCall(b, [b] { b->Start(); });
     }
     startQueue_.clear();
-    {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->enableCalled_) SafeCall(b, [b] { b->Update(); });
-        }
-    }
+    SendMessage<kUpdate>();
 
     // 4. Routines, tasks, then tweens and animators.
     routines_.ResumeFrame();
@@ -521,13 +564,7 @@ void Runtime::Step(float realDelta) {
     RunHooks(FramePhase::Animate);
 
     // 5. LateUpdate.
-    {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->enableCalled_) SafeCall(b, [b] { b->LateUpdate(); });
-        }
-    }
+    SendMessage<kLateUpdate>();
 
     // 6. Drawing.
     RunHooks(FramePhase::Draw);

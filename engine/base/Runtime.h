@@ -11,7 +11,8 @@
 //      routines waiting for the fixed update;
 //   2. Input hooks;
 //   3. Start for behaviours enabled since the last frame, then Update on every active and
-//      enabled behaviour in creation order;
+//      enabled behaviour in creation order (FixedUpdate, Update and LateUpdate go only to
+//      behaviours that override them);
 //   4. routines, then tasks, waiting for the next frame, a time or a condition, each in the
 //      order they started; then the Animate hooks (tweens, animators);
 //   5. LateUpdate;
@@ -184,6 +185,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Component>> graveyard_;  // components destroyed on their own
     std::vector<Behaviour*> behaviours_;  // creation order; null where destroyed (Behaviour::slot_)
+    // Per message (FixedUpdate, Update, LateUpdate), the behaviours that may override it, in
+    // creation order; one found not to override it leaves that list (null until Compact).
+    enum Message { kFixedUpdate, kUpdate, kLateUpdate, kMessageCount };
+    std::vector<Behaviour*> receivers_[kMessageCount];
+    template <int M>
+    void SendMessage();
     std::vector<Behaviour*> startQueue_;
     std::vector<Behaviour*> batchQueue_;
     int batchDepth_ = 0;

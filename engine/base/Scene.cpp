@@ -78,6 +78,7 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     }
     active_->isLoaded = true;
     if (ok) sceneLoaded.Invoke(*active_);
+    else failedLoad_ = name;
     return ok;
 }
 

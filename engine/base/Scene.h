@@ -45,6 +45,9 @@ public:
     Scene& GetActiveScene() { return *active_; }
     Scene& PersistentScene() { return persistent_; }
     bool HasPendingLoad() const { return !pending_.empty(); }
+    // The last scene whose loader failed (its objects could not be built), or empty. A run
+    // that cannot build a scene it asked for cannot go on: the executable ends on it.
+    const std::string& FailedLoad() const { return failedLoad_; }
 
     Event<Scene&> sceneLoaded;
     Event<Scene&> sceneUnloaded;
@@ -58,6 +61,7 @@ private:
     std::vector<std::string> buildList_;
     SceneLoader loader_;
     std::string pending_;
+    std::string failedLoad_;
     Scene persistent_;
     std::unique_ptr<Scene> activeOwned_;
     Scene* active_ = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/base/Task.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -56,29 +57,84 @@ void CancelTaskChain(const std::shared_ptr<TaskStateBase>& state) { EndTaskChain
 
 TaskScheduler::~TaskScheduler() { Clear(); }
 
+namespace {
+// Earliest deadline on top; equal deadlines by the order they began.
+bool LaterWait(const TaskWait& a, const TaskWait& b) {
+    return a.deadline != b.deadline ? a.deadline > b.deadline : a.order > b.order;
+}
+bool Abandoned(const TaskWait& w) { return !w.state || w.state->IsDone() || w.token.IsCancellationRequested(); }
+}  // namespace
+
 void TaskScheduler::Add(TaskWait wait) {
     wait.startFrame = Time::frameCount;
+    wait.order = nextOrder_++;
+    if (wait.kind == TaskWait::Kind::Milliseconds)
+        wait.deadline = (wait.realtime ? Time::unscaledTime : Time::time) * 1000.0 + wait.remaining;
     if (walking_) incoming_.push_back(std::move(wait));
-    else waits_.push_back(std::move(wait));
+    else File(std::move(wait));
+}
+
+void TaskScheduler::File(TaskWait wait) {
+    if (wait.kind == TaskWait::Kind::Milliseconds) {
+        auto& heap = wait.realtime ? realtime_ : scaled_;
+        heap.push_back(std::move(wait));
+        std::push_heap(heap.begin(), heap.end(), LaterWait);
+    } else {
+        polled_.push_back(std::move(wait));
+    }
+}
+
+void TaskScheduler::TakeEnded(std::vector<TaskWait>& out) {
+    seenCancelEpoch_ = CancelState::Epoch();
+    auto take = [&](std::vector<TaskWait>& list) {
+        size_t before = out.size();
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (Abandoned(list[i])) out.push_back(std::move(list[i]));
+            else {
+                if (kept != i) list[kept] = std::move(list[i]);
+                ++kept;
+            }
+        }
+        list.resize(kept);
+        return out.size() != before;
+    };
+    if (take(scaled_)) std::make_heap(scaled_.begin(), scaled_.end(), LaterWait);
+    if (take(realtime_)) std::make_heap(realtime_.begin(), realtime_.end(), LaterWait);
+    take(polled_);
+}
+
+void TaskScheduler::PopDue(std::vector<TaskWait>& heap, double nowMs, int frame, std::vector<TaskWait>& out,
+                           std::vector<TaskWait>& later) {
+    while (!heap.empty() && heap.front().deadline <= nowMs + kMillisecondEpsilon) {
+        std::pop_heap(heap.begin(), heap.end(), LaterWait);
+        // A wait begun during this frame is first counted in the next one.
+        if (heap.back().startFrame < frame) out.push_back(std::move(heap.back()));
+        else later.push_back(std::move(heap.back()));
+        heap.pop_back();
+    }
+    for (auto& w : later) {
+        heap.push_back(std::move(w));
+        std::push_heap(heap.begin(), heap.end(), LaterWait);
+    }
+    later.clear();
 }
 
 void TaskScheduler::ResumeFrame() {
     // Decide first, resume after: a resumed task may add waits, and must not see this walk.
     const int frame = Time::frameCount;
-    const double scaledMs = static_cast<double>(Time::deltaTime) * 1000.0;
-    const double realMs = static_cast<double>(Time::unscaledDeltaTime) * 1000.0;
     walking_ = true;
     fire_.clear();
+    if (seenCancelEpoch_ != CancelState::Epoch()) TakeEnded(fire_);
+    PopDue(scaled_, Time::time * 1000.0, frame, fire_, later_);
+    PopDue(realtime_, Time::unscaledTime * 1000.0, frame, fire_, later_);
     size_t kept = 0;
-    for (size_t i = 0; i < waits_.size(); ++i) {
-        TaskWait& w = waits_[i];
-        bool go = !w.state || w.state->IsDone() || w.token.IsCancellationRequested();
+    for (size_t i = 0; i < polled_.size(); ++i) {
+        TaskWait& w = polled_[i];
+        bool go = Abandoned(w);
         if (!go && w.startFrame < frame) {
             switch (w.kind) {
                 case TaskWait::Kind::Frames: go = (w.remaining -= 1.0) <= 0.5; break;
-                case TaskWait::Kind::Milliseconds:
-                    go = (w.remaining -= (w.realtime ? realMs : scaledMs)) <= kMillisecondEpsilon;
-                    break;
                 case TaskWait::Kind::Until:
                     try {
                         go = !w.predicate || w.predicate();
@@ -87,21 +143,24 @@ void TaskScheduler::ResumeFrame() {
                         go = w.failed = true;
                     }
                     break;
+                case TaskWait::Kind::Milliseconds: go = true; break;  // never filed here
             }
         }
         if (go) fire_.push_back(std::move(w));
         else {
-            if (kept != i) waits_[kept] = std::move(w);
+            if (kept != i) polled_[kept] = std::move(w);
             ++kept;
         }
     }
-    waits_.resize(kept);
+    polled_.resize(kept);
     walking_ = false;
-    for (auto& w : incoming_) waits_.push_back(std::move(w));
+    for (auto& w : incoming_) File(std::move(w));
     incoming_.clear();
     // Resume in the order the waits began. A task resumed here may cancel a later one's
     // token: that one then ends without running.
+    if (fire_.empty()) return;
     auto fire = std::move(fire_);
+    std::sort(fire.begin(), fire.end(), [](const TaskWait& a, const TaskWait& b) { return a.order < b.order; });
     for (auto& w : fire) {
         if (!w.state || w.state->IsDone()) continue;
         if (w.failed) EndTaskChain(w.state, TaskStatus::Faulted);
@@ -113,21 +172,13 @@ void TaskScheduler::ResumeFrame() {
 }
 
 void TaskScheduler::EndCancelled() {
-    if (walking_) return;
+    if (walking_ || seenCancelEpoch_ == CancelState::Epoch()) return;
     fire_.clear();
-    size_t kept = 0;
-    for (size_t i = 0; i < waits_.size(); ++i) {
-        TaskWait& w = waits_[i];
-        if (w.token.IsCancellationRequested()) fire_.push_back(std::move(w));
-        else {
-            if (kept != i) waits_[kept] = std::move(w);
-            ++kept;
-        }
-    }
-    waits_.resize(kept);
+    TakeEnded(fire_);
     if (fire_.empty()) return;
     auto ended = std::move(fire_);
     fire_.clear();
+    std::sort(ended.begin(), ended.end(), [](const TaskWait& a, const TaskWait& b) { return a.order < b.order; });
     for (auto& w : ended)
         if (w.state && !w.state->IsDone()) CancelTaskChain(w.state);
     ended.clear();
@@ -135,14 +186,16 @@ void TaskScheduler::EndCancelled() {
 }
 
 void TaskScheduler::Clear() {
-    auto all = std::move(waits_);
-    waits_.clear();
-    for (auto& w : incoming_) all.push_back(std::move(w));
-    incoming_.clear();
+    std::vector<TaskWait> all;
+    for (auto* list : {&scaled_, &realtime_, &polled_, &incoming_}) {
+        for (auto& w : *list) all.push_back(std::move(w));
+        list->clear();
+    }
+    std::sort(all.begin(), all.end(), [](const TaskWait& a, const TaskWait& b) { return a.order < b.order; });
     for (auto& w : all)
         if (w.state && !w.state->IsDone()) CancelTaskChain(w.state);
     // Ending a task may run callbacks that start new waits: end those too.
-    if (!waits_.empty() || !incoming_.empty()) Clear();
+    if (Count() > 0) Clear();
 }
 
 }  // namespace engine

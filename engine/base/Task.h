@@ -11,6 +11,7 @@
 //       co_return true;                         // not reached if cancelled
 //   }
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,12 @@ namespace engine {
 // ---- cancellation ----------------------------------------------------------------------------
 
 struct CancelState {
+    // Bumped by every Cancel: the schedulers look for cancelled waits only when it moved, so
+    // a frame with no cancellation costs nothing per pending wait.
+    static uint64_t& Epoch() {
+        static uint64_t epoch = 0;
+        return epoch;
+    }
     bool cancelled = false;
     std::vector<std::shared_ptr<CancelState>> linked;  // cancelled when any of these is
     bool IsCancelled() const {
@@ -49,7 +56,10 @@ private:
 class CancellationTokenSource {
 public:
     CancellationTokenSource() : state_(std::make_shared<CancelState>()) {}
-    void Cancel() { state_->cancelled = true; }
+    void Cancel() {
+        if (!state_->cancelled) ++CancelState::Epoch();
+        state_->cancelled = true;
+    }
     bool IsCancellationRequested() const { return state_->IsCancelled(); }
     CancellationToken Token() const { return CancellationToken(state_); }
     // A source cancelled when this one or any of the given tokens is.
@@ -211,7 +221,9 @@ struct TaskWait {
     std::function<bool()> predicate;
     CancellationToken token;
     int startFrame = 0;
-    bool failed = false;  // its condition threw
+    uint64_t order = 0;     // when it began, among all waits (the resumption order)
+    double deadline = 0.0;  // a timed wait's end, in milliseconds of its clock
+    bool failed = false;    // its condition threw
     std::coroutine_handle<> handle;
     std::shared_ptr<TaskStateBase> state;
 };
@@ -266,6 +278,9 @@ inline TaskWaitAwaiter WaitUntil(std::function<bool()> predicate, CancellationTo
     return {std::move(w)};
 }
 
+// Timed waits sit in a deadline heap per clock and frame or condition waits in a list tested
+// each frame, so a frame costs what is due, not what is pending. Cancelled waits are looked
+// for only after some token was cancelled (CancelState::Epoch).
 class TaskScheduler {
 public:
     TaskScheduler() = default;
@@ -276,7 +291,7 @@ public:
     void Add(TaskWait wait);
     // Step 4 of the frame.
     void ResumeFrame();
-    size_t Count() const { return waits_.size() + incoming_.size(); }
+    size_t Count() const { return scaled_.size() + realtime_.size() + polled_.size() + incoming_.size(); }
     // Ends every waiting task quietly (the runtime is going away).
     void Clear();
     // Ends now the tasks whose wait's token is cancelled (the runtime calls it before freeing
@@ -284,9 +299,20 @@ public:
     void EndCancelled();
 
 private:
-    std::vector<TaskWait> waits_;
+    void File(TaskWait wait);
+    // Moves every wait whose token is cancelled (or whose task has ended) into `out`.
+    void TakeEnded(std::vector<TaskWait>& out);
+    static void PopDue(std::vector<TaskWait>& heap, double nowMs, int frame, std::vector<TaskWait>& out,
+                       std::vector<TaskWait>& later);
+
+    std::vector<TaskWait> scaled_;    // heap by deadline (scaled game time)
+    std::vector<TaskWait> realtime_;  // heap by deadline (real time)
+    std::vector<TaskWait> polled_;    // frame counts and conditions
     std::vector<TaskWait> incoming_;  // added while the walk runs
     std::vector<TaskWait> fire_;      // reused each frame
+    std::vector<TaskWait> later_;     // due but begun this frame
+    uint64_t nextOrder_ = 0;
+    uint64_t seenCancelEpoch_ = 0;
     bool walking_ = false;
 };
 

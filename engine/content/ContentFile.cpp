@@ -1,18 +1,60 @@
 #include "engine/content/ContentFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 
 #include "engine/content/ContentRoot.h"
 
 namespace engine::content {
 
+bool ReadContentText(const std::filesystem::path& file, std::string& text, std::string& error) {
+    // Opened without blocking (a FIFO would wait for a writer), then checked on the open
+    // descriptor, so what is checked is what is read.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = DisplayPath(file) + ": cannot be read";
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = DisplayPath(file) + ": not a regular file";
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxContentFileBytes) {
+        error = DisplayPath(file) + ": larger than " + std::to_string(kMaxContentFileBytes / (1024 * 1024)) + " MB";
+        return false;
+    }
+    text.clear();
+    text.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = DisplayPath(file) + ": cannot be read";
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > kMaxContentFileBytes) {  // it grew while being read
+            error = DisplayPath(file) + ": larger than " + std::to_string(kMaxContentFileBytes / (1024 * 1024)) + " MB";
+            return false;
+        }
+    }
+    return true;
+}
+
 Result<data::Json> ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Status::Error(DisplayPath(file) + ": cannot be read");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Status::Error(DisplayPath(file) + ": cannot be read");
+    std::string text, error;
+    if (!ReadContentText(file, text, error)) return Status::Error(error);
     data::Json doc;
     auto status = data::json_detail::Parse(text, doc);
     if (!status) return status.ToStatus().Within(DisplayPath(file));

@@ -6,6 +6,73 @@
 
 namespace engine::content {
 
+namespace {
+
+// The prefabs a prefab's object tree is made of (object documents {"prefab": key}), walked
+// without recursion so a deep document cannot exhaust the stack here. Component fields that
+// hold a prefab handle are references, not parts, and do not count.
+std::vector<std::string> InstancedPrefabs(const data::Json& root) {
+    std::vector<std::string> out;
+    std::vector<const data::Json*> stack{&root};
+    while (!stack.empty()) {
+        const data::Json* j = stack.back();
+        stack.pop_back();
+        if (!j->is_object()) continue;
+        if (auto p = j->find("prefab"); p != j->end() && p->is_string()) out.push_back(p->get<std::string>());
+        if (auto c = j->find("children"); c != j->end() && c->is_array())
+            for (const auto& child : *c) stack.push_back(&child);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string PrefabLibrary::FindCycle(const std::map<std::string, const PrefabDocument*, std::less<>>& index) {
+    // Depth-first over "is made of", with an explicit stack; grey keys are on the current
+    // path, so meeting one again closes a cycle.
+    enum class Mark { White, Grey, Black };
+    std::map<std::string, Mark, std::less<>> marks;
+    std::map<std::string, std::vector<std::string>, std::less<>> edges;
+    for (const auto& [key, doc] : index) edges[key] = InstancedPrefabs(doc->root);
+    for (const auto& [start, unused] : index) {
+        if (marks[start] != Mark::White) continue;
+        struct Frame {
+            std::string key;
+            size_t next = 0;
+        };
+        std::vector<Frame> path{{start}};
+        marks[start] = Mark::Grey;
+        while (!path.empty()) {
+            Frame& f = path.back();
+            const auto& out = edges[f.key];
+            if (f.next >= out.size()) {
+                marks[f.key] = Mark::Black;
+                path.pop_back();
+                continue;
+            }
+            const std::string& to = out[f.next++];
+            if (!index.count(to)) continue;  // a missing prefab is the builder's error
+            Mark m = marks[to];
+            if (m == Mark::Grey) {
+                std::string chain;
+                bool on = false;
+                for (const auto& p : path) {
+                    on = on || p.key == to;
+                    if (on) chain += p.key + " -> ";
+                }
+                chain += to;
+                return "prefab '" + to + "' contains itself (" + chain + ") in " +
+                       DisplayPath(index.find(to)->second->file);
+            }
+            if (m == Mark::White) {
+                marks[to] = Mark::Grey;
+                path.push_back({to});
+            }
+        }
+    }
+    return {};
+}
+
 bool PrefabLibrary::Load(const std::filesystem::path& folder, std::string& error) {
     std::vector<std::unique_ptr<PrefabDocument>> added;
     std::map<std::string, const PrefabDocument*, std::less<>> addedIndex;
@@ -39,6 +106,14 @@ bool PrefabLibrary::Load(const std::filesystem::path& folder, std::string& error
         }
         addedIndex.emplace(doc->key, doc.get());
         added.push_back(std::move(doc));
+    }
+    // A prefab made of itself, directly or through others, could never be built: refuse it
+    // now rather than when a scene first asks for it.
+    auto all = addedIndex;
+    for (const auto& [key, doc] : index_) all.emplace(key, doc);
+    if (std::string cycle = FindCycle(all); !cycle.empty()) {
+        error = cycle;
+        return false;
     }
     for (auto& d : added) {
         index_.emplace(d->key, d.get());
@@ -74,14 +149,23 @@ void PrefabLibrary::Clear() {
     docs_.clear();
 }
 
+namespace {
+std::string g_sharedLoadError;
+}
+
 PrefabLibrary& PrefabLibrary::Shared() {
     static PrefabLibrary shared = [] {
         PrefabLibrary lib;
-        std::string error;
-        if (!lib.Load(ContentRoot(), error)) Log::Error(error);
+        if (!lib.Load(ContentRoot(), g_sharedLoadError)) Log::Error(g_sharedLoadError);
+        else g_sharedLoadError.clear();
         return lib;
     }();
     return shared;
+}
+
+const std::string& PrefabLibrary::SharedLoadError() {
+    Shared();
+    return g_sharedLoadError;
 }
 
 // Prefab handle

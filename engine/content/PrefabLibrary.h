@@ -1,7 +1,8 @@
 #pragma once
 // The prefabs: every "*.prefab.json" file below the content root. A prefab file is one object
 // document (the format of SceneBuilder.h) with an optional "key"; without one the key is the
-// file name without ".prefab.json". A key used by two files is an error naming both.
+// file name without ".prefab.json". A key used by two files is an error naming both, and so
+// is a prefab made of itself (directly or through other prefabs), found when it loads.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -38,8 +39,12 @@ public:
 
     // The prefabs below the content root, loaded on first use (faults are logged).
     static PrefabLibrary& Shared();
+    // Why loading the shared prefabs failed (loads them first); empty when they loaded.
+    static const std::string& SharedLoadError();
 
 private:
+    // A message naming a prefab that is made of itself, or empty.
+    static std::string FindCycle(const std::map<std::string, const PrefabDocument*, std::less<>>& index);
     std::vector<std::unique_ptr<PrefabDocument>> docs_;
     std::map<std::string, const PrefabDocument*, std::less<>> index_;
 };

@@ -453,6 +453,17 @@ GameObject* SceneBuilder::BuildObject(const Json& j, Transform* parent, size_t s
         Fail(scope, parentObject, "an object document must be a JSON object");
         return nullptr;
     }
+    // A hierarchy deeper than any scene needs is refused before it can exhaust the stack
+    // (here, and in every walk over the built tree).
+    struct Nesting {
+        int& d;
+        explicit Nesting(int& v) : d(v) { ++d; }
+        ~Nesting() { --d; }
+    } nesting(nesting_);
+    if (nesting_ > kMaxNesting) {
+        Fail(scope, nullptr, "objects and prefabs nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        return nullptr;
+    }
     // Objects made by the outermost call are what a fault destroys (with their subtrees).
     bool outermost = depth_ == 0;
     struct Depth {

@@ -42,6 +42,9 @@ namespace engine::content {
 
 class SceneBuilder {
 public:
+    // Deepest nesting of objects (prefab instances count as a level) a document may have.
+    static constexpr int kMaxNesting = 128;
+
     // `file` is how errors name the document ("content/scenes/Game.json").
     explicit SceneBuilder(std::string file);
     ~SceneBuilder();
@@ -78,6 +81,7 @@ private:
     std::vector<GameObject*> built_;  // outermost objects built, destroyed on a fault
     std::vector<std::string> prefabStack_;
     int depth_ = 0;
+    int nesting_ = 0;
     std::string error_;
 };
 

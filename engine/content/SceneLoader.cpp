@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/content/ContentFile.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/content/PrefabLibrary.h"
 #include "engine/content/SceneBuilder.h"
 
 namespace engine::content {
@@ -92,6 +93,8 @@ bool InstallSceneLoader(Runtime& runtime) {
     bool ok = ReadBuildList(scenes, error);
     if (ok) runtime.Scenes().SetBuildList(std::move(scenes));
     else Log::Error(error);
+    // The prefabs load with the rest of the content, so that a broken one stops the start.
+    if (!PrefabLibrary::SharedLoadError().empty()) ok = false;
     runtime.Scenes().SetLoader([](Scene& scene) {
         std::string sceneError;
         if (BuildScene(scene.name, sceneError)) return true;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/content/ContentFile.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/ContentTypes.h"
 
@@ -17,14 +18,12 @@ namespace {
 std::filesystem::path DefaultFolder() { return content::ContentPath("locale"); }
 
 bool ReadJson(const std::filesystem::path& file, nlohmann::json& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Localization: cannot read " + file.string());
+    std::string text, error;
+    if (!content::ReadContentText(file, text, error)) {
+        Log::Error("Localization: " + error);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = nlohmann::json::parse(ss.str(), nullptr, false);
+    out = nlohmann::json::parse(text, nullptr, false);
     if (out.is_discarded()) {
         Log::Error("Localization: invalid JSON in " + file.string());
         return false;

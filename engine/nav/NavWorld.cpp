@@ -61,6 +61,7 @@ struct NavWorld::Impl {
     int filterMasks[kMaxFilterSlots];
     int filterCount = 0;
     std::vector<NavMeshAgent*> agents;
+    std::vector<NavMeshAgent*> updateScratch;  // Update's copy of agents
     std::vector<NavMeshObstacle*> obstacles;
     // Baked navmesh data of this world by content hash, so baking the same scene again
     // (a scene reloaded) costs nothing.
@@ -483,8 +484,10 @@ bool NavWorld::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path
 
 void NavWorld::Update(float dt) {
     if (!impl_->crowd) return;
-    // Copies: callbacks of agents do not run here, but keep the loop safe against changes.
-    auto agents = impl_->agents;
+    // A copy (callbacks of agents do not run here, but keep the loop safe against changes),
+    // into a buffer kept between frames.
+    auto& agents = impl_->updateScratch;
+    agents.assign(impl_->agents.begin(), impl_->agents.end());
     for (auto* a : agents) a->BeforeCrowd(*this);
     for (auto* o : impl_->obstacles) o->Hold(*this);
     if (dt > 0.0f) {

@@ -45,9 +45,11 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+    // Walked in place (no list of components made): contact delivery asks this per pair
+    // every physics step.
     for (const Transform* t = &transform(); t; t = t->parent())
-        for (auto* rb : t->gameObject().GetComponents<Rigidbody>())
-            if (rb->isActiveAndEnabled()) return rb;
+        for (auto& c : t->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isActiveAndEnabled()) return rb;
     return nullptr;
 }
 

@@ -39,7 +39,8 @@ struct ColliderEntry {
     BodyEntry* body = nullptr;                  // the body whose shape this is a child of
     BodyEntry* follow = nullptr;                // a trigger carried along by a body
     int childIndex = -1;
-    std::vector<float> signature;
+    std::vector<float> signature;  // what its shape is made from
+    btTransform relPose = btTransform::getIdentity();  // pose within its body's compound
     bool built = false;
     Vec3 lastPos{0.0f};
     Quat lastRot = math::Identity();
@@ -105,7 +106,15 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::set<std::pair<uint64_t, uint64_t>> ignoredPairs;
-    std::map<PairKey, PairState> previous, current;
+    // Touching pairs, sorted by key: the last step's, and this step's as gathered (a pool:
+    // only the first `currentCount` entries count, the rest keep their buffers for reuse).
+    std::vector<std::pair<PairKey, PairState>> previous, current, dispatching;
+    size_t previousCount = 0, currentCount = 0, dispatchingCount = 0;
+    std::vector<float> sigScratch;
+    std::vector<Ref<Behaviour>> targetsScratch;
+    Collision collisionScratch;
+    int deliverDepth = 0;
+    long long bodyReAdds = 0;
     bool refilter = false;
     bool haveContacts = false;
     bool dirty = true;  // something joined, left or changed how pairs meet
@@ -227,14 +236,17 @@ struct PhysicsWorld::Impl {
         c->AppendSignature(sig);
         sig.insert(sig.end(), {scale.x, scale.y, scale.z, c->isTrigger ? 1.0f : 0.0f, c->center.x, c->center.y,
                                c->center.z});
-        btTransform rel;
-        if (compoundBody) {
-            rel = BodyPose(*compoundBody->rb).inverse() * pose();
-            const btVector3& o = rel.getOrigin();
-            btQuaternion q = rel.getRotation();
-            sig.insert(sig.end(), {o.x(), o.y(), o.z(), q.x(), q.y(), q.z(), q.w()});
-        }
+        btTransform rel = btTransform::getIdentity();
+        if (compoundBody) rel = BodyPose(*compoundBody->rb).inverse() * pose();
         if (e.built && sig == e.signature && compoundBody == e.body && follow == e.follow) {
+            // A part of a body that moved within it: the compound's child follows, and the body
+            // stays in the world. The pose is read back from the body's float transform each
+            // step, so changes below a hair are rounding, not movement.
+            if (compoundBody && !compoundBody->dirty && compoundBody->compound && e.childIndex >= 0 &&
+                e.childIndex < compoundBody->compound->getNumChildShapes() && Moved(rel, e.relPose)) {
+                compoundBody->compound->updateChildTransform(e.childIndex, rel);
+                e.relPose = rel;
+            }
             if (e.object && (pos != e.lastPos || rot != e.lastRot)) {
                 e.object->setWorldTransform(pose());
                 e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
@@ -247,6 +259,7 @@ struct PhysicsWorld::Impl {
         Detach(e);
         e.shape = c->MakeShape(scale);
         e.signature = sig;
+        e.relPose = rel;
         e.built = true;
         e.follow = follow;
         if (compoundBody) {
@@ -289,6 +302,13 @@ struct PhysicsWorld::Impl {
         b.body->setAngularVelocity(ToBt(b.rb->pendingAngular_));
         b.lastPos = b.rb->transform().position();
         b.lastRot = b.rb->transform().rotation();
+    }
+
+    static bool Moved(const btTransform& a, const btTransform& b) {
+        constexpr float kHair = 1e-4f;
+        if ((a.getOrigin() - b.getOrigin()).length2() > kHair * kHair) return true;
+        btQuaternion qa = a.getRotation(), qb = b.getRotation();
+        return std::abs(std::abs(qa.dot(qb)) - 1.0f) > kHair * kHair;
     }
 
     void SyncBody(BodyEntry& b, float dt) {
@@ -344,6 +364,7 @@ struct PhysicsWorld::Impl {
             body.setFriction(rb.friction);
             body.setRestitution(rb.bounciness);
             world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            ++bodyReAdds;
             body.setGravity(rb.useGravity ? ToBt(owner->gravity_) : btVector3(0, 0, 0));
             b.inWorld = true;
             b.dirty = false;
@@ -380,8 +401,7 @@ struct PhysicsWorld::Impl {
         syncedFrame = Time::frameCount;
         syncedStep = owner->stepCount_;
         for (auto& b : bodies) EnsureBody(*b);
-        std::vector<float> sig;
-        for (auto& e : colliders) SyncCollider(*e, sig);
+        for (auto& e : colliders) SyncCollider(*e, sigScratch);
         for (auto& b : bodies) SyncBody(*b, dt);
         if (refilter) {
             refilter = false;
@@ -412,8 +432,50 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // The entry for `key` in this step's pool: the last one when consecutive points share it
+    // (the points of one manifold), else a fresh slot; duplicates are merged after sorting.
+    PairState& CurrentEntry(const PairKey& key, bool& fresh) {
+        if (currentCount > 0) {
+            auto& last = current[currentCount - 1];
+            if (last.first.a == key.a && last.first.b == key.b) {
+                fresh = false;
+                return last.second;
+            }
+        }
+        if (currentCount == current.size()) current.emplace_back();
+        auto& slot = current[currentCount++];
+        slot.first = key;
+        slot.second.contactsA.clear();
+        fresh = true;
+        return slot.second;
+    }
+
+    void SortAndMergeCurrent() {
+        auto begin = current.begin(), end = current.begin() + static_cast<std::ptrdiff_t>(currentCount);
+        std::sort(begin, end, [](const auto& x, const auto& y) { return x.first < y.first; });
+        size_t kept = 0;
+        for (size_t i = 0; i < currentCount; ++i) {
+            if (kept > 0 && !(current[kept - 1].first < current[i].first)) {
+                auto& into = current[kept - 1].second.contactsA;
+                for (const auto& cp : current[i].second.contactsA)
+                    if (into.size() < 8) into.push_back(cp);
+                continue;
+            }
+            if (kept != i) std::swap(current[kept], current[i]);
+            ++kept;
+        }
+        currentCount = kept;
+    }
+
+    static const PairState* FindPair(const std::vector<std::pair<PairKey, PairState>>& list, size_t count,
+                                     const PairKey& key) {
+        auto end = list.begin() + static_cast<std::ptrdiff_t>(count);
+        auto it = std::lower_bound(list.begin(), end, key, [](const auto& e, const PairKey& k) { return e.first < k; });
+        return it != end && !(key < it->first) ? &it->second : nullptr;
+    }
+
     void GatherContacts() {
-        current.clear();
+        currentCount = 0;
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -428,8 +490,8 @@ struct PhysicsWorld::Impl {
                 if (pt.getDistance() > (trigger ? kTriggerDistance : kTouchDistance)) continue;
                 bool swap = c1->GetInstanceID() < c0->GetInstanceID();
                 PairKey key{swap ? c1->GetInstanceID() : c0->GetInstanceID(), swap ? c0->GetInstanceID() : c1->GetInstanceID()};
-                auto [it, fresh] = current.try_emplace(key);
-                PairState& s = it->second;
+                bool fresh = false;
+                PairState& s = CurrentEntry(key, fresh);
                 if (fresh) {
                     s.a = swap ? c1 : c0;
                     s.b = swap ? c0 : c1;
@@ -446,6 +508,7 @@ struct PhysicsWorld::Impl {
                 }
             }
         }
+        SortAndMergeCurrent();
         haveContacts = true;
     }
 
@@ -472,13 +535,28 @@ struct PhysicsWorld::Impl {
         Collider* a = s.a.get();
         Collider* b = s.b.get();
         if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) return;
-        std::vector<Ref<Behaviour>> targets;
+        // Scratch buffers keep their capacity between steps; a delivery from inside a callback
+        // gets its own.
+        struct DepthGuard {
+            int& d;
+            explicit DepthGuard(int& v) : d(v) { ++d; }
+            ~DepthGuard() { --d; }
+        } guard(deliverDepth);
+        std::vector<Ref<Behaviour>> ownTargets;
+        Collision ownCollision;
+        std::vector<Ref<Behaviour>>& targets = deliverDepth == 1 ? targetsScratch : ownTargets;
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? s.a.get() : s.b.get();
             Collider* other = side == 0 ? s.b.get() : s.a.get();
             if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
             Targets(self, targets);
-            Collision col;
+            Collision& col = deliverDepth == 1 ? collisionScratch : ownCollision;
+            col.collider = nullptr;
+            col.rigidbody = nullptr;
+            col.gameObject = nullptr;
+            col.transform = nullptr;
+            col.relativeVelocity = Vec3(0.0f);
+            col.contacts.clear();
             if (!s.trigger) {
                 col.collider = other;
                 col.rigidbody = other->attachedRigidbody();
@@ -486,7 +564,7 @@ struct PhysicsWorld::Impl {
                 col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &other->gameObject();
                 col.transform = &col.gameObject->transform();
                 col.relativeVelocity = VelocityOf(other) - VelocityOf(self);
-                col.contacts = s.contactsA;
+                col.contacts.assign(s.contactsA.begin(), s.contactsA.end());
                 if (side == 1)
                     for (auto& cp : col.contacts) cp.normal = -cp.normal;
             }
@@ -514,11 +592,20 @@ struct PhysicsWorld::Impl {
     void Dispatch() {
         if (!haveContacts) return;
         haveContacts = false;
-        auto now = current;
-        for (auto& [key, s] : now) Deliver(previous.count(key) ? Phase::Stay : Phase::Enter, s);
-        for (auto& [key, s] : previous)
-            if (!now.count(key)) Deliver(Phase::Exit, s);
-        previous = std::move(now);
+        // This step's pairs move aside while they are delivered: a callback may step the world
+        // again and gather anew.
+        std::swap(dispatching, current);
+        dispatchingCount = currentCount;
+        currentCount = 0;
+        for (size_t i = 0; i < dispatchingCount; ++i) {
+            const auto& [key, s] = dispatching[i];
+            Deliver(FindPair(previous, previousCount, key) ? Phase::Stay : Phase::Enter, s);
+        }
+        for (size_t i = 0; i < previousCount; ++i)
+            if (!FindPair(dispatching, dispatchingCount, previous[i].first)) Deliver(Phase::Exit, previous[i].second);
+        std::swap(previous, dispatching);
+        previousCount = dispatchingCount;
+        dispatchingCount = 0;
     }
 
     // Query filtering ---------------------------------------------------------------------
@@ -639,6 +726,8 @@ void PhysicsWorld::EnsureSynced() {
         impl_->syncedStep != stepCount_)
         impl_->Sync(0.0f);
 }
+
+long long PhysicsWorld::bodyReAdds() const { return impl_->bodyReAdds; }
 
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 

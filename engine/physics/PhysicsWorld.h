@@ -107,6 +107,9 @@ public:
     int stepCount() const { return stepCount_; }
     // Seconds spent inside Bullet's own step call, summed since the world was made.
     double librarySeconds() const { return librarySeconds_; }
+    // Times a body was put (back) into Bullet's world since the world was made: once when it
+    // joins, then only when its shape or its body settings changed.
+    long long bodyReAdds() const;
     size_t colliderCount() const;
 
     struct Impl;

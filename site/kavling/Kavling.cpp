@@ -106,7 +106,8 @@ void Kavling::SpawnLeakingWater() {
     for (auto& [key, pump] : order) {
         auto* c = dynamic_cast<engine::Component*>(pump);
         if (pump->IsBocor() || !c || !c->gameObject().activeInHierarchy()) continue;
-        pump->SpawnBocor();
+        // A line at its cap adds nothing: nothing changed, so nothing is raised or saved.
+        if (!pump->SpawnBocor()) return;
         if (Data) Data->WaterLeakingCount = LeakingWaters();
         OnWaterLeaking.Invoke();
         return;

@@ -18,6 +18,7 @@
 #include "site/kavling/KavlingDataRepair.h"
 #include "site/kost/KamarKost.h"
 #include "site/kost/KostClock.h"
+#include "site/rubbish/RubbishManager.h"
 #include "state/currency/Money.h"
 #include "site/menus/SitePopups.h"
 
@@ -187,7 +188,10 @@ void KavlingManager::Update() {
     }
     if (trashSpawnTime > 0.0f) {
         trashSpawnTime -= dt;
-        if (trashSpawnTime <= 0.0f) trashSpawnTime = Draw(RandomTrashSpawnTime);
+        if (trashSpawnTime <= 0.0f) {
+            trashSpawnTime = Draw(RandomTrashSpawnTime);
+            SpawnTrash();
+        }
     }
     if (waterLeakSpawnTime > 0.0f) {
         waterLeakSpawnTime -= dt;
@@ -382,6 +386,11 @@ void KavlingManager::UnlockPenjagaLoket1() {
 }
 
 // ---------------------------------------------------------------- timers, developer
+
+void KavlingManager::SpawnTrash() {
+    if (!canSpawnTrash) return;
+    if (RubbishManager* rubbish = RubbishManager::Main()) rubbish->RandomSpawn();
+}
 
 void KavlingManager::SpawnWaterLeak() {
     std::vector<Kavling*> candidates;

@@ -128,7 +128,8 @@ public:
 
     // ---- timers and developer operations ----
     void SpawnWaterLeak();
-    void SpawnTrash() {}
+    // One random piece of rubbish through the rubbish manager, while trash may spawn.
+    void SpawnTrash();
     void ForceUnlockKavling(const std::string& kavlingBlock);
     void ForceUnlockRoom(const std::string& roomAddress);
     void TestForceUnlockKavlingB() { ForceUnlockKavling("B"); }

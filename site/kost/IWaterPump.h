@@ -9,8 +9,8 @@ class IWaterPump {
 public:
     virtual ~IWaterPump() = default;
     virtual bool IsBocor() const = 0;
-    // Adds one leak when the line has room for one; otherwise nothing.
-    virtual void SpawnBocor() = 0;
+    // Adds one leak when the line has room for one; whether a leak was added.
+    virtual bool SpawnBocor() = 0;
     virtual engine::Event<>& FixedAllBocorEvent() = 0;
 
     // The pump carried by a component, or null.

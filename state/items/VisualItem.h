@@ -23,7 +23,6 @@ public:
     };
 
 GRIYA_VISUAL_KIND(TamanItem)
-GRIYA_VISUAL_KIND(MesinCuciItem)
 GRIYA_VISUAL_KIND(LoketSkin)
 GRIYA_VISUAL_KIND(WarungSkin)
 GRIYA_VISUAL_KIND(GerbangSkin)
@@ -56,6 +55,19 @@ public:
         v("ScrollingMaterialIdx", ScrollingMaterialIdx);
     }
     GRIYA_ITEM_FAMILY(EscallatorSkin)
+};
+
+// A washing machine model; one wash on it lasts LaundryDuration seconds.
+class MesinCuciItem : public VisualItem {
+public:
+    GRIYA_ITEM_FAMILY(MesinCuciItem)
+    int LaundryDuration = 60;
+
+    template <class V>
+    void Visit(V& v) {
+        VisualItem::Visit(v);
+        v("LaundryDuration", LaundryDuration);
+    }
 };
 
 #undef GRIYA_VISUAL_KIND

@@ -31,6 +31,12 @@ engine::Routine SettingGraphics::Init() {
     auto custom = [self] {
         if (self && self->dropdownPreset) self->dropdownPreset->SetValueWithoutNotify(3);
     };
+    // The engine's slider reports each value change, not its release: the change is the
+    // release here.
+    if (sliderRenderResolution)
+        sliderRenderResolution->onValueChanged.AddListener(this, [self](float) {
+            if (self) self->OnSliderRenderScaleReleased();
+        });
     if (sliderRenderDistance)
         sliderRenderDistance->onValueChanged.AddListener(this, [self, custom](float v) {
             if (!self) return;

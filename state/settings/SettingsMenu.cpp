@@ -86,6 +86,11 @@ void SettingsMenu::Start() {
         bindB(CloseButton, &SettingsMenu::Close);
         bindB(SaveButton, &SettingsMenu::SaveAllData);
         bindB(CleanUIButton, &SettingsMenu::SetCleanUI);
+        if (GooglePlayLoginBtn)
+            if (auto* login = GooglePlayLoginBtn->GetComponent<engine::ui::Button>())
+                login->onClick.AddListener(this, [self] {
+                    if (self) self->LoginGooglePlay();
+                });
     }
     StartCoroutine(ApplySaved());
 }

@@ -289,7 +289,10 @@ public:
     int leaks = 0;
     engine::Event<> fixed;
     bool IsBocor() const override { return leaks > 0; }
-    void SpawnBocor() override { ++leaks; }
+    bool SpawnBocor() override {
+        ++leaks;
+        return true;
+    }
     engine::Event<>& FixedAllBocorEvent() override { return fixed; }
     void FixAll() {
         leaks = 0;

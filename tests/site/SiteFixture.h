@@ -2,6 +2,7 @@
 // A development run over a memory store with the site built from its prefab (or the whole
 // gameplay scene), a tenant stand-in, the site record's saves counted, and the stored
 // records of a run, to start the next run from them.
+#include "state/data/OtherData.h"
 #include <gtest/gtest.h>
 
 #include <map>
@@ -78,8 +79,10 @@ public:
         EXPECT_NE(manager, nullptr);
         return *manager;
     }
-    // The whole gameplay scene.
+    // The whole gameplay scene, as a game opened before: a first open starts with the
+    // language choice over everything, which these tests are not about.
     KavlingManager& BuildGameScene() {
+        if (auto* other = Instance::Find<Solvane::Data::OtherData>()) other->FirstOpen = false;
         std::string error;
         EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
         f.h.Step(2);

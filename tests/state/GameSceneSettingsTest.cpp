@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/ui/MenuManager.h"
+#include "core/ui/PopupMenu.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/CanvasGroup.h"
 #include "state/data/OtherData.h"
 #include "state/data/UserData.h"
@@ -36,7 +40,7 @@ struct SettingsScene {
     }
     bool MenuShown() const { return Solvane::UI::MenuManager::Main()->HasMenuShowed(); }
 
-    GameScene g;
+    GameScene g{false};
     OtherData* other = nullptr;
     UserData* user = nullptr;
     int otherSaves = 0;
@@ -106,6 +110,97 @@ TEST(GameSceneSettings, SaveNowSavesEveryRecord) {
     ASSERT_TRUE(ClickPath(kPanel + "SaveNow"));
     EXPECT_EQ(s.otherSaves, 1);
     EXPECT_EQ(s.userSaves, 1);
+}
+
+// The popup shown last whose title is `title`, or null.
+PopupMenu* PopupTitled(const std::string& title) {
+    PopupMenu* found = nullptr;
+    for (auto* p : engine::Runtime::Current().FindObjectsOfType<PopupMenu>())
+        if (p->TitleText && p->TitleText->text == title) found = p;
+    return found;
+}
+
+TEST(GameSceneSettings, SavedGraphicsLightingAndDayHoursApplyAtStartAndTheirControlsChangeThem) {
+    GameScene g(false, [] {
+        auto* other = Instance::Get<OtherData>();
+        other->renderResolutionValue = 5;
+        other->ShowDayAndHours = false;
+        other->lightingEnabled = false;
+    });
+    EXPECT_FALSE(IsShownPath("Canvas/HUD/DayTime")) << "the day-hour toggle applies at once";
+    g.f.h.RunSeconds(2.1f);
+    EXPECT_NEAR(engine::RenderSettings::Current().renderScale, 0.1f + 0.9f * 0.5f, 1e-4f) << "applied 2 s in";
+    g.f.h.RunSeconds(1.0f);  // past the first 3 s, whose graphics changes are not saved
+
+    ASSERT_TRUE(ClickPath("Canvas/HUD/SettingsButton"));
+    ASSERT_TRUE(ClickPath(kPanel + "Tabs/Tab3"));
+    EXPECT_TRUE(IsShownPath(kPanel + "Grafis"));
+    EXPECT_FALSE(IsShownPath(kPanel + "Suara"));
+    auto* other = Instance::Get<OtherData>();
+    int saves = 0;
+    other->OnDataSaved([&] { ++saves; });
+    ASSERT_TRUE(ClickPath(kPanel + "Grafis/DayHoursToggle"));
+    EXPECT_TRUE(other->ShowDayAndHours);
+    EXPECT_TRUE(IsShownPath("Canvas/HUD/DayTime"));
+    ASSERT_TRUE(ClickPath(kPanel + "Grafis/LightingToggle"));
+    EXPECT_TRUE(other->lightingEnabled);
+    ASSERT_TRUE(SetSliderPath(kPanel + "Grafis/RenderScaleSlider", 10.0f));
+    EXPECT_FLOAT_EQ(other->renderResolutionValue, 10.0f);
+    EXPECT_NEAR(engine::RenderSettings::Current().renderScale, 1.0f, 1e-4f);
+    EXPECT_GE(saves, 3) << "each change is saved";
+}
+
+TEST(GameSceneSettings, TheSignInButtonOpensTheLocalOrCloudDialog) {
+    SettingsScene s;
+    ASSERT_TRUE(ClickPath("Canvas/HUD/SettingsButton"));
+    ASSERT_TRUE(ClickPath(kPanel + "Tabs/Tab2"));
+    ASSERT_TRUE(ClickPath(kPanel + "Permainan/LoginButton"));
+    PopupMenu* login = PopupTitled("Login");
+    ASSERT_NE(login, nullptr);
+    login->Button1->onClick.Invoke();
+    s.g.f.h.Step();
+    PopupMenu* pick = PopupTitled("Pilih Data");
+    ASSERT_NE(pick, nullptr) << "the choice between local and cloud data";
+    EXPECT_NE(pick->InfoText->text.find("data mana yang ingin kamu gunakan"), std::string::npos);
+}
+
+TEST(GameSceneSettings, TheLanguageChoiceOfAFirstGameLeadsToTheWelcomePanel) {
+    GameScene g;  // a first game
+    const std::string picker = "Canvas/Settings/SelectLanguage/Panel";
+    EXPECT_TRUE(IsShownPath(picker));
+    ASSERT_TRUE(ClickPath(picker + "/Confirm"));
+    EXPECT_FALSE(IsShownPath(picker));
+    g.f.h.Step();
+    PopupMenu* popup = PopupTitled("Bahasa");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->InfoText->text, "Pilih Bahasa");
+    EXPECT_FALSE(IsShownPath("Canvas/WelcomeMenu/Panel"));
+    popup->CloseButton->onClick.Invoke();
+    g.f.h.Step(3);
+    EXPECT_TRUE(IsShownPath("Canvas/WelcomeMenu/Panel")) << "closing it opens the welcome panel";
+    EXPECT_FALSE(Instance::Get<OtherData>()->FirstOpen);
+
+    // A game played before opens without the choice.
+    GameScene again(false);
+    EXPECT_FALSE(IsShownPath(picker));
+}
+
+TEST(GameSceneBalance, MoneyAndDiamondsShowOnTheHudInTheStorageAndInTheShop) {
+    GameScene g(false);
+    // The storage and the shop count from when they are first shown.
+    engine::GameObject::Find("Storage")->transform().Find("Panel")->gameObject().SetActive(true);
+    engine::GameObject::Find("MarketMenu")->transform().Find("Panel")->gameObject().SetActive(true);
+    g.f.h.Step();
+    for (const char* at : {"Canvas/HUD/BalanceBar/Balance", "Canvas/Storage/Panel/BalanceBar/Balance",
+                           "Canvas/MarketMenu/Panel/BalanceBar/Balance"}) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(TextAtPath(std::string(at) + "/Money"), "750.000  ZR");
+        EXPECT_EQ(TextAtPath(std::string(at) + "/Diamond"), "3");
+    }
+    Money::Main() = Money::Main() + 1250;
+    Diamond::Main() = Diamond::Main() + 2;
+    EXPECT_EQ(TextAtPath("Canvas/HUD/BalanceBar/Balance/Money"), "751.250  ZR");
+    EXPECT_EQ(TextAtPath("Canvas/HUD/BalanceBar/Balance/Diamond"), "5");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(Startup, FullCloudLoadWithProgressAndMessages) {
     std::vector<float> progress;
     std::vector<std::string> labels;
     init.LogText = &engine::NewGameObject("Log")->AddComponent<engine::ui::Text>();
-    const float start = engine::Time::time;
+    const double start = engine::Time::time;
     float lastTarget = -1;
     ASSERT_TRUE(f.h.RunUntil([&] {
         if (f.splash->TargetProgress != lastTarget) progress.push_back(lastTarget = f.splash->TargetProgress);

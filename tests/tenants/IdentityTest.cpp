@@ -181,7 +181,11 @@ TEST_F(SpawnerTest, EmptyListsSpawnNothingAndSaySo) {
     EXPECT_TRUE(h.LogContains("no tenant template"));
     std::string error;
     engine::data::Json doc = engine::data::Json::parse(R"({"name":"Nameless","components":[{"type":"NavMeshAgent"},{"type":"Tenant"}]})");
-    ASSERT_TRUE(engine::content::PrefabLibrary::Shared().Add("NamelessTenant", doc, "Nameless.prefab.json", error)) << error;
+    // The shared library keeps it for the process: add it once, also when the test repeats.
+    if (!engine::content::Prefab::Find("NamelessTenant").valid()) {
+        ASSERT_TRUE(engine::content::PrefabLibrary::Shared().Add("NamelessTenant", doc, "Nameless.prefab.json", error))
+            << error;
+    }
     spawner->tenantTemplate = "NamelessTenant";
     spawner->SpawnTenant(false);
     h.Step(1);

@@ -125,7 +125,7 @@ class TestPlot : public TenantPlot {
 public:
     std::vector<engine::Ref<TestRoom>> rooms;
     engine::Ref<TenantNgantriManager> warung;
-    engine::Ref<TestLaundry> laundry;
+    engine::Ref<TenantLaundry> laundry;
     engine::Ref<engine::Transform> kick;
     std::vector<TenantRoom*> Kost() const override {
         std::vector<TenantRoom*> out;

@@ -71,7 +71,7 @@ struct PresenterFixture : ::testing::Test {
     }
     void Press(int i) { dm->OptionButton(i)->GetComponent<engine::ui::Button>()->onClick.Invoke(); }
     bool OptionsOffered() const { return dm->DialogueOptionsContainer->gameObject().activeSelf(); }
-    float Now() const { return engine::Time::time; }
+    double Now() const { return engine::Time::time; }
 };
 
 TEST_F(PresenterFixture, TwoPagesWithPauseAndHold) {
@@ -301,3 +301,37 @@ TEST_F(PresenterFixture, PlayerNameIsShownAsWritten) {
 }
 
 }  // namespace
+
+TEST_F(PresenterFixture, AShowingStartedAsTheLastOneEndsIsShownInFull) {
+    // A renter's answer opened from the end action, or the next story talk opened from the
+    // closed callback: the closing showing ends alone, and the new one runs to its own close.
+    for (bool fromEndAction : {true, false}) {
+        SCOPED_TRACE(fromEndAction ? "from the end action" : "from the closed callback");
+        log.clear();
+        Dialogue first = Node("a", "[NPC]Harganya tidak bisa turun lagi.");
+        first.EndAction = "NEGO_TWICE_DECLINED";
+        auto firstConv = Conv({first});
+        auto answer = Conv({Node("b", "[NPC]Baiklah, saya pikir-pikir dulu.")});
+        std::shared_ptr<ConversationShowInfo> next;
+        auto openAnswer = [&] {
+            next = dm->Show(&key2, answer);
+            next->OnEndAnimation([this] { log.push_back("answer typed"); }).OnClosed([this] {
+                log.push_back(std::string("answer closed ") + (dm->HasConversation() ? "shown" : "hidden"));
+            });
+        };
+        auto info = dm->Show(&key1, firstConv);
+        if (fromEndAction) info->OnAction([&](const std::string&) { openAnswer(); });
+        else info->OnClosed(openAnswer);
+        ASSERT_TRUE(h.RunUntil([&] { return next != nullptr; }, 3000));
+        h.Step();
+        EXPECT_TRUE(dm->HasConversation()) << "the answer is on the panel";
+        EXPECT_EQ(dm->CurrentShowing(), next);
+        ASSERT_TRUE(h.RunUntil([&] { return !log.empty() && log.back().rfind("answer closed", 0) == 0; }, 3000));
+        EXPECT_EQ(Text(), "Baiklah, saya pikir-pikir dulu.");
+        std::vector<std::string> answerLog;
+        for (const auto& l : log)
+            if (l.rfind("answer", 0) == 0) answerLog.push_back(l);
+        EXPECT_EQ(answerLog, (std::vector<std::string>{"answer typed", "answer closed hidden"}));
+        EXPECT_FALSE(dm->HasConversation());
+    }
+}

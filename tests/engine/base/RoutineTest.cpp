@@ -300,3 +300,82 @@ TEST(Routine, AWaitWithACancelledTokenStopsTheRoutine) {
     h.Step(20, 0.02f);
     EXPECT_FALSE(after);
 }
+
+TEST(Routine, TheClockKeepsCountingAfterHundredsOfHoursOfPlay) {
+    // Starting at 10 hours and at 600,000 s (past where a float total stops growing), ten
+    // seconds of 60 fps frames add ten seconds, and a one second wait still ends on time.
+    for (double start : {36000.0, 600000.0}) {
+        SCOPED_TRACE(start);
+        griya::test::Harness h;
+        auto& host = NewGameObject("Host")->AddComponent<Host>();
+        Time::time = Time::unscaledTime = start;
+        h.Step(600, 1.0f / 60.0f);
+        EXPECT_NEAR(Time::time - start, 10.0, 1e-4);
+        EXPECT_NEAR(Time::unscaledTime - start, 10.0, 1e-4);
+        g_resumedAt = -1;
+        host.StartCoroutine(WaitThenMark(WaitSeconds(1.0f)));
+        const int from = Time::frameCount;
+        ASSERT_TRUE(h.RunUntil([] { return g_resumedAt >= 0; }, 120));
+        EXPECT_EQ(g_resumedAt - from, 60);
+    }
+}
+
+namespace {
+std::vector<std::string> g_order;
+Routine MarkAfter(std::string label, int kind) {
+    if (kind == 0) co_yield nullptr;
+    else if (kind == 1) co_yield WaitSeconds(0.1f);
+    else if (kind == 2) co_yield WaitSecondsRealtime(0.1f);
+    else co_yield WaitUntil([] { return true; });
+    g_order.push_back(label);
+}
+Task<> TaskMarkAfter(std::string label, int kind) {
+    if (kind == 0) co_await NextFrame();
+    else co_await Delay(100);
+    g_order.push_back(label);
+}
+// Overrides only LateUpdate: the frame loop must still send it, and nothing else.
+class LateOnly : public Behaviour {
+public:
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+}  // namespace
+
+TEST(Routine, WaitsOfEveryKindDueInOneFrameResumeInTheOrderTheyStarted) {
+    // At 10 fps every wait below is due in frame 1, whichever structure holds it.
+    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3}, {3, 2, 1, 0}, {1, 0, 3, 2}};
+    for (const auto& order : orders) {
+        griya::test::Harness h;
+        auto& host = NewGameObject("Host")->AddComponent<Host>();
+        g_order.clear();
+        std::vector<std::string> expected;
+        for (int kind : order) {
+            host.StartCoroutine(MarkAfter("r" + std::to_string(kind), kind));
+            expected.push_back("r" + std::to_string(kind));
+        }
+        h.Step(1, 0.1f);
+        EXPECT_EQ(g_order, expected);
+
+        g_order.clear();
+        TaskMarkAfter("delay", 1).Forget();
+        TaskMarkAfter("next", 0).Forget();
+        h.Step(1, 0.1f);
+        EXPECT_EQ(g_order, (std::vector<std::string>{"delay", "next"}));
+    }
+}
+
+TEST(Routine, MessagesReachOnlyWhatOverridesThemAndBehavioursMadeLaterJoin) {
+    griya::test::Harness h;
+    auto& a = NewGameObject("A")->AddComponent<LateOnly>();
+    h.Step(3);
+    EXPECT_EQ(a.late, 3);
+    auto& b = NewGameObject("B")->AddComponent<LateOnly>();
+    a.SetEnabled(false);
+    h.Step(2);
+    EXPECT_EQ(a.late, 3) << "disabled";
+    EXPECT_EQ(b.late, 2);
+    a.SetEnabled(true);
+    h.Step();
+    EXPECT_EQ(a.late, 4) << "enabled again: still in the list";
+}

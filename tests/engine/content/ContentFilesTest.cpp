@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/content/ComponentRegistry.h"
@@ -121,6 +124,101 @@ INSTANTIATE_TEST_SUITE_P(All, ContentFile, testing::ValuesIn(ContentFiles()), []
 TEST(ContentFiles, EachFolderHasOneType) {
     const auto& clashes = engine::content::ContentTypes::Instance().Clashes();
     EXPECT_TRUE(clashes.empty()) << "a content folder claimed twice: " << clashes.front();
+}
+
+// The component types every scene and prefab document names, walking objects, children and
+// components without recursion.
+void CollectTypes(const engine::data::Json& root, std::set<std::string>& out) {
+    std::vector<const engine::data::Json*> stack{&root};
+    while (!stack.empty()) {
+        const auto* j = stack.back();
+        stack.pop_back();
+        if (j->is_array()) {
+            for (const auto& v : *j) stack.push_back(&v);
+        } else if (j->is_object()) {
+            for (const char* member : {"objects", "children"})
+                if (auto c = j->find(member); c != j->end()) stack.push_back(&*c);
+            if (auto c = j->find("components"); c != j->end() && c->is_array())
+                for (const auto& comp : *c)
+                    if (auto t = comp.find("type"); t != comp.end() && t->is_string()) out.insert(t->get<std::string>());
+        }
+    }
+}
+
+// The components the game's own folders register (GRIYA_COMPONENT(Name) in their sources).
+std::set<std::string> GameComponents() {
+    const fs::path root = fs::path(GRIYA_CONTENT_DIR).parent_path();
+    const std::set<std::string> notGame = {"engine", "core", "tests", "bench", "app", "content", "scripts", "cmake", "build"};
+    std::set<std::string> out;
+    for (const auto& top : fs::directory_iterator(root)) {
+        const std::string name = top.path().filename().string();
+        if (!top.is_directory() || name.starts_with('.') || notGame.count(name) || name.starts_with("build")) continue;
+        for (const auto& f : fs::recursive_directory_iterator(top.path())) {
+            if (!f.is_regular_file() || f.path().extension() != ".cpp") continue;
+            std::ifstream in(f.path());
+            std::string line;
+            const std::string mark = "GRIYA_COMPONENT(";
+            while (std::getline(in, line)) {
+                if (!line.starts_with(mark)) continue;
+                auto close = line.find(')', mark.size());
+                std::string type = line.substr(mark.size(), close - mark.size());
+                if (auto colons = type.rfind("::"); colons != std::string::npos) type = type.substr(colons + 2);
+                out.insert(type);
+            }
+        }
+    }
+    return out;
+}
+
+TEST(ContentFiles, EveryGameComponentIsPlacedInASceneOrPrefab) {
+    // Components no document places yet, with the reason. Each leaves this list when its
+    // scene object arrives (the test then asks for that).
+    const std::map<std::string, const char*> notPlacedYet = {
+        {"MenuTest", "a bare menu the menu tests build from code"},
+        {"NPC", "the base of every NPC kind; scenes place the kinds (tenants, staff), not the base"},
+        {"Billboard", "a part of world objects (signs facing the camera); no world object is authored yet"},
+        {"UILineRenderer", "a part of the wire and map widgets; no such widget is authored yet"},
+        {"WireConnector", "a part of world objects (sagging wires); no world object is authored yet"},
+        {"InteractDoSomething", "a part of interactable world objects; no world object is authored yet"},
+        {"InteractOpenMenu", "a part of interactable world objects; no world object is authored yet"},
+        {"WheelMenu", "the radial option menu of world objects; no world object offers one yet"},
+        {"CustomToggle", "a toggle look for world menus; the settings use the plain toggle"},
+        {"SLVTextLocalizer", "self-localising labels; every authored label is Indonesian text today"},
+        {"DialogueMenu", "the gameplay scene's conversation panel; its layout is not authored yet"},
+        {"GameCutsceneManager", "the gameplay scene's cutscene service; no cutscene is authored yet"},
+        {"GameCutsceneUI", "the cutscene text overlay; no cutscene is authored yet"},
+        {"GamePopup", "popups use the shared templates, which the core test scene shares too"},
+        {"ChanceSimulator", "an authoring aid for the shoppers' weighted tables, started by hand"},
+        {"ChanceTester", "an authoring aid for the shoppers' weighted tables, started by hand"},
+        {"PlacementPreview", "the ghost of held side-income units; no placeable unit is authored yet"},
+        {"SmoothCameraOrbit", "the orbit camera of the on-screen controls; the player rig uses its own cameras"},
+        {"UIVirtualTouchZone", "the touch look pad of the phone controls; the desktop uses the mouse"},
+        {"StarCounter3D", "the 3D star row over a rating; the site shows its rating on the HUD"},
+        {"TenantSpecial", "special story tenants; no story scene places one yet"},
+        {"TenantSpecialName", "special story tenants; no story scene places one yet"},
+        {"MeteranAir", "the water meter's dripping look; its model is not authored yet"},
+        {"MesinCuciModelTransform", "the spinning drum of a machine model; machine models are not authored yet"},
+    };
+    engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
+    std::set<std::string> placed;
+    for (const auto& f : engine::content::ListFiles(ContentRoot(), ".json")) {
+        const std::string rel = f.lexically_relative(ContentRoot()).generic_string();
+        if (!rel.starts_with("scenes/") && !rel.ends_with(engine::content::PrefabLibrary::kSuffix)) continue;
+        engine::data::Json doc;
+        std::string error;
+        ASSERT_TRUE(engine::content::ReadJsonFile(f, doc, error)) << error;
+        CollectTypes(doc, placed);
+    }
+    const auto game = GameComponents();
+    ASSERT_FALSE(game.empty());
+    std::vector<std::string> missing;
+    for (const auto& type : game)
+        if (!placed.count(type) && !notPlacedYet.count(type)) missing.push_back(type);
+    std::string list;
+    for (const auto& m : missing) list += " " + m;
+    EXPECT_TRUE(missing.empty()) << "in no scene or prefab:" << list;
+    for (const auto& [type, why] : notPlacedYet)
+        EXPECT_FALSE(placed.count(type)) << type << " is placed after all; drop it from the list (" << why << ")";
 }
 
 TEST(ContentFiles, ComponentNamesAreUnique) {

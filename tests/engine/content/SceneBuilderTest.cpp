@@ -1,8 +1,12 @@
 #include "engine/content/SceneBuilder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "engine/base/Frame.h"
+#include "engine/content/ContentFile.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/PrefabLibrary.h"
 #include "engine/content/SceneLoader.h"
@@ -252,6 +256,100 @@ TEST_F(ContentTest, SceneLoaderReadsBuildListAndScenesFromTheContentRoot) {
     EXPECT_TRUE(engine::content::SceneFile("../secret").empty());
     EXPECT_FALSE(scenes.LoadSceneNow("Missing"));
     engine::content::SetContentRoot({});
+}
+
+
+TEST_F(ContentTest, DeepNestingIsAnErrorNamingTheFileNotAStackOverflow) {
+    // 10,000 levels of children: refused at the depth limit with the file named, nothing left.
+    std::string text = R"({"objects": [)";
+    const int levels = 10000;
+    for (int i = 0; i < levels; ++i) text += R"({"name": "L", "children": [)";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    text += "]}";
+    size_t before = ObjectCount();
+    std::string error;
+    EXPECT_FALSE(engine::content::BuildSceneDocument(engine::data::Json::parse(text), "Deep.json", error));
+    EXPECT_EQ(error.rfind("Deep.json: ", 0), 0u) << error.substr(0, 200);
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error.substr(0, 200);
+    h.Step();
+    EXPECT_EQ(ObjectCount(), before);
+
+    // As deep as the limit allows still builds.
+    std::string ok = R"({"objects": [)";
+    const int allowed = engine::content::SceneBuilder::kMaxNesting;
+    for (int i = 0; i < allowed; ++i) ok += R"({"name": "L", "children": [)";
+    for (int i = 0; i < allowed; ++i) ok += "]}";
+    ok += "]}";
+    EXPECT_TRUE(engine::content::BuildSceneDocument(engine::data::Json::parse(ok), "Deep.json", error)) << error;
+}
+
+TEST_F(ContentTest, PrefabsMadeOfThemselvesAreRefusedWhenTheyLoad) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> files;
+        const char* expected;  // null: loads
+    } cases[] = {
+        {"itself as a child", {{"a/Self.prefab.json", R"({"children": [{"prefab": "Self"}]})"}}, "prefab 'Self' contains itself"},
+        {"its own root",  {{"a/Root.prefab.json", R"({"prefab": "Root"})"}}, "prefab 'Root' contains itself"},
+        {"through two others",
+         {{"a/P.prefab.json", R"({"children": [{"name": "x", "children": [{"prefab": "Q"}]}]})"},
+          {"a/Q.prefab.json", R"({"prefab": "R"})"},
+          {"a/R.prefab.json", R"({"children": [{"prefab": "P"}]})"}},
+         "(P -> Q -> R -> P)"},
+        {"a handle to itself is a reference, not a part",
+         {{"a/Spawner.prefab.json", R"({"components": [{"type": "Gate", "Spawn": {"prefab": "Spawner"}}]})"}}, nullptr},
+        {"shared parts are no cycle",
+         {{"a/Leaf.prefab.json", R"({"name": "Leaf"})"},
+          {"a/Two.prefab.json", R"({"children": [{"prefab": "Leaf"}, {"prefab": "Leaf"}]})"}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        contenttest::TempFolder folder;
+        for (const auto& [name, body] : c.files) folder.Write(name, body);
+        engine::content::PrefabLibrary lib;
+        std::string error;
+        bool ok = lib.Load(folder.path(), error);
+        if (c.expected) {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+            EXPECT_EQ(lib.size(), 0u) << "nothing of a refused load is kept";
+        } else {
+            EXPECT_TRUE(ok) << error;
+        }
+    }
+}
+
+TEST_F(ContentTest, OnlyRegularFilesOfBoundedSizeAreRead) {
+    contenttest::TempFolder folder;
+    auto fifo = folder.path() / "pipe.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(folder.path() / "dir.json");
+    auto big = folder.path() / "big.json";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(engine::content::kMaxContentFileBytes));
+        out.put(' ');
+    }
+    struct Case {
+        std::filesystem::path file;
+        const char* expected;
+    } cases[] = {
+        {fifo, "not a regular file"},        // would block for a writer
+        {"/dev/zero", "not a regular file"},  // would never end
+        {folder.path() / "dir.json", "not a regular file"},
+        {big, "larger than 64 MB"},
+        {folder.path() / "missing.json", "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        engine::data::Json doc;
+        std::string error;
+        EXPECT_FALSE(engine::content::ReadJsonFile(c.file, doc, error)) << c.file;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_NE(error.find(c.file.filename().string()), std::string::npos) << error;
+    }
+    engine::data::Json doc;
+    std::string error;
+    EXPECT_TRUE(engine::content::ReadJsonFile(folder.Write("fine.json", R"({"a": 1})"), doc, error)) << error;
 }
 
 }  // namespace

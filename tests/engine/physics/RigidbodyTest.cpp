@@ -196,3 +196,61 @@ TEST(RigidbodyTest, SameSeedSamePositionsAfterAThousandFrames) {
 }
 
 }  // namespace
+
+namespace {
+class Bounce : public Behaviour {
+public:
+    void FixedUpdate() override {
+        if (transform().position().y < 1.0f)
+            GetComponent<Rigidbody>()->AddForce({Random::Range(-1.0f, 1.0f), 4.0f, Random::Range(-1.0f, 1.0f)},
+                                                ForceMode::VelocityChange);
+    }
+};
+}  // namespace
+
+TEST(RigidbodyTest, BodiesStayInTheWorldUntilTheirShapeChanges) {
+    // Bouncing, tumbling bodies (one with a child collider) are put into Bullet's world once;
+    // only a changed shape or body setting puts one back.
+    Harness h;
+    TestWorld world;
+    std::vector<GameObject*> bodies;
+    for (int i = 0; i < 20; ++i) {
+        auto* go = NewGameObject("Ball");
+        go->transform().SetPosition({-8.0f + 2.0f * (i % 8), 1.0f + i / 8, 2.0f * (i / 8)});
+        go->AddComponent<SphereCollider>().radius = 0.4f;
+        go->AddComponent<Rigidbody>();
+        go->AddComponent<Bounce>();
+        bodies.push_back(go);
+    }
+    auto* arm = NewGameObject("Arm", &bodies[0]->transform());
+    arm->transform().SetLocalPosition({0.6f, 0, 0});
+    arm->AddComponent<BoxCollider>().size = {0.4f, 0.2f, 0.2f};
+    auto& physics = PhysicsWorld::Current();
+    h.Step(2);
+    const long long joined = physics.bodyReAdds();
+    EXPECT_EQ(joined, 20);
+    h.RunSeconds(5.0f);
+    EXPECT_EQ(physics.bodyReAdds(), joined) << "moving and spinning is no reason to leave the world";
+
+    bodies[3]->GetComponent<SphereCollider>()->radius = 0.6f;  // a new shape
+    h.Step(2);
+    EXPECT_EQ(physics.bodyReAdds(), joined + 1);
+    bodies[4]->GetComponent<Rigidbody>()->mass = 3.0f;  // a new body setting
+    h.Step(2);
+    EXPECT_EQ(physics.bodyReAdds(), joined + 2);
+    // A part moved within its body follows without the body leaving the world.
+    // (Without gravity, so it stays put to be found: a world setting, every body takes it.)
+    PhysicsWorld::Current().SetGravity({0, 0, 0});
+    bodies[0]->GetComponent<Bounce>()->SetEnabled(false);
+    bodies[0]->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+    bodies[0]->GetComponent<Rigidbody>()->SetAngularVelocity({0, 0, 0});
+    h.Step(2);
+    const long long settled = physics.bodyReAdds();
+    arm->transform().SetLocalPosition({1.4f, 0, 0});
+    h.Step(2);
+    EXPECT_EQ(physics.bodyReAdds(), settled);
+    RaycastHit hit;
+    const Vec3 armAt = arm->transform().position();
+    ASSERT_TRUE(Physics::Raycast(armAt + Vec3(0, 0.5f, 0), {0, -1, 0}, hit, 0.6f)) << "the part is where it was moved";
+    EXPECT_EQ(hit.collider, arm->GetComponent<BoxCollider>());
+}

@@ -4,6 +4,7 @@
 // counters for the storage and wallet records.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneLoader.h"
 #include "core/missions/MissionManager.h"
+#include "state/data/OtherData.h"
 #include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
 #include "state/data/CurrencyData.h"
@@ -88,10 +90,14 @@ public:
 
 // A loaded game with the gameplay scene built from its document.
 struct GameScene {
-    GameScene() {
+    // `firstGame` false: a game played before, which opens without the language choice.
+    // `prepare` runs on the loaded records before the scene is built.
+    explicit GameScene(bool firstGame = true, const std::function<void()>& prepare = {}) {
         engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
         f.Boot();
         f.h.Step(1);
+        if (!firstGame) Instance::Get<Solvane::Data::OtherData>()->FirstOpen = false;
+        if (prepare) prepare();
         std::string error;
         EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
         f.h.Step(2);

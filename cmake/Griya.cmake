@@ -21,12 +21,24 @@ endfunction()
 
 # griya_whole_static_library(NAME SOURCES...): the static library NAME_lib, with warnings as
 # errors, and the interface NAME that links it whole (see griya_module).
+#
+# With GRIYA_SHARED_LIBS, NAME_lib is a shared library instead: a shared library keeps every
+# object, so nothing needs linking whole, and each test program holds only its own code rather
+# than a copy of the whole game (the sanitizer build's programs are several hundred MB each).
 function(griya_whole_static_library name)
-  add_library(${name}_lib STATIC ${ARGN})
+  if(GRIYA_SHARED_LIBS)
+    add_library(${name}_lib SHARED ${ARGN})
+  else()
+    add_library(${name}_lib STATIC ${ARGN})
+  endif()
   target_include_directories(${name}_lib PUBLIC ${GRIYA_ROOT})
   target_link_libraries(${name}_lib PRIVATE griya_warnings)
   add_library(${name} INTERFACE)
-  target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_lib>")
+  if(GRIYA_SHARED_LIBS)
+    target_link_libraries(${name} INTERFACE ${name}_lib)
+  else()
+    target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_lib>")
+  endif()
 endfunction()
 
 # griya_test(NAME SOURCES... LIBS ...): a GoogleTest executable registered with CTest.

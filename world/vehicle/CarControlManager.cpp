@@ -16,6 +16,7 @@
 #include "world/player/MoviraInputs.h"
 #include "world/player/PlayerController.h"
 #include "world/player/PlayerInput.h"
+#include "world/skins/PlayerDoll.h"
 #include "world/vehicle/CarInteractor.h"
 #include "world/vehicle/CarProfile.h"
 
@@ -27,6 +28,16 @@ using Wiskara::Interaction::InteractType;
 
 namespace {
 Solvane::Data::UserData* User() { return Instance::Find<Solvane::Data::UserData>(); }
+
+// Shows the rider doll wearing the player's skin.
+void ShowDoll(CarProfile& car, PlayerController* player) {
+    if (!car.Doll) return;
+    car.Doll->SetActive(true);
+    if (auto* doll = car.Doll->GetComponent<PlayerDoll>()) {
+        doll->Player = player;
+        doll->Sync();
+    }
+}
 }  // namespace
 
 CarControlManager* CarControlManager::Main() {
@@ -113,7 +124,7 @@ void CarControlManager::ChangeSkin(const CarSkin& skin) {
         if (car.Interactor) car.Interactor->Offered = !Active;
         if (Active && Player) {
             car.ToggleCam(Player->IsFirstPerson);
-            if (car.Doll) car.Doll->SetActive(true);
+            ShowDoll(car, Player.get());
         }
         car.OnInteract.Add(this, [this] { OnCarInteracted(); });
         if (Active) StartCoroutine(OfferLeaveNextFrame());
@@ -154,7 +165,7 @@ void CarControlManager::Ride(PlayerController& player) {
     if (PlayerControlUI) PlayerControlUI->SetActive(false);
     if (CarControlUI) CarControlUI->SetActive(true);
     car.PlayStarterSound();
-    if (car.Doll) car.Doll->SetActive(true);
+    ShowDoll(car, &player);
     OnRide.Invoke();
 }
 
@@ -204,7 +215,10 @@ void CarControlManager::Leave(Wiskara::Interaction::IInteractable*) {
     if (car.Interactor) car.Interactor->Offered = true;
     if (PlayerControlUI) PlayerControlUI->SetActive(true);
     if (CarControlUI) CarControlUI->SetActive(false);
-    if (car.Doll) car.Doll->SetActive(false);
+    if (car.Doll) {
+        if (auto* doll = car.Doll->GetComponent<PlayerDoll>()) doll->SyncOut();
+        car.Doll->SetActive(false);
+    }
     OnLeave.Invoke();
 }
 

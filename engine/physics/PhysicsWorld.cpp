@@ -858,7 +858,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         }
     }
     // Where the segment from..to enters a box of these half extents at this pose: false when
-    // it misses or starts inside (a ray leaving a shape reports nothing, as Bullet's does).
+    // it misses or starts inside (a ray leaving a shape reports nothing).
     bool EntersBox(const btTransform& pose, const btVector3& half, float& fraction, btVector3& normal) const {
         const btTransform inv = pose.inverse();
         const btVector3 a = inv * from, b = inv * to, d = b - a;

@@ -108,6 +108,7 @@ struct TweenState {
     bool started = false;
     bool finished = false;  // completed or killed: the list drops it
     bool completed = false;
+    bool paused = false;  // held where it is until played again
 
     // Drops the callbacks: one that holds a handle to its own tween would otherwise keep
     // the tween alive for ever.
@@ -333,6 +334,16 @@ Tween& Tween::SetLookAhead(float fraction) {
     return *this;
 }
 
+void Tween::Pause() {
+    if (state_) state_->paused = true;
+}
+
+void Tween::Play() {
+    if (state_) state_->paused = false;
+}
+
+bool Tween::IsPaused() const { return state_ && state_->paused; }
+
 void Tween::Kill(bool complete) {
     if (!state_ || state_->finished) return;
     if (complete && state_->Bound()) {
@@ -449,7 +460,7 @@ void TweenService::Update() {
             anyDone = true;
             continue;
         }
-        if (s.createdFrame >= frame) continue;
+        if (s.createdFrame >= frame || s.paused) continue;
         auto keep = tweens_[i];  // a callback may kill and drop the list's copy
         double dt = s.unscaled ? real : scaled;
         if (s.delayLeft > 0.0) {

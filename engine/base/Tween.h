@@ -68,6 +68,10 @@ public:
 
     // Stops the tween. With complete, the end value is set and OnComplete runs first.
     void Kill(bool complete = false);
+    // Holds the tween where it is (its delay too) until Play.
+    void Pause();
+    void Play();
+    bool IsPaused() const;
 
     bool IsActive() const;     // neither finished nor killed nor unbound
     bool IsComplete() const;   // ran to its end (or was killed with complete)

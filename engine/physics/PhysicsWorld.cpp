@@ -830,24 +830,88 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     };
     std::vector<Hit> hits;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.AcceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!filter.AcceptObject(co)) return false;
+        // Boxes are met exactly here: Bullet's convex ray casts drift by centimetres and miss
+        // slanted rays outright against long thin boxes (a road, a floor), which is what
+        // wheels and probes cast against.
+        return !const_cast<RayCallback*>(this)->ExactBoxes(co);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = PhysicsWorld::Impl::Resolve(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
         if (!filter.Accept(c)) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (all) {
-            hits.push_back({c, static_cast<float>(r.m_hitFraction), n});
-            m_collisionObject = r.m_collisionObject;
-            return m_closestHitFraction;
-        }
-        if (r.m_hitFraction <= m_closestHitFraction) {
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
-            hits.assign(1, {c, static_cast<float>(r.m_hitFraction), n});
-        }
+        Add(r.m_collisionObject, c, static_cast<float>(r.m_hitFraction), n);
         return m_closestHitFraction;
+    }
+    void Add(const btCollisionObject* co, Collider* c, float fraction, const btVector3& n) {
+        if (all) {
+            hits.push_back({c, fraction, n});
+            m_collisionObject = co;
+            return;
+        }
+        if (fraction <= m_closestHitFraction) {
+            m_closestHitFraction = fraction;
+            m_collisionObject = co;
+            hits.assign(1, {c, fraction, n});
+        }
+    }
+    // Where the segment from..to enters a box of these half extents at this pose: false when
+    // it misses or starts inside (a ray leaving a shape reports nothing).
+    bool EntersBox(const btTransform& pose, const btVector3& half, float& fraction, btVector3& normal) const {
+        const btTransform inv = pose.inverse();
+        const btVector3 a = inv * from, b = inv * to, d = b - a;
+        float enter = -1.0f, exit = 1.0f;
+        int axis = -1;
+        float sign = 1.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < 1e-12f) {
+                if (a[i] < -half[i] || a[i] > half[i]) return false;
+                continue;
+            }
+            float t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+            float s = -1.0f;  // entering through the low face
+            if (t0 > t1) {
+                std::swap(t0, t1);
+                s = 1.0f;
+            }
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+                sign = s;
+            }
+            exit = std::min(exit, t1);
+            if (enter > exit) return false;
+        }
+        if (axis < 0 || enter < 0.0f || enter > 1.0f) return false;
+        btVector3 local(0, 0, 0);
+        local[axis] = sign;
+        normal = pose.getBasis() * local;
+        fraction = enter;
+        return true;
+    }
+    // Tests an object made only of boxes exactly; false (and nothing added) for other shapes.
+    bool ExactBoxes(const btCollisionObject* co) {
+        const btCollisionShape* shape = co->getCollisionShape();
+        const btTransform& pose = co->getWorldTransform();
+        float f = 0.0f;
+        btVector3 n;
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (EntersBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), f, n))
+                if (Collider* c = PhysicsWorld::Impl::Resolve(co, 0); filter.Accept(c)) Add(co, c, f, n);
+            return true;
+        }
+        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            auto* box = static_cast<const btBoxShape*>(compound->getChildShape(i));
+            if (EntersBox(pose * compound->getChildTransform(i), box->getHalfExtentsWithMargin(), f, n))
+                if (Collider* c = PhysicsWorld::Impl::Resolve(co, i); filter.Accept(c)) Add(co, c, f, n);
+        }
+        return true;
     }
 };
 

@@ -192,3 +192,27 @@ TEST_F(QueriesTest, BoundsAndPointInBox) {
 }
 
 }  // namespace
+
+// Wheels and probes cast short slanted rays onto long thin slabs (a road 420 m by 6 cm):
+// every one lands on the slab's top, however it leans, and a ray starting inside a box
+// reports that box no more.
+TEST(Queries, ShortSlantedRaysLandExactlyOnALongThinSlab) {
+    Harness h;
+    auto* road = NewGameObject("Road");
+    road->transform().SetPosition({0, 0.03f, -20});
+    road->transform().SetLocalScale({420, 0.06f, 9});
+    road->AddComponent<BoxCollider>();
+    const Vec3 leans[] = {{0, -1, 0}, {-0.15f, -0.99f, -0.08f}, {0.3f, -0.9f, 0.2f}, {0.01f, -1, 0}};
+    for (float x : {-4.67f, -3.3f, 60.0f})
+        for (float y : {0.59f, 0.4f})
+            for (const Vec3& lean : leans) {
+                const Vec3 from(x, y, -16.8f);
+                RaycastHit hit;
+                ASSERT_TRUE(Physics::Raycast(from, lean, hit, 0.7f)) << x << " " << y << " " << lean.x;
+                EXPECT_NEAR(hit.point.y, 0.06f, 1e-3f);
+                EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+                EXPECT_NEAR(hit.distance, (y - 0.06f) / -glm::normalize(lean).y, 1e-3f);
+            }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0.03f, -20}, {0, -1, 0}, hit, 1.0f)) << "starting inside the slab";
+}

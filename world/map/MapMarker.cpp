@@ -1,0 +1,163 @@
+#include "world/map/MapMarker.h"
+
+#include "business/warung/PenjagaWarung.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/ui/RectTransform.h"
+#include "story/npc/QuestNPC.h"
+#include "world/clock/DayNightSystem.h"
+#include "world/player/PlayerController.h"
+#include "world/vehicle/CarControlManager.h"
+#include "world/vehicle/CarProfile.h"
+
+GRIYA_COMPONENT(MapMarker);
+GRIYA_COMPONENT(PlayerMarker);
+GRIYA_COMPONENT(CarMarker);
+GRIYA_COMPONENT(NPCMarker);
+GRIYA_COMPONENT(PenjagaWarungMarker);
+
+void MapMarker::SetMap(Map* map, engine::Component* host) {
+    map_ = map;
+    mapHost_ = host;
+}
+
+Map* MapMarker::GetMap() const { return mapHost_ ? map_ : nullptr; }
+
+engine::Vec2 MapMarker::MapPosition() const {
+    auto* rt = gameObject().GetComponent<engine::ui::RectTransform>();
+    return rt ? rt->anchoredPosition : engine::Vec2(transform().localPosition());
+}
+
+void MapMarker::UpdateTransform(engine::Vec3 worldPosition, engine::Quat worldRotation) {
+    Map* map = GetMap();
+    if (!map) return;
+    const engine::Vec2 scale = map->WorldScale(), offset = map->WorldOffset();
+    const engine::Vec2 at((worldPosition.x + offset.x) * scale.x, (worldPosition.z + offset.y) * scale.y);
+    if (auto* rt = gameObject().GetComponent<engine::ui::RectTransform>()) rt->anchoredPosition = at;
+    transform().SetLocalPosition(engine::Vec3(at, 0.0f));
+    if (RotationRoot) {
+        // Seen from above, a heading grows clockwise; on the map (x right, z up) that is a
+        // turn against the screen axis.
+        const float heading = engine::math::EulerAngles(worldRotation).y;
+        RotationRoot->SetLocalRotation(engine::math::AngleAxis(-heading, engine::Vec3(0, 0, 1)));
+    }
+}
+
+void MapMarker::ToggleActive(bool active) {
+    Active = active;
+    if (Root) Root->SetActive(active);
+    if (RotationRoot) RotationRoot->gameObject().SetActive(active);
+}
+
+void MapMarker::Update() {
+    if (Active && GetMap() && Target) UpdateTransform(Target->position(), Target->rotation());
+}
+
+// PlayerMarker ----------------------------------------------------------------------------
+
+void PlayerMarker::Awake() { Subscribe(); }
+void PlayerMarker::OnEnable() { Subscribe(); }
+void PlayerMarker::OnDisable() { Unsubscribe(); }
+
+void PlayerMarker::Unsubscribe() {
+    if (subscribed_) {
+        subscribed_->OnRideCar.Remove(ride_);
+        subscribed_->OnLeaveCar.Remove(leave_);
+    }
+    subscribed_.reset();
+}
+
+void PlayerMarker::Subscribe() {
+    Unsubscribe();
+    if (!Player) Player = PlayerController::Main();
+    if (Player) {
+        subscribed_ = Player;
+        ride_ = Player->OnRideCar.Add(this, [this] { ToggleState(); });
+        leave_ = Player->OnLeaveCar.Add(this, [this] { ToggleState(); });
+    }
+    ToggleState();
+}
+
+void PlayerMarker::ToggleState() { ToggleActive(!(Player && Player->Riding)); }
+
+// CarMarker -------------------------------------------------------------------------------
+
+void CarMarker::Awake() { Subscribe(); }
+void CarMarker::OnEnable() { Subscribe(); }
+void CarMarker::OnDisable() { Unsubscribe(); }
+
+void CarMarker::Unsubscribe() {
+    if (subscribed_) subscribed_->OnSkinChanged.Remove(skin_);
+    subscribed_.reset();
+}
+
+void CarMarker::Subscribe() {
+    Unsubscribe();
+    if (!Car) Car = CarControlManager::Main();
+    if (Car) {
+        subscribed_ = Car;
+        skin_ = Car->OnSkinChanged.Add(this, [this](const CarSkin&) { OnCarSkinChanged(); });
+    }
+    OnCarSkinChanged();
+}
+
+void CarMarker::OnCarSkinChanged() {
+    if (Car && Car->CurrentCar) Target = &Car->CurrentCar->Body();
+}
+
+// NPCMarker -------------------------------------------------------------------------------
+
+void NPCMarker::Awake() { Subscribe(); }
+void NPCMarker::OnEnable() { Subscribe(); }
+void NPCMarker::OnDisable() { Unsubscribe(); }
+
+void NPCMarker::Unsubscribe() {
+    if (subscribed_) {
+        subscribed_->OnQuestStateChanged.Remove(quest_);
+        subscribed_->OnActiveStateChanged.Remove(active_);
+    }
+    subscribed_.reset();
+}
+
+void NPCMarker::Subscribe() {
+    Unsubscribe();
+    if (NPC) {
+        subscribed_ = NPC;
+        quest_ = NPC->OnQuestStateChanged.Add(this, [this](bool) { UpdateVisibility(); });
+        active_ = NPC->OnActiveStateChanged.Add(this, [this](bool) { UpdateVisibility(); });
+    }
+    UpdateVisibility();
+}
+
+void NPCMarker::UpdateVisibility() {
+    ToggleActive(NPC && NPC->gameObject().activeInHierarchy() && (ForceOpenWhenNoQuest || NPC->HasQuest));
+}
+
+// PenjagaWarungMarker ---------------------------------------------------------------------
+
+void PenjagaWarungMarker::Awake() { Subscribe(); }
+void PenjagaWarungMarker::OnEnable() { Subscribe(); }
+void PenjagaWarungMarker::OnDisable() { Unsubscribe(); }
+
+void PenjagaWarungMarker::Unsubscribe() {
+    if (subscribed_) subscribed_->OnContractUpdated.Remove(contract_);
+    if (auto* clock = dynamic_cast<DayNightSystem*>(clock_.get())) clock->OnDayChanged.Remove(day_);
+    subscribed_.reset();
+    clock_.reset();
+}
+
+void PenjagaWarungMarker::Subscribe() {
+    Unsubscribe();
+    if (PenjagaWarung) {
+        subscribed_ = PenjagaWarung;
+        contract_ = PenjagaWarung->OnContractUpdated.Add(this, [this](int) { OnContractChanged(); });
+    }
+    if (DayNightSystem* clock = DayNightSystem::Main()) {
+        clock_ = clock;
+        day_ = clock->OnDayChanged.Add(this, [this](int) { OnContractChanged(); });
+    }
+    OnContractChanged();
+}
+
+void PenjagaWarungMarker::OnContractChanged() {
+    ToggleActive(PenjagaWarung && PenjagaWarung->gameObject().activeInHierarchy() && !PenjagaWarung->HasContract());
+}

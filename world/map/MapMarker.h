@@ -1,0 +1,143 @@
+#pragma once
+// A marker widget on a map: while Active and owned by a map it is moved every frame to its
+// target's projected world position (height dropped), and its RotationRoot turns with the
+// target's heading, clockwise on the map as the target turns clockwise seen from above.
+// The kinds decide visibility from events only: each holds one subscription per event,
+// taken at creation and again on every enable, dropped on disable.
+#include "engine/base/Component.h"
+#include "engine/base/Event.h"
+#include "engine/base/GameObject.h"
+#include "world/map/Map.h"
+
+class CarControlManager;
+class PlayerController;
+class PenjagaWarungNpc;
+class QuestNPC;
+
+class MapMarker : public engine::Behaviour {
+public:
+    engine::Ref<engine::Transform> Target;
+    engine::Ref<engine::GameObject> Root;
+    engine::Ref<engine::Transform> RotationRoot;
+    bool Active = true;
+
+    template <class V>
+    void Visit(V& v) {
+        v("Target", Target);
+        v("Root", Root);
+        v("RotationRoot", RotationRoot);
+        v("Active", Active);
+    }
+
+    // The map this marker belongs to (set by the map when it is made).
+    void SetMap(Map* map, engine::Component* host);
+    Map* GetMap() const;
+
+    void UpdateTransform(engine::Vec3 worldPosition, engine::Quat worldRotation);
+    void ToggleActive(bool active);
+    // The marker's position on its map.
+    engine::Vec2 MapPosition() const;
+
+    void Update() override;
+
+private:
+    Map* map_ = nullptr;
+    engine::Ref<engine::Component> mapHost_;
+};
+
+// The player, hidden while he rides.
+class PlayerMarker : public MapMarker {
+public:
+    engine::Ref<PlayerController> Player;
+    template <class V>
+    void Visit(V& v) {
+        MapMarker::Visit(v);
+        v("Player", Player);
+    }
+    void ToggleState();
+    void Awake() override;
+    // Services found late in a scene load are met here too.
+    void Start() override { Subscribe(); }
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+    engine::Ref<PlayerController> subscribed_;
+    engine::ListenerId ride_ = 0, leave_ = 0;
+};
+
+// The body of the vehicle in use; kept as it was while there is none.
+class CarMarker : public MapMarker {
+public:
+    engine::Ref<CarControlManager> Car;
+    template <class V>
+    void Visit(V& v) {
+        MapMarker::Visit(v);
+        v("Car", Car);
+    }
+    void OnCarSkinChanged();
+    void Awake() override;
+    // Services found late in a scene load are met here too.
+    void Start() override { Subscribe(); }
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+    engine::Ref<CarControlManager> subscribed_;
+    engine::ListenerId skin_ = 0;
+};
+
+// A story character, shown while his object is active and he has a task for the player
+// (or always, with ForceOpenWhenNoQuest).
+class NPCMarker : public MapMarker {
+public:
+    engine::Ref<QuestNPC> NPC;
+    bool ForceOpenWhenNoQuest = false;
+    template <class V>
+    void Visit(V& v) {
+        MapMarker::Visit(v);
+        v("NPC", NPC);
+        v("ForceOpenWhenNoQuest", ForceOpenWhenNoQuest);
+    }
+    void UpdateVisibility();
+    void Awake() override;
+    // Services found late in a scene load are met here too.
+    void Start() override { Subscribe(); }
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+    engine::Ref<QuestNPC> subscribed_;
+    engine::ListenerId quest_ = 0, active_ = 0;
+};
+
+// The food-stall keeper while he has no contract ("hire me"). A contract runs out by the
+// passing of days, so a day change re-evaluates it as well as a contract update.
+class PenjagaWarungMarker : public MapMarker {
+public:
+    engine::Ref<PenjagaWarungNpc> PenjagaWarung;
+    template <class V>
+    void Visit(V& v) {
+        MapMarker::Visit(v);
+        v("PenjagaWarung", PenjagaWarung);
+    }
+    void OnContractChanged();
+    void Awake() override;
+    // Services found late in a scene load are met here too.
+    void Start() override { Subscribe(); }
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+    engine::Ref<PenjagaWarungNpc> subscribed_;
+    engine::Ref<engine::Behaviour> clock_;
+    engine::ListenerId contract_ = 0, day_ = 0;
+};

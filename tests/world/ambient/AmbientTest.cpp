@@ -69,7 +69,7 @@ struct Ambient : StorageFixture {
     }
 
     // An area of the given size with a spawner of junglefowl; Spawn is called by the test.
-    AnimalSpawner& Animals(Vec3 center, Vec3 size, int minimum, int maximum) {
+    AnimalSpawner& Animals(Vec3 center, Vec3 size, int minimum, int maximum, int initial = 0, float interval = 0.0f) {
         auto& rt = engine::Runtime::Current();
         rt.BeginBatch();
         auto* go = engine::NewGameObject("Kebun");
@@ -82,6 +82,8 @@ struct Ambient : StorageFixture {
         s.minimumSpawnAmount = minimum;
         s.maximumSpawnAmount = maximum;
         s.animals = {engine::content::Prefab("AyamHutan")};
+        s.InitialSpawns = initial;
+        s.SpawnInterval = interval;
         rt.EndBatch();
         f.h.Step(1);
         return s;
@@ -258,6 +260,25 @@ TEST(Animals, PopulationStopsAtMaxActivePlusOneAndRefillsAfterAKill) {
     // An animal not on the list is ignored.
     s.OnAnimalDie(victim);
     EXPECT_EQ(s.currentAnimals.size(), 3u);
+}
+
+TEST(Animals, TheSceneFillsTheAreaAtStartAndAddsOneAnimalPerInterval) {
+    Ambient a;
+    auto& s = a.Animals({0, 0, 0}, {10, 1, 10}, 2, 3, 5, 30.0f);
+    EXPECT_EQ(s.currentAnimals.size(), 3u) << "five calls at start, maxActive + 1 live";
+    // Two animals felled.
+    s.currentAnimals[0]->OnRockHit();
+    s.currentAnimals[0]->OnRockHit();
+    a.f.h.Step(1);
+    EXPECT_EQ(s.currentAnimals.size(), 1u);
+    a.f.h.RunSeconds(29.0f);
+    EXPECT_EQ(s.currentAnimals.size(), 1u) << "nothing before the interval";
+    a.f.h.RunSeconds(1.1f);
+    EXPECT_EQ(s.currentAnimals.size(), 2u);
+    a.f.h.RunSeconds(30.0f);
+    EXPECT_EQ(s.currentAnimals.size(), 3u);
+    a.f.h.RunSeconds(30.0f);
+    EXPECT_EQ(s.currentAnimals.size(), 3u) << "and no more than maxActive + 1";
 }
 
 TEST(Animals, PausesThenWalksToPointsInsideItsArea) {

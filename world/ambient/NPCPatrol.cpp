@@ -22,7 +22,7 @@ void NPCPatrol::Init(NPCPatrols& manager) {
 void NPCPatrol::RandomizeWalkPoints() {
     if (!Manager || Manager->WalkPointCount() == 0) return;
     TargetWalkPoints = Manager->WalkPoints->GetChild(engine::Random::Range(0, Manager->WalkPointCount()));
-    if (Agent) Agent->SetDestination(TargetWalkPoints->position());
+    destinationTaken_ = Agent && Agent->SetDestination(TargetWalkPoints->position());
 }
 
 bool NPCPatrol::Arrived() const {
@@ -34,6 +34,8 @@ bool NPCPatrol::Arrived() const {
 
 void NPCPatrol::Update() {
     if (arrived_) return;
+    if (!destinationTaken_ && TargetWalkPoints && Agent && Agent->isOnNavMesh())
+        destinationTaken_ = Agent->SetDestination(TargetWalkPoints->position());
     if (ChangeDestinationChance > 0) {
         ChangeDestinationTime -= engine::Time::deltaTime;
         if (ChangeDestinationTime <= 0.0f) {

@@ -2,8 +2,9 @@
 // A walker: a townsperson with a random look who walks to a random walk point of its
 // spawner, may change its mind up to ChangeDestinationChance times on the way (every
 // ChangeDestinationTime seconds, drawn anew each time), and on arrival asks the spawner for
-// a replacement and goes. Until its path is known it never counts as arrived. It is an
-// ordinary component, so other behaviour may sit beside it on the walker.
+// a replacement and goes. Until its path is known it never counts as arrived; a walker
+// placed before the navmesh was there asks for its destination again once it stands on it.
+// It is an ordinary component, so other behaviour may sit beside it on the walker.
 #include "engine/base/Component.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Math.h"
@@ -37,4 +38,5 @@ public:
 
 private:
     bool arrived_ = false;
+    bool destinationTaken_ = false;
 };

@@ -224,6 +224,23 @@ TEST(Walkers, ChangesOfMindAreDrawnAtInitAndCountDown) {
     }
 }
 
+TEST(Walkers, AWalkerPlacedBeforeTheNavmeshSetsOffOnceItIsThere) {
+    Ambient a;
+    engine::NavWorld::Current().BakeGeometry({});
+    auto& s = a.Walkers(FarPoints(), 1);
+    a.f.h.Step(2);
+    ASSERT_EQ(Ambient::Live(*s.NPCParent), 1);
+    NPCPatrol& w = *s.NPCParent->GetChild(0)->gameObject().GetComponent<NPCPatrol>();
+    EXPECT_FALSE(w.Agent->isOnNavMesh());
+    // The walk point it stands on moves far off, so it cannot arrive at once.
+    for (auto* p : s.WalkPoints->children())
+        if (glm::length(p->position() - w.transform().position()) < 1.0f) p->SetPosition({95, 0, -95});
+    ASSERT_TRUE(engine::NavWorld::Current().Bake());
+    a.f.h.Step(2);
+    ASSERT_TRUE(w.Agent->isOnNavMesh());
+    EXPECT_TRUE(w.Agent->pathPending() || w.Agent->hasPath()) << "asked for its walk point again";
+}
+
 TEST(Walkers, NothingToWalkToAddsNoWalker) {
     Ambient a;
     engine::Log::StartCapture();

@@ -8,6 +8,8 @@
 #include "engine/base/Runtime.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "market/building/PasarBuilding.h"
 
 GRIYA_COMPONENT(ManagerSpawnNpcPengunjung);
@@ -18,6 +20,10 @@ void ManagerSpawnNpcPengunjung::Awake() {
         return;
     }
     instance_ = engine::Ref<ManagerSpawnNpcPengunjung>(this);
+    // Shoppers sense only the scene's volumes (kiosks, escalator ends), never each other: a
+    // crowd of a hundred would otherwise report every overlapping pair each step.
+    const int npc = engine::LayerMask::NameToLayer("NPC");
+    if (npc >= 0) engine::Physics::IgnoreLayerCollision(npc, npc, true);
 }
 
 PasarBuilding* ManagerSpawnNpcPengunjung::Building() const {

@@ -91,6 +91,18 @@ public:
     void Script(const std::string& table, std::initializer_list<const char*> options) {
         for (const char* o : options) script[table].push_back(engine::content::Definitions<ChanceOption>::Shared().Find(o));
     }
+    // A running rent on a kiosk, with the building's rented flag refreshed as the app's
+    // placement leaves it.
+    void Rent(int floor, int room) {
+        m.Rent(floor, room, "Brand_KopiSenja", 30.0f, 3000000);
+        m.building->UpdateKiosAssigned();
+    }
+    // Restarts the spawn loop with another interval (the first step is at the new one).
+    void SpawnEvery(int x, int y) {
+        spawner->ctsTaskSpawnNpcPengunjung.Cancel();
+        spawner->spawnRate = {x, y};
+        spawner->TaskSpawnNpcPengunjung().Forget();
+    }
     static bool In(const NpcPengunjung& n, const std::string& state) { return n.nameState == state; }
     engine::Collider* KiosTrigger(int floor, int room) {
         return m.K(floor, room).transform().Find("ShopperTrigger")->gameObject().GetComponent<engine::BoxCollider>();

@@ -125,7 +125,7 @@ TEST(ShopperHost, NothingOfARemovedShopperRunsOn) {
     // Walking home (the 75 s retry pending) and buying (a wait that would switch on cancel).
     for (bool buying : {false, true}) {
         ShopperFixture s;
-        s.m.Rent(0, 0, "Brand_KopiSenja", 30.0f, 3000000);
+        s.Rent(0, 0);
         auto [npc, agent] = s.Inside({});
         if (buying) {
             npc->currentToko = engine::Ref<Kios>(&s.m.K(0, 0));
@@ -196,7 +196,7 @@ TEST(ShopperStates, FailSafesMoveAStuckShopperOn) {
 
 TEST(ShopperStates, KioskContacts) {
     ShopperFixture s;
-    s.m.Rent(0, 1, "Brand_KopiSenja", 30.0f, 3000000);
+    s.Rent(0, 1);
     auto [npc, agent] = s.Inside({"Jalan_Ke_Sudut_Mall"});
     ASSERT_EQ(npc->nameState, kSudut);
     npc->OnTriggerEnter(s.KiosTrigger(0, 0));
@@ -223,7 +223,7 @@ TEST(ShopperStates, KioskContacts) {
 TEST(ShopperStates, AKioskVisitLastsItsDrawnWholeSeconds) {
     for (int pick : {4, 14}) {
         ShopperFixture s;
-        s.m.Rent(0, 1, "Brand_KopiSenja", 30.0f, 3000000);
+        s.Rent(0, 1);
         auto [npc, agent] = s.Inside({"Jalan_Ke_Sudut_Mall"});
         npc->drawInt = [pick](int lo, int hi) { return lo == 4 && hi == 15 ? pick : lo; };
         s.Script("Singgah_Di_Toko", {"Masuk_Toko"});
@@ -241,7 +241,7 @@ TEST(ShopperStates, BuyingAtTheCashier) {
     enum class Sale { Accepted, Refused, NoCashier };
     for (Sale sale : {Sale::Accepted, Sale::Refused, Sale::NoCashier}) {
         ShopperFixture s;
-        s.m.Rent(0, 1, "Brand_KopiSenja", 30.0f, 3000000);
+        s.Rent(0, 1);
         Kios& k = s.m.K(0, 1);
         auto [npc, agent] = s.Inside({"Jalan_Ke_Sudut_Mall"});
         s.Script("Singgah_Di_Toko", {"Masuk_Toko"});
@@ -284,7 +284,7 @@ TEST(ShopperStates, BuyingAtTheCashier) {
 
 TEST(ShopperStates, AFailSafeEndingABuyDecidesTwiceAndTheSecondStands) {
     ShopperFixture s;
-    s.m.Rent(0, 1, "Brand_KopiSenja", 30.0f, 3000000);
+    s.Rent(0, 1);
     auto [npc, agent] = s.Inside({});
     npc->currentToko = engine::Ref<Kios>(&s.m.K(0, 1));
     npc->ChangeStateToBelanjaDiToko();

@@ -10,11 +10,20 @@
 #include "market/cars/ParkirManager.h"
 #include "market/cars/VehicleCar.h"
 #include "market/parking/ParkingBuilding.h"
+#include "market/shoppers/ManagerSpawnNpcPengunjung.h"
 
 GRIYA_COMPONENT(CarManager);
 
 void CarManager::Start() {
     listCarDiScene.clear();
+    if (!maxShoppers && !shoppersInScene) {
+        if (!managerSpawnNpcPengunjung) managerSpawnNpcPengunjung = ManagerSpawnNpcPengunjung::Instance();
+        if (managerSpawnNpcPengunjung) {
+            engine::Ref<ManagerSpawnNpcPengunjung> spawner = managerSpawnNpcPengunjung;
+            maxShoppers = [spawner] { return spawner ? spawner->GetMaxNpcPersen() : 0; };
+            shoppersInScene = [spawner] { return spawner ? static_cast<int>(spawner->listNpcInScene.size()) : 0; };
+        }
+    }
     currentPass = TaskSpawnCar();
 }
 

@@ -29,6 +29,8 @@ struct Vector2Int {
     friend bool operator==(const Vector2Int&, const Vector2Int&) = default;
 };
 
+class ManagerSpawnNpcPengunjung;
+
 class CarManager : public engine::Behaviour {
 public:
     Vector2Int spawnRate{2, 6};
@@ -39,6 +41,8 @@ public:
     engine::Ref<engine::Transform> posisiPintuMasukParkir;
     engine::Ref<engine::Transform> posisiPintuKeluarParkir;
     engine::Ref<engine::Transform> posisiExitScene;
+    // The walk-in shopper spawner whose cap also holds back cars (the scene's own when unset).
+    engine::Ref<ManagerSpawnNpcPengunjung> managerSpawnNpcPengunjung;
     template <class V>
     void Visit(V& v) {
         v("spawnRate", spawnRate);
@@ -49,10 +53,12 @@ public:
         v("posisiPintuMasukParkir", posisiPintuMasukParkir);
         v("posisiPintuKeluarParkir", posisiPintuKeluarParkir);
         v("posisiExitScene", posisiExitScene);
+        v("managerSpawnNpcPengunjung", managerSpawnNpcPengunjung);
     }
 
     // The shopper spawner's cap and its count of shoppers present (walk-ins and those brought
-    // by car). Unset, the shopper test passes.
+    // by car). Start reads them from the shopper spawner when they are unset; with neither,
+    // the shopper test passes.
     std::function<int()> maxShoppers;
     std::function<int()> shoppersInScene;
 

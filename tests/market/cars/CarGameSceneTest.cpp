@@ -10,6 +10,7 @@
 #include "world/player/FirstPersonController.h"
 #include "world/probe/PlayerInteractionController.h"
 #include "market/building/PasarBuilding.h"
+#include "market/shoppers/NpcPengunjung.h"
 #include "tests/market/cars/CarFixture.h"
 #include "tests/state/storage/StorageFixture.h"
 
@@ -65,6 +66,40 @@ TEST(CarsInTheGame, IncomeIsCarsOutTimesTheFee) {
     RecordProperty("cars", static_cast<int>(seen.size()));
     RecordProperty("out", static_cast<int>(out.size()));
     RecordProperty("placed", placed);
+}
+
+// The scene's own shopper rides in: a parked car lets out a real shopper who knows his car,
+// and once he is back (the market is closed, no kiosk being rented) the car drives out.
+TEST(CarsInTheGame, ACarBringsItsShopperAndTakesHimHome) {
+    GameScene g(/*firstGame=*/false);
+    auto& rt = engine::Runtime::Current();
+    auto* cars = rt.FindObjectOfType<CarManager>();
+    auto* parkir = rt.FindObjectOfType<ParkirManager>();
+    ASSERT_TRUE(cars && parkir);
+    ASSERT_TRUE(cars->maxShoppers && cars->shoppersInScene) << "the walk-in spawner's cap holds cars back too";
+    parkir->listSpawnRateCar[0] = {1, 2};
+    parkir->listSpawnRateCar[1] = {1, 2};
+    if (auto* player = rt.FindObjectOfType<FirstPersonController>()) player->gameObject().SetActive(false);
+    for (auto* probe : rt.FindObjectsOfType<PlayerInteractionController>()) probe->SetEnabled(false);
+    constexpr float dt = 0.1f;
+    engine::Time::fixedDeltaTime = dt;
+    engine::Ref<VehicleCar> brought;
+    bool letOut = false, droveOut = false;
+    for (int frame = 0; frame < 1800 && !droveOut; ++frame) {
+        g.f.h.Step(1, dt);
+        if (!brought)
+            for (auto* car : rt.FindObjectsOfType<VehicleCar>())
+                if (car->shopper)
+                    if (auto* npc = car->shopper->GetComponent<NpcPengunjung>()) {
+                        brought = car;
+                        letOut = true;
+                        EXPECT_EQ(npc->mobilNpc.get(), static_cast<IShopperCar*>(car)) << "the shopper knows his car";
+                        break;
+                    }
+        if (brought && brought->IsDrivingOut()) droveOut = true;
+    }
+    ASSERT_TRUE(letOut) << "a car parked and let out a shopper from the scene's template";
+    EXPECT_TRUE(droveOut) << "the car took its shopper home";
 }
 
 }  // namespace

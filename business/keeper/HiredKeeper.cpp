@@ -34,19 +34,6 @@ struct RunCount {
 };
 }  // namespace
 
-// ---------------------------------------------------------------- animation
-
-void KeeperAnimation::CallAnimation(const std::string& state, int layer) {
-    if (!animator) return;
-    animator->CrossFadeInFixedTime(state, 0.5f, layer);
-}
-
-void KeeperAnimation::SetBlendLocomotionSpeed(float value) {
-    if (animator) animator->SetFloat("Locomotion", value);
-}
-
-float KeeperAnimation::GetBlendLocomotionSpeed() const { return animator ? animator->GetFloat("Locomotion") : 0.0f; }
-
 // ---------------------------------------------------------------- lifecycle
 
 void HiredKeeper::OnEnable() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "state/npc/NpcAnimationBase.h"
 // The hired member of staff who runs one service point for the player (the counter keeper and
 // the food-stall keeper derive from it). A contract lasts 14 game days from the day of hire or
 // renewal; a keeper whose contract lapses walks to his exit point and waits there to be hired
@@ -31,18 +32,14 @@ class TenantNgantriManager;
 
 // Named animator states of a keeper's body, cross-faded as the tenants' are; the walk blend is
 // the float "Locomotion". Without an animator nothing plays.
-class KeeperAnimation : public engine::Behaviour {
+class KeeperAnimation : public NpcAnimationBase {
 public:
-    engine::Ref<engine::Animator> animator;
 
     template <class V>
     void Visit(V& v) {
-        v("animator", animator);
+        NpcAnimationBase::Visit(v);
     }
 
-    void CallAnimation(const std::string& state, int layer);
-    void SetBlendLocomotionSpeed(float value);
-    float GetBlendLocomotionSpeed() const;
 
     void AnimasiDudukIdle() { CallAnimation("Duduk Idle", 1); }
     void AnimationEmptyLayer0() { CallAnimation("Empty", 0); }

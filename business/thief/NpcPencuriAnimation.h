@@ -5,23 +5,20 @@
 
 #include "engine/base/Component.h"
 #include "engine/base/Object.h"
+#include "state/npc/NpcAnimationBase.h"
 
 namespace engine {
 class Animator;
 }
 
-class NpcPencuriAnimation : public engine::Behaviour {
+class NpcPencuriAnimation : public NpcAnimationBase {
 public:
-    engine::Ref<engine::Animator> animator;
 
     template <class V>
     void Visit(V& v) {
-        v("animator", animator);
+        NpcAnimationBase::Visit(v);
     }
 
-    void CallAnimation(const std::string& state, int layer);
-    void SetBlendLocomotionSpeed(float value);
-    float GetBlendLocomotionSpeed() const;
 
     void AnimationLocomotion1() { CallAnimation("Locomotion 1", 0); }
     void AnimationLocomotion2() { CallAnimation("Locomotion 2", 0); }

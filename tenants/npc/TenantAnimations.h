@@ -5,25 +5,22 @@
 
 #include "engine/base/Component.h"
 #include "engine/base/Object.h"
+#include "state/npc/NpcAnimationBase.h"
 
 namespace engine {
 class Animator;
 }
 
-class TenantAnimations : public engine::Behaviour {
+class TenantAnimations : public NpcAnimationBase {
 public:
-    engine::Ref<engine::Animator> animator;
     bool isTenantSpecial = false;
 
     template <class V>
     void Visit(V& v) {
-        v("animator", animator);
+        NpcAnimationBase::Visit(v);
         v("isTenantSpecial", isTenantSpecial);
     }
 
-    void CallAnimation(const std::string& state, int layer);
-    void SetBlendLocomotionSpeed(float value);
-    float GetBlendLocomotionSpeed() const;
 
     void AnimationLocomotion1() { CallAnimation(isTenantSpecial ? "Locomotion Special 1" : "Locomotion 1", 0); }
     void AnimationLocomotion2() { CallAnimation(isTenantSpecial ? "Locomotion Special 1" : "Locomotion 2", 0); }

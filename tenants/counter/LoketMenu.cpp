@@ -13,7 +13,9 @@
 #include "site/menus/SitePopups.h"
 #include "state/currency/Money.h"
 #include "state/data/GameEvent.h"
+#include "state/storage/Inventory.h"
 #include "tenants/counter/Loket.h"
+#include "tenants/counter/LoketSkinController.h"
 #include "tenants/npc/Tenant.h"
 #include "tenants/services/TenantPlaces.h"
 #include "world/clock/DayNightSystem.h"
@@ -91,6 +93,7 @@ void LoketMenu::Show(Loket* loket, std::function<void()> onClosed) {
             if (currentLoket) currentLoket->GetPreviousKamarKost();
             UpdateUI();
         });
+        bind(buttonSkin, [this] { TryChangeLoketSkin(); });
     }
     if (keeperBindings_.empty()) {
         auto bind = [this](const engine::Ref<engine::ui::Button>& b, std::function<void()> fn) {
@@ -101,10 +104,34 @@ void LoketMenu::Show(Loket* loket, std::function<void()> onClosed) {
         bind(buttonNPCIstirahat, [this] { ToggleNPCWorkingState(false); });
     }
     UpdateKeeperUI();
+    UpdateSkinPreview();
     if (!dayListener_ && dayNightSystem) {
         dayListened_ = dayNightSystem;
         dayListener_ = dayNightSystem->OnDayChanged.Add(this, [this](int day) { OnDayChanged(day); });
     }
+}
+
+void LoketMenu::UpdateSkinPreview() {
+    auto* skins = currentLoket ? currentLoket->gameObject().GetComponent<LoketSkinController>() : nullptr;
+    const LoketSkin* skin = skins ? skins->Skin.get() : nullptr;
+    if (LoketSkinPreviewIcon) LoketSkinPreviewIcon->sprite = skin ? skin->Icon : std::string();
+    if (LoketSkinPreviewName) LoketSkinPreviewName->text = skin ? skin->Name : std::string();
+}
+
+void LoketMenu::TryChangeLoketSkin() {
+    engine::Ref<Loket> counter = currentLoket;
+    Inventory::Show([](const InventoryItem& item) { return dynamic_cast<const LoketSkin*>(&item) != nullptr; },
+                    [this, counter](const StorageClickedItemInfo& info) {
+                        auto* picked = dynamic_cast<const LoketSkin*>(info.Item);
+                        auto* skins = counter ? counter->gameObject().GetComponent<LoketSkinController>() : nullptr;
+                        if (picked && skins) {
+                            Inventory::Take(info.SlotIndex, 1);
+                            if (const LoketSkin* worn = skins->Skin.get()) Inventory::Add(*worn, nullptr);
+                            skins->ChangeSkin(picked);
+                            UpdateSkinPreview();
+                        }
+                        Inventory::Close();
+                    });
 }
 
 void LoketMenu::Close() {

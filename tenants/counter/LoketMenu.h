@@ -43,6 +43,10 @@ public:
     engine::Ref<engine::ui::Text> ContractText;
     engine::Ref<engine::ui::Image> ContractBar;
     engine::Ref<engine::ui::Button> ContractButton, buttonNPCKerja, buttonNPCIstirahat;
+    // The counter's skin: the applied skin's icon and name, and the button that changes it.
+    engine::Ref<engine::ui::Image> LoketSkinPreviewIcon;
+    engine::Ref<engine::ui::Text> LoketSkinPreviewName;
+    engine::Ref<engine::ui::Button> buttonSkin;
 
     template <class V>
     void Visit(V& v) {
@@ -77,6 +81,9 @@ public:
         v("ContractButton", ContractButton);
         v("buttonNPCKerja", buttonNPCKerja);
         v("buttonNPCIstirahat", buttonNPCIstirahat);
+        v("LoketSkinPreviewIcon", LoketSkinPreviewIcon);
+        v("LoketSkinPreviewName", LoketSkinPreviewName);
+        v("buttonSkin", buttonSkin);
     }
 
     engine::Ref<Loket> currentLoket;
@@ -108,6 +115,12 @@ public:
     void TryUpdateContract();
     // The popup's "Perbarui": false (nothing charged) without the money or a keeper.
     bool ConfirmUpdateContract();
+
+    // ---- the skin ----
+    // Opens the storage on counter skins; a picked one is taken from its slot, the applied one
+    // goes back to the storage, and the counter wears the picked one.
+    void TryChangeLoketSkin();
+    void UpdateSkinPreview();
 
     // Bindings made by the current opening (for tests: one each while open).
     size_t BoundButtonCount() const { return bindings_.size(); }

@@ -3,7 +3,9 @@
 
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "site/kavling/KavlingManager.h"
 #include "state/items/InventoryItem.h"
+#include "state/storage/Inventory.h"
 #include "tenants/counter/LoketMenu.h"
 #include "tenants/counter/LoketSkinController.h"
 #include "tests/state/storage/StorageFixture.h"
@@ -31,7 +33,7 @@ TEST(CounterMenu, BindsOncePerOpeningAcrossDayChangesAndGivesHiddenObjectsBack) 
         loket->Interact();
         EXPECT_FALSE(shown->activeSelf());
         for (int day = 1; day <= 2; ++day) clock.OnDayChanged.Invoke(day);
-        EXPECT_EQ(menu->BoundButtonCount(), 4u);
+        EXPECT_EQ(menu->BoundButtonCount(), 5u);
         EXPECT_EQ(clock.OnDayChanged.Count(), dayListeners + 1) << "one day-change listener while open";
         int accepts = 0;
         auto* terima = engine::ui::UiPath::Find("Canvas/LoketMenu/Panel/Terima");
@@ -74,6 +76,38 @@ TEST(CounterSkin, ShowingTheSkinAtStartLeavesTheRecordAndAChangeWritesIt) {
     EXPECT_EQ(record.SkinKey, "Loket_Default");
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(go->transform().childCount(), 1) << "the old look is replaced";
+}
+
+TEST(CounterSkin, TheCounterMenuSwapsTheSkinThroughTheStorage) {
+    GameScene g(false);
+    auto& rt = engine::Runtime::Current();
+    Loket* loket = rt.FindObjectOfType<Loket>();
+    auto* menu = rt.FindObjectOfType<LoketMenu>();
+    ASSERT_TRUE(loket && menu);
+    auto* skins = loket->gameObject().GetComponent<LoketSkinController>();
+    ASSERT_TRUE(skins && skins->Skin);
+    const std::string worn = skins->Skin->Key;
+    Inventory* storage = Inventory::Main();
+    const InventoryItem* kayu = storage->Find("Skin_Loket_Kayu");
+    ASSERT_NE(kayu, nullptr);
+    Inventory::Add(*kayu, nullptr);
+    const int wornBefore = storage->GetItemCountID(worn);
+    loket->Interact();
+    ASSERT_TRUE(menu->Active);
+    EXPECT_EQ(engine::ui::TextAtPath("Canvas/LoketMenu/Panel/SkinNama"), skins->Skin->Name);
+    ASSERT_TRUE(engine::ui::ClickPath("Canvas/LoketMenu/Panel/Skin")) << "the skin button opens the storage";
+    int slot = -1;
+    for (size_t i = 0; i < storage->Items.size(); ++i)
+        if (storage->Items[i].Key == "Skin_Loket_Kayu") slot = static_cast<int>(i);
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(storage->LastClickCallback);
+    storage->LastClickCallback(StorageClickedItemInfo(kayu, 1, slot));
+    EXPECT_EQ(skins->Skin->Key, "Skin_Loket_Kayu");
+    EXPECT_EQ(KavlingManager::Main()->Data->Loket[0].SkinKey, "Skin_Loket_Kayu");
+    EXPECT_EQ(storage->GetItemCountID("Skin_Loket_Kayu"), 0) << "taken from its slot";
+    EXPECT_EQ(storage->GetItemCountID(worn), wornBefore + 1) << "the skin it wore goes back to the storage";
+    EXPECT_EQ(engine::ui::TextAtPath("Canvas/LoketMenu/Panel/SkinNama"), "Loket Kayu");
+    menu->Close();
 }
 
 }  // namespace

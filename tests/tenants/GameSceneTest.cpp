@@ -45,7 +45,7 @@ TEST(TenantsInTheGame, TenantQueuesAndIsAcceptedFromTheCounterMenu) {
     EXPECT_TRUE(engine::ui::IsShownPath(kPanel + "Terima"));
     EXPECT_EQ(engine::ui::TextAtPath(kPanel + "textNamaTenant").rfind(t->tenantData.Name, 0), 0u);
     EXPECT_EQ(engine::ui::TextAtPath(kPanel + "textWaktuSewa"), t->startRentTimeText);
-    EXPECT_EQ(menu->BoundButtonCount(), 4u);
+    EXPECT_EQ(menu->BoundButtonCount(), 5u);
     ASSERT_TRUE(engine::ui::ClickPath(kPanel + "Terima"));
     g.f.h.Step(1);
     KamarKost* room = nullptr;
@@ -63,7 +63,7 @@ TEST(TenantsInTheGame, TenantQueuesAndIsAcceptedFromTheCounterMenu) {
     EXPECT_FALSE(menu->Active);
     EXPECT_EQ(menu->BoundButtonCount(), 0u);
     loket->Interact();
-    EXPECT_EQ(menu->BoundButtonCount(), 4u) << "one binding per button after reopening";
+    EXPECT_EQ(menu->BoundButtonCount(), 5u) << "one binding per button after reopening";
     menu->Close();
 
     // The tenant lives in the room until the stay is over, then the room pays and he leaves.

@@ -1,4 +1,4 @@
-#include "tenants/npc/TenantSpecial.h"
+#include "tenants/npc/TenantKhusus.h"
 
 #include "engine/base/GameObject.h"
 #include "engine/content/ComponentRegistry.h"

@@ -24,10 +24,6 @@ engine::Routine PlayerSpawnPosition::SpawnAfterTwoFrames() {
     if (Player && point) Player->Respawn(*point);
 }
 
-void PlayerSpawnPosition::GotoCity() {
-    if (Session* board = Board()) board->Send(kMessage, true);
-}
-
-void PlayerSpawnPosition::GotoVillage() {
-    if (Session* board = Board()) board->Send(kMessage, false);
+void PlayerSpawnPosition::Travel(bool toCity) {
+    if (Session* board = Board()) board->Send(kMessage, toCity);
 }

@@ -23,8 +23,10 @@ public:
     static constexpr const char* kMessage = "TirvoPos";
 
     void Start() override;
-    void GotoCity();
-    void GotoVillage();
+    void GotoCity() { Travel(true); }
+    void GotoVillage() { Travel(false); }
+    // Leaves the side of the next arrival on the board (true: the city side).
+    static void Travel(bool toCity);
 
 private:
     engine::Routine SpawnAfterTwoFrames();

@@ -85,8 +85,10 @@ engine::Routine CarControlManager::RideOnArrival() {
     for (int i = 0; i < 4; ++i) co_yield engine::WaitForNextFrame{};
     Ride();
     if (Player) {
-        transform().SetPosition(Player->Rig()->transform().position());
-        transform().SetRotation(Player->Rig()->transform().rotation());
+        // The controller's own object stands where the player last walked (the rig's root
+        // stays put while its bodies move).
+        transform().SetPosition(Player->transform().position());
+        transform().SetRotation(Player->transform().rotation());
     }
 }
 

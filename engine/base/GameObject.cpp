@@ -18,6 +18,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->gameObject_ = this;
     components_.push_back(std::move(c));
+    SceneEpoch::Bump();
     Runtime::Current().RegisterComponent(&ref);
     return ref;
 }
@@ -42,6 +43,7 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = activeSelf_ && parentActive;
+    SceneEpoch::Bump();
     for (Transform* child : transform_->children_) child->gameObject().RefreshActiveInHierarchy(activeInHierarchy_);
 }
 

@@ -13,6 +13,19 @@ struct LifeToken {
     bool alive = true;
 };
 
+// Counts changes to what an object search can see: objects made, destroyed, marked for
+// destruction, activated or deactivated, re-parented, and components added or removed. Lookups
+// by type keep their answer while it stands still. It only ever grows, so one counter serves
+// every run.
+class SceneEpoch {
+public:
+    static uint64_t Now() { return value_; }
+    static void Bump() { ++value_; }
+
+private:
+    static inline uint64_t value_ = 0;
+};
+
 class Object {
 public:
     Object();
@@ -27,7 +40,10 @@ public:
 protected:
     // Called by the owner at the moment of destruction, before the destructor, so that
     // every Ref reads as null from then on even while the object is being torn down.
-    void MarkDead() { life_->alive = false; }
+    void MarkDead() {
+        life_->alive = false;
+        SceneEpoch::Bump();
+    }
     friend class Runtime;
     friend class GameObject;
 

@@ -104,6 +104,7 @@ GameObject* Runtime::CreateGameObject(std::string name, Transform* parent) {
         parent->children_.push_back(tr);
         go->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
     }
+    SceneEpoch::Bump();
     return go;
 }
 
@@ -206,6 +207,7 @@ void Runtime::Destroy(GameObject* obj, float delaySeconds) {
     // Only the object is marked: its children count as pending through it, and one moved
     // away before the destruction step is not destroyed.
     obj->destroyPending_ = true;
+    SceneEpoch::Bump();
     destroyQueue_.emplace_back(obj);
 }
 
@@ -271,6 +273,7 @@ void Runtime::DestroyComponentNow(Component* c) {
         if (it->get() == c) {
             graveyard_.push_back(std::move(*it));
             list.erase(it);
+            SceneEpoch::Bump();
             break;
         }
     needsCompact_ = true;
@@ -284,6 +287,7 @@ void Runtime::RunDestroyCallbacks(GameObject* obj, std::vector<Ref<GameObject>>*
     for (auto* o : sub) {
         if (marked && o != obj) marked->emplace_back(o);
         o->destroyPending_ = true;
+        SceneEpoch::Bump();
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
     }
@@ -342,6 +346,7 @@ void Runtime::ReleaseEscaped(const std::vector<Ref<GameObject>>& marked) {
     for (auto& o : marked) {
         if (!o) continue;
         o->destroyPending_ = false;
+        SceneEpoch::Bump();
         if (!o->activeInHierarchy_) continue;
         // Their OnDisable ran with the rest: enable them again.
         std::vector<Ref<Behaviour>> list;
@@ -436,6 +441,7 @@ void Runtime::Compact() {
     // component's destructor may still look at its object.
     graveyard_.clear();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+    SceneEpoch::Bump();
 }
 
 ListenerId Runtime::AddHook(FramePhase phase, std::function<void()> fn) {

@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/GameObject.h"
@@ -74,14 +75,23 @@ public:
     void DestroyImmediate(GameObject* obj);
     void DontDestroyOnLoad(GameObject* obj);
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    // In creation order. The answer per type is kept until the scene changes (SceneEpoch), so
+    // asking every frame costs a copy, not a search.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> out;
-        for (auto& o : objects_) {
-            if (!o->IsAlive() || (!includeInactive && !o->activeInHierarchy_) || o->IsDestroyPending()) continue;
-            for (auto& c : o->components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        FoundOfType& found = foundOfType_[includeInactive ? 1 : 0][std::type_index(typeid(T))];
+        if (found.epoch != SceneEpoch::Now()) {
+            found.items.clear();
+            for (auto& o : objects_) {
+                if (!o->IsAlive() || (!includeInactive && !o->activeInHierarchy_) || o->IsDestroyPending()) continue;
+                for (auto& c : o->components_)
+                    if (auto* t = dynamic_cast<T*>(c.get())) found.items.push_back(static_cast<void*>(t));
+            }
+            found.epoch = SceneEpoch::Now();
         }
+        std::vector<T*> out;
+        out.reserve(found.items.size());
+        for (void* p : found.items) out.push_back(static_cast<T*>(p));
         return out;
     }
     template <class T>
@@ -152,6 +162,11 @@ public:
     int FrameCount() const { return Time::frameCount; }
 
 private:
+    struct FoundOfType {
+        uint64_t epoch = ~uint64_t{0};
+        std::vector<void*> items;
+    };
+    mutable std::unordered_map<std::type_index, FoundOfType> foundOfType_[2];
     friend class GameObject;
     friend class Behaviour;
     friend class SceneManager;

@@ -81,6 +81,8 @@ std::string Transform::Path() const {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    SceneEpoch::Bump();
+    Touch();
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
@@ -106,10 +108,12 @@ Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * lo
 
 void Transform::SetPosition(Vec3 p) {
     localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f)) : p;
+    Touch();
 }
 
 void Transform::SetRotation(Quat q) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    Touch();
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
@@ -122,7 +126,10 @@ void Transform::Translate(Vec3 delta, bool worldSpace) {
 void Transform::Rotate(Vec3 eulerDegrees, bool worldSpace) {
     Quat r = math::Euler(eulerDegrees);
     if (worldSpace) SetRotation(r * rotation());
-    else localRotation_ = glm::normalize(localRotation_ * r);
+    else {
+        localRotation_ = glm::normalize(localRotation_ * r);
+        Touch();
+    }
 }
 
 void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) {
@@ -146,6 +153,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         parent_ = newParent;
         newParent->children_.push_back(this);
     }
+    SceneEpoch::Bump();
+    Touch();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

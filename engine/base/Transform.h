@@ -33,11 +33,33 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Touch();
+    }
     Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation_ = math::Euler(e); }
+    void SetLocalEulerAngles(Vec3 e) {
+        localRotation_ = math::Euler(e);
+        Touch();
+    }
+
+    // Pose stamps: every change of a local pose or of the parent stamps the transform with a
+    // new, larger number, so whether the world pose may have changed since stamp S is a walk
+    // up the parents (WorldPoseStamp() > S). Caches of world poses use it.
+    static uint64_t PoseStampNow() { return poseClock_; }
+    uint64_t WorldPoseStamp() const {
+        uint64_t s = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_) s = s > t->stamp_ ? s : t->stamp_;
+        return s;
+    }
 
     // World pose
     Vec3 position() const;
@@ -72,6 +94,9 @@ private:
     friend class GameObject;
     friend class Runtime;
     void DetachFromParent();
+    void Touch() { stamp_ = ++poseClock_; }
+    static inline uint64_t poseClock_ = 0;
+    uint64_t stamp_ = ++poseClock_;
 
     Transform* parent_ = nullptr;
     bool childPurgePending_ = false;  // dead children to drop at the end of a destruction pass

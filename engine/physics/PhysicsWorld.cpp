@@ -44,6 +44,10 @@ struct ColliderEntry {
     bool built = false;
     Vec3 lastPos{0.0f};
     Quat lastRot = math::Identity();
+    // When it was last brought up to date: the pose stamp, the body list, and its world scale.
+    uint64_t poseStamp = 0;
+    uint64_t bodiesStamp = ~uint64_t{0};
+    Vec3 scale{1.0f};
 };
 
 struct BodyEntry {
@@ -119,6 +123,7 @@ struct PhysicsWorld::Impl {
     bool haveContacts = false;
     bool dirty = true;  // something joined, left or changed how pairs meet
     int syncedFrame = -1, syncedStep = -1;
+    uint64_t bodiesStamp = 0;  // grows whenever a body joins or leaves
 
     explicit Impl(PhysicsWorld* o) : owner(o) {
         filter.impl = this;
@@ -221,8 +226,22 @@ struct PhysicsWorld::Impl {
         e.built = false;
     }
 
+    static void AppendShapeKey(const Collider& c, Vec3 scale, std::vector<float>& sig) {
+        sig.clear();
+        c.AppendSignature(sig);
+        sig.insert(sig.end(), {scale.x, scale.y, scale.z, c.isTrigger ? 1.0f : 0.0f, c.center.x, c.center.y, c.center.z});
+    }
+
     void SyncCollider(ColliderEntry& e, std::vector<float>& sig) {
         Collider* c = e.collider;
+        // Most colliders are scenery that never moves: with no pose, parent or body change
+        // since the last sync, only the collider's own shape fields can differ.
+        if (e.built && e.bodiesStamp == bodiesStamp && c->transform().WorldPoseStamp() <= e.poseStamp) {
+            AppendShapeKey(*c, e.scale, sig);
+            if (sig == e.signature) return;
+        }
+        e.poseStamp = Transform::PoseStampNow();
+        e.bodiesStamp = bodiesStamp;
         BodyEntry* body = c->IsController() ? nullptr : FindBody(c);
         BodyEntry* compoundBody = body && !c->isTrigger ? body : nullptr;
         BodyEntry* follow = body && c->isTrigger ? body : nullptr;
@@ -232,10 +251,8 @@ struct PhysicsWorld::Impl {
         const Vec3 lossy = tf.lossyScale();
         const Vec3 scale = glm::abs(lossy);
         auto pose = [&] { return bt::Pose(pos + rot * (c->center * lossy), rot); };
-        sig.clear();
-        c->AppendSignature(sig);
-        sig.insert(sig.end(), {scale.x, scale.y, scale.z, c->isTrigger ? 1.0f : 0.0f, c->center.x, c->center.y,
-                               c->center.z});
+        e.scale = scale;
+        AppendShapeKey(*c, scale, sig);
         btTransform rel = btTransform::getIdentity();
         if (compoundBody) rel = BodyPose(*compoundBody->rb).inverse() * pose();
         if (e.built && sig == e.signature && compoundBody == e.body && follow == e.follow) {
@@ -778,6 +795,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     b->rb = rb;
     rb->entry_ = b.get();
     impl_->bodies.push_back(std::move(b));
+    ++impl_->bodiesStamp;
     impl_->dirty = true;
 }
 
@@ -792,6 +810,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     for (auto& e : impl_->colliders)
         if (e->body == b || e->follow == b) impl_->Detach(*e);
     if (b->inWorld) impl_->world.removeRigidBody(b->body.get());
+    ++impl_->bodiesStamp;
     impl_->dirty = true;
     rb->entry_ = nullptr;
     auto& v = impl_->bodies;

@@ -447,3 +447,46 @@ TEST(Lifetime, AnInterfaceRefReadsNullOnceItsComponentIsDestroyed) {
 }
 
 }  // namespace
+
+// Searches by type remember their answer between changes; each change that decides what a
+// search sees must show at once, within the frame.
+TEST(Lifetime, SearchesByTypeSeeEveryChangeAtOnce) {
+    griya::test::Harness h;
+    Calls calls;
+    auto count = [] { return Runtime::Current().FindObjectsOfType<Listener>().size(); };
+    auto countAll = [] { return Runtime::Current().FindObjectsOfType<Listener>(true).size(); };
+    GameObject* root = NewGameObject("Root");
+    GameObject* a = NewGameObject("A", &root->transform());
+    a->AddComponent<Listener>().calls = &calls;
+    EXPECT_EQ(count(), 1u);
+    EXPECT_EQ(count(), 1u) << "asked twice, same answer";
+
+    GameObject* b = NewGameObject("B");
+    EXPECT_EQ(count(), 1u) << "an object without one";
+    auto& lb = b->AddComponent<Listener>();
+    lb.calls = &calls;
+    EXPECT_EQ(count(), 2u) << "a component added";
+    EXPECT_EQ(Runtime::Current().FindObjectsOfType<Listener>().back(), &lb) << "in creation order";
+
+    root->SetActive(false);
+    EXPECT_EQ(count(), 1u) << "a parent switched off";
+    EXPECT_EQ(countAll(), 2u) << "inactive ones when asked for";
+    root->SetActive(true);
+    EXPECT_EQ(count(), 2u) << "and on again";
+
+    GameObject* dying = NewGameObject("Dying");
+    Destroy(dying);
+    b->transform().SetParent(&dying->transform());
+    EXPECT_EQ(count(), 1u) << "moved under an object about to go";
+    b->transform().SetParent(nullptr);
+    EXPECT_EQ(count(), 2u) << "moved out again";
+    h.Step();
+
+    Destroy(&lb);
+    h.Step();
+    EXPECT_EQ(count(), 1u) << "a component destroyed";
+    Destroy(a);
+    EXPECT_EQ(count(), 0u) << "an object marked for destruction";
+    h.Step();
+    EXPECT_EQ(countAll(), 0u);
+}

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/TestWorld.h"
 #include "tests/support/Harness.h"
@@ -215,4 +218,66 @@ TEST(Queries, ShortSlantedRaysLandExactlyOnALongThinSlab) {
             }
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({0, 0.03f, -20}, {0, -1, 0}, hit, 1.0f)) << "starting inside the slab";
+}
+
+// Queries keep scenery that did not change as it was built; every kind of change must still
+// reach the queries of the next frame: a moved or scaled parent, a changed shape, a new parent,
+// a body added.
+TEST_F(QueriesTest, SceneryChangedBetweenQueriesIsSeenByTheNext) {
+    auto hitsAt = [](Vec3 origin) {
+        RaycastHit hit;
+        return Physics::Raycast(origin, {0, -1, 0}, hit, 20.0f) && hit.collider->gameObject().name == "Crate";
+    };
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& parent, GameObject& crate, BoxCollider& box)> change;
+        Vec3 seenAt, goneAt;
+    } cases[] = {
+        {"the parent moved", [](GameObject& p, GameObject&, BoxCollider&) { p.transform().SetPosition({-35, 0, -35}); },
+         {-35, 10, -35}, {-30, 10, 30}},
+        {"the parent scaled", [](GameObject& p, GameObject&, BoxCollider&) { p.transform().SetLocalScale({4, 1, 4}); },
+         {-28.5f, 10, 30}, {-27.5f, 10, 30}},
+        {"the shape grew", [](GameObject&, GameObject&, BoxCollider& b) { b.size = {6, 1, 6}; },
+         {-27.5f, 10, 30}, {-26.5f, 10, 30}},
+        {"a new parent", [](GameObject&, GameObject& c, BoxCollider&) {
+             auto* other = NewGameObject("Other");
+             other->transform().SetPosition({-35, 0, -35});
+             c.transform().SetParent(&other->transform(), false);
+         },
+         {-35, 10, -35}, {-30, 10, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* parent = NewGameObject("Parent");
+        parent->transform().SetPosition({-30, 0, 30});
+        auto* crate = NewGameObject("Crate", &parent->transform());
+        crate->transform().SetLocalPosition({0, 2, 0});
+        auto& box = crate->AddComponent<BoxCollider>();
+        box.size = {1, 1, 1};
+        h.Step();
+        ASSERT_TRUE(hitsAt({-30, 10, 30})) << "built where it stands";
+        h.Step();
+        ASSERT_TRUE(hitsAt({-30, 10, 30})) << "unchanged, still there";
+        c.change(*parent, *crate, box);
+        h.Step();
+        EXPECT_TRUE(hitsAt(c.seenAt)) << "seen from the next frame";
+        EXPECT_FALSE(hitsAt(c.goneAt));
+        Destroy(crate);
+        Destroy(parent);
+        h.Step();
+    }
+
+    // A body put on the parent of still scenery takes the crate along as it falls.
+    auto* parent = NewGameObject("Parent");
+    parent->transform().SetPosition({-30, 5, 30});
+    auto* crate = NewGameObject("Crate", &parent->transform());
+    crate->AddComponent<BoxCollider>().size = {1, 1, 1};
+    h.Step(3);
+    ASSERT_TRUE(hitsAt({-30, 10, 30}));
+    parent->AddComponent<Rigidbody>();
+    h.Step(30);
+    EXPECT_LT(crate->transform().position().y, 4.0f) << "it fell with the body";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-30, 10, 30}, {0, -1, 0}, hit, 20.0f));
+    EXPECT_LT(hit.point.y, 4.6f) << "queries see it where it fell";
 }

@@ -46,7 +46,5 @@ public:
     void UseCurrentSkin();
 
 private:
-    void Preview(const PlayerSkin* skin);
     void Select(const PlayerSkin& skin);
-    engine::GameObject* UseButton() const;
 };

@@ -49,7 +49,5 @@ public:
 
 private:
     void GenerateSkinSlot();
-    void Preview(const CarSkin* skin);
     void Select(const CarSkin& skin);
-    engine::GameObject* ApplyButton() const;
 };

@@ -5,6 +5,7 @@
 #include "tests/world/RigFixture.h"
 #include "world/clock/Bed.h"
 #include "world/clock/DayNightSystem.h"
+#include "world/skins/PlayerDoll.h"
 
 namespace griya::test {
 namespace {
@@ -20,6 +21,7 @@ struct BedWorld : RigFixture {
         auto* bedObj = engine::NewGameObject("Bed");
         bed = &bedObj->AddComponent<Bed>();
         doll = engine::NewGameObject("Doll", &bedObj->transform());
+        auto& sleeper = doll->AddComponent<PlayerDoll>();
         doll->SetActive(false);
         cam = engine::NewGameObject("SleepCamera", &bedObj->transform());
         cam->SetActive(false);
@@ -27,7 +29,7 @@ struct BedWorld : RigFixture {
         screen->SetActive(false);
         auto* spawn = engine::NewGameObject("Spawn", &bedObj->transform());
         spawn->transform().SetPosition({6, 0, 2});
-        bed->Doll = doll;
+        bed->Doll = &sleeper;
         bed->Camera = cam;
         bed->Menu = screen;
         bed->PlayerSpawnPoint = &spawn->transform();

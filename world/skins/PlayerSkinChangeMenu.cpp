@@ -2,9 +2,7 @@
 
 #include "core/core/Instance.h"
 #include "engine/content/ComponentRegistry.h"
-#include "world/skins/PlayerSkin.h"
 #include "world/skins/PlayerSkinController.h"
-#include "world/skins/SkinSlotList.h"
 
 GRIYA_COMPONENT(PlayerSkinChangeMenu);
 
@@ -14,19 +12,6 @@ PlayerSkinChangeMenu* PlayerSkinChangeMenu::Main() {
 
 void PlayerSkinChangeMenu::Awake() { Instance::Set(this); }
 
-void PlayerSkinChangeMenu::Start() {
-    const engine::Ref<PlayerSkinChangeMenu> self(this);
-    if (OpenButton) OpenButton->onClick.AddListener([self] {
-        if (self) self->Show();
-    });
-    if (CloseButton) CloseButton->onClick.AddListener([self] {
-        if (self) self->Close();
-    });
-    SkinSlotList::Bind(SkinSlotTemplate.get(), SkinPreviewPanel.get(), [self] {
-        if (self) self->UseCurrentSkin();
-    });
-}
-
 void PlayerSkinChangeMenu::Show() {
     if (!player) player = PlayerSkinController::Main();
     if (player) player->SyncOwnedSkins();
@@ -34,29 +19,15 @@ void PlayerSkinChangeMenu::Show() {
     GenerateSkinSlot();
 }
 
-void PlayerSkinChangeMenu::Close() { HideMenu(Menu.get()); }
+const PlayerSkin* PlayerSkinChangeMenu::WornSkin() const { return player ? player->CurrentSkin : nullptr; }
 
-void PlayerSkinChangeMenu::OnBackgroundClosed(Solvane::UI::Menu&) { Close(); }
-
-void PlayerSkinChangeMenu::GenerateSkinSlot() {
-    CurrentSelectedSkin = nullptr;
-    static const std::vector<const PlayerSkin*> none;
-    SkinSlotList::Generate(SkinSlotContainer.get(), SkinSlotTemplate.get(), SkinPreviewPanel.get(),
-                           player ? player->CurrentSkin : nullptr, player ? player->OwnedSkins : none,
-                           [self = engine::Ref<PlayerSkinChangeMenu>(this)](const PlayerSkin& skin) {
-                               if (self) self->Select(skin);
-                           });
-}
-
-void PlayerSkinChangeMenu::Select(const PlayerSkin& skin) {
-    CurrentSelectedSkin = &skin;
-    SkinSlotList::Preview(SkinPreviewPanel.get(), &skin);
-    if (auto* use = SkinSlotList::UseButton(SkinPreviewPanel.get())) use->SetActive(!player || player->CurrentSkin != &skin);
+const std::vector<const PlayerSkin*>* PlayerSkinChangeMenu::OwnedSkins() const {
+    return player ? &player->OwnedSkins : nullptr;
 }
 
 void PlayerSkinChangeMenu::UseCurrentSkin() {
     if (!player || !CurrentSelectedSkin) return;
-    if (auto* use = SkinSlotList::UseButton(SkinPreviewPanel.get())) use->SetActive(false);
+    HideUseButton();
     player->SetSkin(*CurrentSelectedSkin);
     GenerateSkinSlot();
 }

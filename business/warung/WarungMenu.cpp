@@ -24,6 +24,7 @@
 #include "state/currency/Money.h"
 #include "state/data/GameEvent.h"
 #include "state/storage/Inventory.h"
+#include "state/storage/StorageSwap.h"
 #include "world/clock/DayNightSystem.h"
 
 GRIYA_COMPONENT(CookingUi);
@@ -260,12 +261,11 @@ void WarungMenu::TryChangeSkin() {
                     [this, stall](const StorageClickedItemInfo& info) {
                         auto* picked = dynamic_cast<const WarungSkin*>(info.Item);
                         auto* skins = stall ? stall->gameObject().GetComponent<WarungSkinController>() : nullptr;
-                        if (picked && skins) {
-                            Inventory::Take(info.SlotIndex, 1);
-                            if (skins->Skin) Inventory::Add(*skins->Skin, nullptr);
-                            skins->ChangeSkin(picked);
-                            UpdateSkinPreview();
-                        }
+                        if (picked && skins)
+                            StorageSwap::SwapSlot(info.SlotIndex, skins->Skin, [this, skins, picked] {
+                                skins->ChangeSkin(picked);
+                                UpdateSkinPreview();
+                            });
                         Inventory::Close();
                     });
 }

@@ -14,6 +14,7 @@
 #include "state/currency/Money.h"
 #include "state/data/GameEvent.h"
 #include "state/storage/Inventory.h"
+#include "state/storage/StorageSwap.h"
 #include "tenants/counter/Loket.h"
 #include "tenants/counter/LoketSkinController.h"
 #include "tenants/npc/Tenant.h"
@@ -124,12 +125,11 @@ void LoketMenu::TryChangeLoketSkin() {
                     [this, counter](const StorageClickedItemInfo& info) {
                         auto* picked = dynamic_cast<const LoketSkin*>(info.Item);
                         auto* skins = counter ? counter->gameObject().GetComponent<LoketSkinController>() : nullptr;
-                        if (picked && skins) {
-                            Inventory::Take(info.SlotIndex, 1);
-                            if (const LoketSkin* worn = skins->Skin.get()) Inventory::Add(*worn, nullptr);
-                            skins->ChangeSkin(picked);
-                            UpdateSkinPreview();
-                        }
+                        if (picked && skins)
+                            StorageSwap::SwapSlot(info.SlotIndex, skins->Skin.get(), [this, skins, picked] {
+                                skins->ChangeSkin(picked);
+                                UpdateSkinPreview();
+                            });
                         Inventory::Close();
                     });
 }

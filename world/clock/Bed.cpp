@@ -4,6 +4,7 @@
 #include "state/interaction/InteractionManager.h"
 #include "world/clock/DayNightSystem.h"
 #include "world/player/PlayerController.h"
+#include "world/skins/PlayerDoll.h"
 
 GRIYA_COMPONENT(Bed);
 
@@ -38,7 +39,11 @@ void Bed::Interact() {
     if (Player) Player->Rig()->SetActive(false);
     Sleeping = true;
     DNS->HoldForSleep(true);
-    if (Doll) Doll->SetActive(true);
+    if (Doll) {
+        Doll->gameObject().SetActive(true);
+        if (Player) Doll->Player = Player;
+        Doll->Sync();
+    }
     if (Menu) Menu->SetActive(true);
     StartCoroutine(Sleep());
 }
@@ -49,7 +54,10 @@ engine::Routine Bed::Sleep() {
     co_yield engine::WaitForSeconds{kStepSeconds};
     WakeUp();
     co_yield engine::WaitForSeconds{kStepSeconds};
-    if (Doll) Doll->SetActive(false);
+    if (Doll) {
+        Doll->SyncOut();
+        Doll->gameObject().SetActive(false);
+    }
     if (Camera) Camera->SetActive(false);
     if (Player) {
         Player->Rig()->SetActive(true);

@@ -1,6 +1,7 @@
 #pragma once
 // A bed: sleeping skips to the start of a later day period and moves the day on by one.
-// The player's rig hides behind the sleep camera and screen while the doll lies in the bed;
+// The player's rig hides behind the sleep camera and screen while the doll lies in the bed
+// wearing the player's skin (and taking the rain) until he gets up;
 // at 6 s the sleep effect plays, at 12 s the clock jumps to the target period (its next
 // period check blends the new look in) and the day steps on once, at 18 s the player gets
 // up at the spawn point. The clock stands still while the bed sleeps, so a sleep late in
@@ -16,12 +17,13 @@
 
 class DayNightSystem;
 class PlayerController;
+class PlayerDoll;
 
 class Bed : public engine::Behaviour, public Wiskara::Interaction::IInteractable {
 public:
     static constexpr float kStepSeconds = 6.0f;
 
-    engine::Ref<engine::GameObject> Doll;
+    engine::Ref<PlayerDoll> Doll;
     engine::Ref<engine::Animator> Anim;
     engine::Ref<ParticleEffect> SleepFX;
     engine::Ref<engine::GameObject> Camera;

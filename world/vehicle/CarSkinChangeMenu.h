@@ -3,53 +3,29 @@
 // the save on every open), a preview of the picked one and an apply button that shows only
 // while the picked skin is not the one in use. Applying saves UserData.CurrentCar, swaps the
 // model and lists the skins again with nothing picked.
-#include "core/ui/MenuController.h"
-#include "engine/base/GameObject.h"
-#include "engine/ui/Button.h"
+#include "world/skins/SkinChangeMenu.h"
+#include "world/vehicle/CarSkin.h"
 
 class CarControlManager;
-struct CarSkin;
 
-class CarSkinChangeMenu : public Solvane::UI::MenuController {
+class CarSkinChangeMenu : public SkinChangeMenu<CarSkin> {
 public:
-    engine::Ref<engine::GameObject> Menu;
     engine::Ref<CarControlManager> Car;
-    engine::Ref<engine::Transform> SkinSlotContainer;
-    // A button whose first child is an image; cloned once per owned skin.
-    engine::Ref<engine::ui::Button> SkinSlotTemplate;
-    // Children: 0 the name text, 1 the icon image, 2 the apply button.
-    engine::Ref<engine::Transform> SkinPreviewPanel;
-    // The driving controls' button that opens the menu, and the menu's close button.
-    engine::Ref<engine::ui::Button> OpenButton;
-    engine::Ref<engine::ui::Button> CloseButton;
 
     template <class V>
     void Visit(V& v) {
-        MenuController::Visit(v);
-        v("Menu", Menu);
+        SkinChangeMenu::Visit(v);
         v("Car", Car);
-        v("SkinSlotContainer", SkinSlotContainer);
-        v("SkinSlotTemplate", SkinSlotTemplate);
-        v("SkinPreviewPanel", SkinPreviewPanel);
-        v("OpenButton", OpenButton);
-        v("CloseButton", CloseButton);
     }
-
-    const CarSkin* CurrentSelectedSkin = nullptr;
 
     static CarSkinChangeMenu* Main();
     void Awake() override;
-    void Start() override;
-    void OnBackgroundClosed(Solvane::UI::Menu& panel) override;
 
-    void Show();
+    void Show() override;
     void Show(CarControlManager& car);
-    void Close();
-    void UseCurrentSkin();
+    void UseCurrentSkin() override;
 
-private:
-    void GenerateSkinSlot();
-    void Preview(const CarSkin* skin);
-    void Select(const CarSkin& skin);
-    engine::GameObject* ApplyButton() const;
+protected:
+    const CarSkin* WornSkin() const override;
+    const std::vector<const CarSkin*>* OwnedSkins() const override;
 };

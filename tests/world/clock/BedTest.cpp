@@ -5,6 +5,10 @@
 #include "tests/world/RigFixture.h"
 #include "world/clock/Bed.h"
 #include "world/clock/DayNightSystem.h"
+#include "world/clock/Rain.h"
+#include "world/skins/PlayerDoll.h"
+#include "world/skins/PlayerSkin.h"
+#include "world/skins/PlayerSkinController.h"
 
 namespace griya::test {
 namespace {
@@ -20,6 +24,8 @@ struct BedWorld : RigFixture {
         auto* bedObj = engine::NewGameObject("Bed");
         bed = &bedObj->AddComponent<Bed>();
         doll = engine::NewGameObject("Doll", &bedObj->transform());
+        auto& sleeper = doll->AddComponent<PlayerDoll>();
+        sleeper.TPBody = &engine::NewGameObject("Skin", &doll->transform())->transform();
         doll->SetActive(false);
         cam = engine::NewGameObject("SleepCamera", &bedObj->transform());
         cam->SetActive(false);
@@ -27,7 +33,7 @@ struct BedWorld : RigFixture {
         screen->SetActive(false);
         auto* spawn = engine::NewGameObject("Spawn", &bedObj->transform());
         spawn->transform().SetPosition({6, 0, 2});
-        bed->Doll = doll;
+        bed->Doll = &sleeper;
         bed->Camera = cam;
         bed->Menu = screen;
         bed->PlayerSpawnPoint = &spawn->transform();
@@ -91,6 +97,39 @@ TEST(Bed, OfferedAsSleepAndNotWhileAsleep) {
     w.f.h.RunSeconds(19.0f);
     EXPECT_EQ(w.clock->CurrentDay, 5);
     EXPECT_TRUE(w.bed->Interactable());
+}
+
+TEST(Bed, TheSleeperWearsTheSkinPutOnLastAndTakesTheRainUntilHeGetsUp) {
+    BedWorld w(12.0f);
+    PlayerDoll& doll = *w.bed->Doll;
+    auto* skins = PlayerSkinController::Main();
+    ASSERT_NE(skins, nullptr);
+    auto* rain = w.player->RainFX->GetComponent<Rain>();
+    ASSERT_NE(rain, nullptr);
+    skins->SetSkin(*skins->Ref("Skin_Kebaya"));
+    w.f.h.Step(1);
+
+    w.bed->Interact();
+    w.f.h.Step(1);
+    ASSERT_NE(doll.currentSkin, nullptr);
+    EXPECT_EQ(doll.currentSkin->Key, "Skin_Kebaya") << "the skin put on last, not the one the game started in";
+    EXPECT_EQ(doll.TPBody->childCount(), 2) << "the body and the arms";
+    EXPECT_EQ(doll.Builds, 1);
+    EXPECT_EQ(rain->Pivot.get(), &doll.transform()) << "the rain follows the sleeper";
+    w.f.h.RunSeconds(18.1f);
+    EXPECT_FALSE(doll.gameObject().activeSelf());
+    EXPECT_EQ(rain->Pivot.get(), &w.player->transform()) << "and the player once he is up";
+
+    w.bed->Interact();
+    w.f.h.Step(1);
+    EXPECT_EQ(doll.currentSkin->Key, "Skin_Kebaya");
+    EXPECT_EQ(doll.Builds, 1) << "a doll already in the player's skin is not built again";
+    w.f.h.RunSeconds(18.1f);
+    skins->SetSkin(*skins->Ref("Skin_Batik"));
+    w.bed->Interact();
+    w.f.h.Step(1);
+    EXPECT_EQ(doll.currentSkin->Key, "Skin_Batik");
+    EXPECT_EQ(doll.Builds, 2);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "state/menus/OtherMenu.h"
 #include "tests/state/StateFixture.h"
 #include "tests/support/UiDriver.h"
+#include "world/clock/Bed.h"
 #include "world/clock/Rain.h"
 #include "world/player/PlayerController.h"
 #include "world/player/ThirdPersonController.h"
@@ -74,6 +75,19 @@ TEST(PlayerDoll, TheRiderWearsThePlayersSkinAndTakesTheRainWhileHeRides) {
     w.f.h.Step(1);
     EXPECT_EQ(doll->currentSkin->Key, "Skin_Kebaya");
     EXPECT_EQ(doll->Builds, 2);
+}
+
+TEST(PlayerDoll, TheLandlordsBedHasASleeperDollThatWearsTheWornSkin) {
+    GameWorld w([](UserData& u) { u.CurrentSkin = "Skin_Pendekar"; });
+    auto* bed = engine::Runtime::Current().FindObjectOfType<Bed>();
+    ASSERT_NE(bed, nullptr);
+    ASSERT_TRUE(bed->Doll) << "the bed's sleeper is a player doll";
+    ASSERT_TRUE(bed->Doll->TPBody);
+    bed->Interact();
+    w.f.h.Step(1);
+    ASSERT_NE(bed->Doll->currentSkin, nullptr);
+    EXPECT_EQ(bed->Doll->currentSkin->Key, "Skin_Pendekar");
+    EXPECT_EQ(GameWorld::Live(*bed->Doll->TPBody), 2);
 }
 
 TEST(EmotePanel, ShowsEmotesInThirdPersonOnlyAndRestoresTheCameraItFound) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/core/Instance.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentRoot.h"
 #include "state/data/UserData.h"
 #include "tests/state/StateFixture.h"
+#include "world/skins/NPCSkin.h"
 #include "world/skins/PlayerSkinController.h"
 
 namespace griya::test {
@@ -100,6 +102,23 @@ TEST(PlayerSkin, SetSkinReplacesTheBodiesRaisesTheEventAndSaves) {
     EXPECT_EQ(r.Live(r.tp), 2) << "the old body is gone";
     EXPECT_EQ(r.Live(r.fp), 1);
     EXPECT_FALSE(r.c->IsFatSkin());
+}
+
+// Content places the scene NPCs' look under its own kind name; code that looks for the
+// random look (the walkers) finds it as the core library's look.
+TEST(NPCSkin, IsAKindOfItsOwnThatCodeFindsAsTheRandomLook) {
+    Harness h;
+    const auto* kind = engine::content::ComponentRegistry::Instance().Find("NPCSkin");
+    ASSERT_NE(kind, nullptr);
+    auto* npc = engine::NewGameObject("Warga");
+    auto* body = engine::NewGameObject("Body", &npc->transform());
+    h.runtime().BeginBatch();
+    engine::Component& added = kind->add(*body);
+    static_cast<NPCSkinController&>(added).InitializeOnAwake = false;
+    h.runtime().EndBatch();
+    EXPECT_NE(dynamic_cast<NPCSkin*>(&added), nullptr);
+    EXPECT_EQ(npc->GetComponentInChildren<NPCSkinController>(), &added);
+    EXPECT_EQ(engine::content::ComponentRegistry::Instance().TypeOf(added)->name, "NPCSkin");
 }
 
 }  // namespace

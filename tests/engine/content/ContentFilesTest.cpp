@@ -202,6 +202,7 @@ TEST(ContentFiles, EveryGameComponentIsPlacedInASceneOrPrefab) {
         {"NPCMarker", "the map marker of story characters; no story character is placed yet"},
         {"QuestNPC", "story characters with tasks; no story scene places one yet"},
         {"PenjagaWarungMarker", "the map marker of the hired stall keeper; the keeper is not placed yet"},
+        {"SimpleCarController", "a sphere-driven car the player vehicle does not use; unused by design"},
     };
     engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
     std::set<std::string> placed;

@@ -203,6 +203,7 @@ TEST(ContentFiles, EveryGameComponentIsPlacedInASceneOrPrefab) {
         {"QuestNPC", "story characters with tasks; no story scene places one yet"},
         {"PenjagaWarungMarker", "the map marker of the hired stall keeper; the keeper is not placed yet"},
         {"NPCSkin", "the random look of scene NPCs; no hair and clothes sets are authored for a scene NPC yet"},
+        {"SimpleCarController", "a sphere-driven car the player vehicle does not use; unused by design"},
     };
     engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
     std::set<std::string> placed;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "core/core/Instance.h"
 #include "engine/content/ContentRoot.h"
@@ -18,6 +19,11 @@
 #include "world/vehicle/CarControlManager.h"
 #include "world/vehicle/CarInteractor.h"
 #include "world/vehicle/CarProfile.h"
+#include "world/controls/UIVirtualSteer.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/CharacterModel.h"
+#include "engine/audio/AudioService.h"
+#include "engine/ui/RectTransform.h"
 
 namespace griya::test {
 namespace {
@@ -222,6 +228,76 @@ TEST(Vehicle, UnknownSavedKeysAreSkippedWithoutRewritingTheSave) {
     EXPECT_TRUE(s.manager->CurrentCar);
     EXPECT_EQ(s.user->CurrentCar, "Mobil_Hilang") << "the save keeps its keys";
     EXPECT_EQ(s.user->OwnedCars.size(), 3u);
+}
+
+TEST(Vehicle, TheDrivingButtonsDriveTheVehicleThroughTheForwarderWhileRiding) {
+    VehicleScene s;
+    auto& car = s.Car();
+    ASSERT_TRUE(s.manager->CarControlUI);
+    engine::Transform& drive = s.manager->CarControlUI->transform();
+    // The on-screen controls show on touch screens only; show them as a phone would.
+    drive.parent()->parent()->gameObject().SetActive(true);
+    s.manager->Ride();
+    s.f.h.Step(2);
+    ASSERT_TRUE(drive.gameObject().activeInHierarchy()) << "the driving panel is up";
+    std::map<std::string, UIVirtualSteerButton*> buttons;
+    for (const char* name : {"Left", "Right", "Accelerate", "Brake"}) {
+        engine::Transform* t = drive.Find(name);
+        ASSERT_NE(t, nullptr) << name;
+        buttons[name] = t->gameObject().GetComponent<UIVirtualSteerButton>();
+        ASSERT_NE(buttons[name], nullptr) << name;
+    }
+    auto press = [&](const char* name) {
+        auto* b = buttons[name];
+        b->OnPointerDown(engine::ui::RectTransform::WorldRectOf(b->gameObject()).center());
+    };
+    press("Accelerate");
+    s.f.h.RunSeconds(1.5f);
+    EXPECT_GT(car.Input->move.y, 0.9f) << "the vehicle's input, fed by the forwarder";
+    EXPECT_GT(car.GetForwardVelocity(), 2.0f) << "Gas drives";
+    auto heading = [&] {
+        const engine::Vec3 f = car.Body().forward();
+        return std::atan2(f.x, f.z) * engine::math::Rad2Deg;
+    };
+    const float before = heading();
+    buttons["Accelerate"]->OnPointerUp();
+    press("Left");
+    s.f.h.RunSeconds(1.0f);
+    EXPECT_LT(car.Input->move.x, -0.5f);
+    EXPECT_LT(std::remainder(heading() - before, 360.0f), -5.0f) << "Kiri turns it to the left";
+    buttons["Left"]->OnPointerUp();
+    press("Brake");
+    s.f.h.RunSeconds(1.0f);
+    EXPECT_LT(car.GetForwardVelocity(), 1.0f) << "Rem slows it down";
+    buttons["Brake"]->OnPointerUp();
+    s.f.h.RunSeconds(1.0f);
+
+    // Walking again, the buttons are gone and the vehicle's input is at rest.
+    press("Accelerate");
+    s.f.h.Step(5);
+    s.manager->Leave();
+    s.f.h.Step(2);
+    EXPECT_FALSE(drive.gameObject().activeInHierarchy());
+    EXPECT_EQ(car.Input->move, engine::Vec2(0.0f));
+}
+
+TEST(Vehicle, TheRiderSitsAndTheAnimationSoundsAreHeardOnlyWhileRiding) {
+    VehicleScene s;
+    auto& car = s.Car();
+    auto* anim = car.Body().gameObject().GetComponent<engine::Animator>();
+    ASSERT_NE(anim, nullptr);
+    auto& audio = engine::audio::AudioService::Current();
+    s.f.h.RunSeconds(3.5f);  // a pass of the parked state's sputter
+    EXPECT_EQ(audio.CountPlays("Motor_Brebet") + audio.CountPlays("Motor_Gas"), 0) << "parked: silent";
+    s.manager->Ride();
+    car.Input->move = {0.0f, 1.0f};
+    s.f.h.RunSeconds(2.0f);
+    EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(0).name, "Duduk Jalan");
+    EXPECT_GE(audio.CountPlays("Motor_Gas"), 1) << "revs while riding";
+    EXPECT_NEAR(anim->GetFloat("Speed"), 1.0f, 0.01f);
+    auto* rider = car.Doll->GetComponentInChildren<engine::CharacterModel>();
+    ASSERT_NE(rider, nullptr) << "the doll wears the player's skin";
+    EXPECT_EQ(rider->Pose, engine::CharacterPose::Sit) << "the rider sits on the vehicle";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "site/gate/PagarKos.h"
 #include "site/menus/SitePopups.h"
 #include "state/storage/Inventory.h"
+#include "state/storage/StorageSwap.h"
 
 GRIYA_COMPONENT(PagarMenu);
 
@@ -84,12 +85,11 @@ void PagarMenu::TryChangeGerbangSkin() {
                     [self](StorageClickedItemInfo info) {
                         const auto* picked = dynamic_cast<const GerbangSkin*>(info.Item);
                         if (!picked || !self || !self->gerbangSkinController) return;
-                        GerbangSkinController& skins = *self->gerbangSkinController;
-                        Inventory::Take(info.SlotIndex, 1);
-                        // A gate that wore no skin has nothing to give back.
-                        if (skins.Skin) Inventory::Add(*skins.Skin, 1, [] {});
-                        skins.ChangeSkin(picked);
-                        self->OnPanel(1);
+                        StorageSwap::SwapSlot(info.SlotIndex, self->gerbangSkinController->Skin, [self, picked] {
+                            if (!self || !self->gerbangSkinController) return;
+                            self->gerbangSkinController->ChangeSkin(picked);
+                            self->OnPanel(1);
+                        });
                         Inventory::Close();
                     });
 }

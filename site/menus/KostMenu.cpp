@@ -19,6 +19,7 @@
 #include "site/menus/SitePopups.h"
 #include "state/currency/Money.h"
 #include "state/data/GameEvent.h"
+#include "state/storage/StorageSwap.h"
 
 GRIYA_COMPONENT(KostMenu);
 
@@ -265,12 +266,12 @@ void KostMenu::ChangeFurnitureOf(Inventory::ShowCondition filter, const Furnitur
     Inventory::Show(std::move(filter), [current, onChanged](StorageClickedItemInfo info) {
         const auto* picked = dynamic_cast<const FurnitureItem*>(info.Item);
         if (!picked) return;
-        onChanged(picked);
-        Inventory::Take(picked->Key, 1);
-        if (current) Inventory::Add(*current, 1, [] {});
-        Solvane::Data::GameEvent::Register("Furniture_Place");
-        Solvane::Data::GameEvent::Register("Furniture_Place_" + picked->Key);
-        AudioManager::Play("Furniture_Place");
+        StorageSwap::Swap(picked->Key, current, [picked, onChanged] {
+            onChanged(picked);
+            Solvane::Data::GameEvent::Register("Furniture_Place");
+            Solvane::Data::GameEvent::Register("Furniture_Place_" + picked->Key);
+            AudioManager::Play("Furniture_Place");
+        });
         Inventory::Close();
     });
 }
@@ -282,12 +283,13 @@ static void SwapSkin(KostMenu& menu, const T* current, void (KamarKostSkinContro
                     [self, current, change](StorageClickedItemInfo info) {
                         const T* picked = dynamic_cast<const T*>(info.Item);
                         if (!picked || !self || !self->currentKost || !self->currentKost->SkinController) return;
-                        Inventory::Take(picked->Key, 1);
-                        if (current) Inventory::Add(*current, 1, [] {});
-                        KamarKostSkinController& skins = *self->currentKost->SkinController;
-                        (skins.*change)(picked);
+                        StorageSwap::Swap(picked->Key, current, [self, picked, change] {
+                            if (!self || !self->currentKost || !self->currentKost->SkinController) return;
+                            KamarKostSkinController& skins = *self->currentKost->SkinController;
+                            (skins.*change)(picked);
+                            skins.SaveChanges();
+                        });
                         Inventory::Close();
-                        skins.SaveChanges();
                         self->Show(self->currentKost.get(), self->OnClosed);
                         AudioManager::Play("Furniture_Place");
                     });

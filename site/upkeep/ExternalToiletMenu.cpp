@@ -5,6 +5,7 @@
 #include "site/menus/SitePopups.h"
 #include "site/upkeep/ExternalToilet.h"
 #include "state/storage/Inventory.h"
+#include "state/storage/StorageSwap.h"
 
 GRIYA_COMPONENT(ExternalToiletMenu);
 
@@ -39,12 +40,11 @@ void ExternalToiletMenu::TryChangeSkin() {
                     [self](StorageClickedItemInfo info) {
                         const auto* picked = dynamic_cast<const ExternalToiletSkin*>(info.Item);
                         if (!picked || !self || !self->currentToilet) return;
-                        ExternalToilet& toilet = *self->currentToilet;
-                        Inventory::Take(info.SlotIndex, 1);
-                        // A toilet that never had a skin has nothing to give back.
-                        if (toilet.Skin) Inventory::Add(*toilet.Skin, 1, [] {});
-                        toilet.ChangeSkin(picked);
-                        self->ShowPreview();
+                        StorageSwap::SwapSlot(info.SlotIndex, self->currentToilet->Skin, [self, picked] {
+                            if (!self || !self->currentToilet) return;
+                            self->currentToilet->ChangeSkin(picked);
+                            self->ShowPreview();
+                        });
                         Inventory::Close();
                     });
 }

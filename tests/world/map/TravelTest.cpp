@@ -67,6 +67,15 @@ struct Trip {
         g.h.Step(6);  // arrival: the spawn point two frames in, the ride four
         return ok;
     }
+    // Rides or walks under the portal's arch and takes the trip with the interact button.
+    bool TakeTrip(CarPortal* portal, const std::string& to) {
+        if (!portal) return false;
+        MoveTo(portal->transform().position() + Vec3(0.0f, -1.3f, 0.0f));
+        g.h.Step(3);
+        if (!InteractionManager::Main()->IsOffered(portal)) return false;
+        InteractionManager::Main()->OnInteract();
+        return ArriveIn(to);
+    }
     Session& Board() { return *Instance::Get<Session>(); }
     StateFixture g;
 };
@@ -125,12 +134,7 @@ TEST(Travel, ToTheCityAndBackRidingArrivesAtTheCityEndOfTheMainRoad) {
     Trip t;
     Ride();
     t.g.h.Step(3);
-    auto* portal = PortalTo("Kota");
-    ASSERT_NE(portal, nullptr);
-    MoveTo(portal->transform().position() + Vec3(0.0f, -1.3f, 0.0f));
-    t.g.h.Step(3);
-    InteractionManager::Main()->OnInteract();
-    ASSERT_TRUE(t.ArriveIn("Kota"));
+    ASSERT_TRUE(t.TakeTrip(PortalTo("Kota"), "Kota"));
 
     // In the city: riding, the vehicle under the player, the trip home behind him.
     auto* cars = CarControlManager::Main();
@@ -141,11 +145,7 @@ TEST(Travel, ToTheCityAndBackRidingArrivesAtTheCityEndOfTheMainRoad) {
     EXPECT_EQ(home->InteractLabel(), "Pulang ke Kost");
     EXPECT_FALSE(InteractionManager::Main()->IsOffered(home)) << "he arrives outside the zone";
 
-    MoveTo(home->transform().position() + Vec3(0.0f, -1.3f, 0.0f));
-    t.g.h.Step(3);
-    ASSERT_TRUE(InteractionManager::Main()->IsOffered(home));
-    InteractionManager::Main()->OnInteract();
-    ASSERT_TRUE(t.ArriveIn("Game"));
+    ASSERT_TRUE(t.TakeTrip(home, "Game"));
 
     auto* player = PlayerController::Main();
     ASSERT_TRUE(player && player->Riding) << "he comes back riding";
@@ -164,21 +164,11 @@ TEST(Travel, ToTheCityAndBackRidingArrivesAtTheCityEndOfTheMainRoad) {
 
 TEST(Travel, TheVillageIsATripOfItsOwnBackToTheKost) {
     Trip t;
-    auto* portal = PortalTo("Kampung");
-    ASSERT_NE(portal, nullptr);
-    MoveTo(portal->transform().position() + Vec3(0.0f, -1.3f, 0.0f));
-    t.g.h.Step(3);
-    InteractionManager::Main()->OnInteract();
-    ASSERT_TRUE(t.ArriveIn("Kampung"));
+    ASSERT_TRUE(t.TakeTrip(PortalTo("Kampung"), "Kampung"));
     EXPECT_FALSE(PlayerController::Main()->Riding) << "he walked in";
     ASSERT_TRUE(CarControlManager::Main() && CarControlManager::Main()->CurrentCar) << "his vehicle waits beside him";
 
-    auto* home = PortalTo("Game");
-    ASSERT_NE(home, nullptr);
-    MoveTo(home->transform().position() + Vec3(0.0f, -1.3f, 0.0f));
-    t.g.h.Step(3);
-    InteractionManager::Main()->OnInteract();
-    ASSERT_TRUE(t.ArriveIn("Game"));
+    ASSERT_TRUE(t.TakeTrip(PortalTo("Game"), "Game"));
     const Vec3 kost = engine::GameObject::Find("TravelSpawn")->transform().Find("Kampung")->position();
     EXPECT_NEAR(PlayerAt().x, kost.x, 0.5f);
     EXPECT_NEAR(PlayerAt().z, kost.z, 0.5f);

@@ -54,10 +54,6 @@ void MapMarker::Update() {
 
 // PlayerMarker ----------------------------------------------------------------------------
 
-void PlayerMarker::Awake() { Subscribe(); }
-void PlayerMarker::OnEnable() { Subscribe(); }
-void PlayerMarker::OnDisable() { Unsubscribe(); }
-
 void PlayerMarker::Unsubscribe() {
     if (subscribed_) {
         subscribed_->OnRideCar.Remove(ride_);
@@ -81,10 +77,6 @@ void PlayerMarker::ToggleState() { ToggleActive(!(Player && Player->Riding)); }
 
 // CarMarker -------------------------------------------------------------------------------
 
-void CarMarker::Awake() { Subscribe(); }
-void CarMarker::OnEnable() { Subscribe(); }
-void CarMarker::OnDisable() { Unsubscribe(); }
-
 void CarMarker::Unsubscribe() {
     if (subscribed_) subscribed_->OnSkinChanged.Remove(skin_);
     subscribed_.reset();
@@ -105,10 +97,6 @@ void CarMarker::OnCarSkinChanged() {
 }
 
 // NPCMarker -------------------------------------------------------------------------------
-
-void NPCMarker::Awake() { Subscribe(); }
-void NPCMarker::OnEnable() { Subscribe(); }
-void NPCMarker::OnDisable() { Unsubscribe(); }
 
 void NPCMarker::Unsubscribe() {
     if (subscribed_) {
@@ -133,10 +121,6 @@ void NPCMarker::UpdateVisibility() {
 }
 
 // PenjagaWarungMarker ---------------------------------------------------------------------
-
-void PenjagaWarungMarker::Awake() { Subscribe(); }
-void PenjagaWarungMarker::OnEnable() { Subscribe(); }
-void PenjagaWarungMarker::OnDisable() { Unsubscribe(); }
 
 void PenjagaWarungMarker::Unsubscribe() {
     if (subscribed_) subscribed_->OnContractUpdated.Remove(contract_);

@@ -39,6 +39,17 @@ public:
     engine::Vec2 MapPosition() const;
 
     void Update() override;
+    // Services found late in a scene load are met at Start too.
+    void Awake() override { Subscribe(); }
+    void Start() override { Subscribe(); }
+    void OnEnable() override { Subscribe(); }
+    void OnDisable() override { Unsubscribe(); }
+
+protected:
+    // A kind takes its subscriptions here (dropping any it holds first) and shows or hides
+    // itself from the state it reads; Unsubscribe drops them.
+    virtual void Subscribe() {}
+    virtual void Unsubscribe() {}
 
 private:
     Map* map_ = nullptr;
@@ -55,15 +66,10 @@ public:
         v("Player", Player);
     }
     void ToggleState();
-    void Awake() override;
-    // Services found late in a scene load are met here too.
-    void Start() override { Subscribe(); }
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
-    void Subscribe();
-    void Unsubscribe();
+    void Subscribe() override;
+    void Unsubscribe() override;
     engine::Ref<PlayerController> subscribed_;
     engine::ListenerId ride_ = 0, leave_ = 0;
 };
@@ -78,15 +84,10 @@ public:
         v("Car", Car);
     }
     void OnCarSkinChanged();
-    void Awake() override;
-    // Services found late in a scene load are met here too.
-    void Start() override { Subscribe(); }
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
-    void Subscribe();
-    void Unsubscribe();
+    void Subscribe() override;
+    void Unsubscribe() override;
     engine::Ref<CarControlManager> subscribed_;
     engine::ListenerId skin_ = 0;
 };
@@ -104,15 +105,10 @@ public:
         v("ForceOpenWhenNoQuest", ForceOpenWhenNoQuest);
     }
     void UpdateVisibility();
-    void Awake() override;
-    // Services found late in a scene load are met here too.
-    void Start() override { Subscribe(); }
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
-    void Subscribe();
-    void Unsubscribe();
+    void Subscribe() override;
+    void Unsubscribe() override;
     engine::Ref<QuestNPC> subscribed_;
     engine::ListenerId quest_ = 0, active_ = 0;
 };
@@ -128,15 +124,10 @@ public:
         v("PenjagaWarung", PenjagaWarung);
     }
     void OnContractChanged();
-    void Awake() override;
-    // Services found late in a scene load are met here too.
-    void Start() override { Subscribe(); }
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
-    void Subscribe();
-    void Unsubscribe();
+    void Subscribe() override;
+    void Unsubscribe() override;
     engine::Ref<PenjagaWarungNpc> subscribed_;
     engine::Ref<engine::Behaviour> clock_;
     engine::ListenerId contract_ = 0, day_ = 0;

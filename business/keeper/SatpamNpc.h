@@ -19,53 +19,41 @@ public:
     void AnimationBicaraDenganCalonTenant() { CallAnimation("Bicara Dengan Calon Tenant", 1); }
 };
 
-class SatpamStateJalanIdle : public FsmBaseNpcSatpam {
+class SatpamStateJalanIdle : public griya::npc::FsmStateDefaults<SatpamNpc> {
 public:
     void EnterState(SatpamNpc& npc) override;
     void UpdateState(SatpamNpc& npc) override;
-    void FixUpdate(SatpamNpc&) override {}
-    void OnTriggerState(SatpamNpc&, engine::Collider*) override {}
     void ExitState(SatpamNpc& npc) override;
 };
-class SatpamStateJagaLoket : public FsmBaseNpcSatpam {
+class SatpamStateJagaLoket : public griya::npc::FsmStateDefaults<SatpamNpc> {
 public:
     void EnterState(SatpamNpc& npc) override;
     void UpdateState(SatpamNpc& npc) override;
-    void FixUpdate(SatpamNpc&) override {}
     void OnTriggerState(SatpamNpc& npc, engine::Collider* other) override;
     void ExitState(SatpamNpc& npc) override;
 };
-class SatpamStateKeWc : public FsmBaseNpcSatpam {
+class SatpamStateKeWc : public griya::npc::FsmStateDefaults<SatpamNpc> {
 public:
     void EnterState(SatpamNpc& npc) override;
     void UpdateState(SatpamNpc& npc) override;
-    void FixUpdate(SatpamNpc&) override {}
-    void OnTriggerState(SatpamNpc&, engine::Collider*) override {}
     void ExitState(SatpamNpc& npc) override;
 };
-class SatpamStateTidur : public FsmBaseNpcSatpam {
+class SatpamStateTidur : public griya::npc::FsmStateDefaults<SatpamNpc> {
 public:
     void EnterState(SatpamNpc& npc) override;
     void UpdateState(SatpamNpc& npc) override;
-    void FixUpdate(SatpamNpc&) override {}
-    void OnTriggerState(SatpamNpc&, engine::Collider*) override {}
     void ExitState(SatpamNpc& npc) override;
 };
-class SatpamStatePulangKampung : public FsmBaseNpcSatpam {
+class SatpamStatePulangKampung : public griya::npc::FsmStateDefaults<SatpamNpc> {
 public:
     void EnterState(SatpamNpc& npc) override;
     void UpdateState(SatpamNpc& npc) override;
-    void FixUpdate(SatpamNpc&) override {}
-    void OnTriggerState(SatpamNpc&, engine::Collider*) override {}
     void ExitState(SatpamNpc& npc) override;
 };
-class SatpamStateNgejarPencuri : public FsmBaseNpcSatpam {
+class SatpamStateNgejarPencuri : public griya::npc::FsmStateDefaults<SatpamNpc> {
 public:
     void EnterState(SatpamNpc& npc) override;
     void UpdateState(SatpamNpc& npc) override;
-    void FixUpdate(SatpamNpc&) override {}
-    void OnTriggerState(SatpamNpc&, engine::Collider*) override {}
-    void ExitState(SatpamNpc&) override {}
 };
 
 class SatpamNpc : public HiredKeeper, public LoketKeeper {

@@ -17,45 +17,35 @@ public:
     void AnimationDepanKosSantai() { CallAnimation("Depan Kos Santai", 1); }
 };
 
-class PenjagaWarungStateInsideWarung : public griya::npc::FsmState<PenjagaWarungNpc> {
+class PenjagaWarungStateInsideWarung : public griya::npc::FsmStateDefaults<PenjagaWarungNpc> {
 public:
     void EnterState(PenjagaWarungNpc& npc) override;
     void UpdateState(PenjagaWarungNpc& npc) override;
-    void FixUpdate(PenjagaWarungNpc&) override {}
     void OnTriggerState(PenjagaWarungNpc& npc, engine::Collider* other) override;
     void ExitState(PenjagaWarungNpc& npc) override;
 };
-class PenjagaWarungStateJalan2 : public griya::npc::FsmState<PenjagaWarungNpc> {
+class PenjagaWarungStateJalan2 : public griya::npc::FsmStateDefaults<PenjagaWarungNpc> {
 public:
     void EnterState(PenjagaWarungNpc& npc) override;
     void UpdateState(PenjagaWarungNpc& npc) override;
-    void FixUpdate(PenjagaWarungNpc&) override {}
-    void OnTriggerState(PenjagaWarungNpc&, engine::Collider*) override {}
     void ExitState(PenjagaWarungNpc& npc) override;
 };
-class PenjagaWarungStateBab : public griya::npc::FsmState<PenjagaWarungNpc> {
+class PenjagaWarungStateBab : public griya::npc::FsmStateDefaults<PenjagaWarungNpc> {
 public:
     void EnterState(PenjagaWarungNpc& npc) override;
     void UpdateState(PenjagaWarungNpc& npc) override;
-    void FixUpdate(PenjagaWarungNpc&) override {}
-    void OnTriggerState(PenjagaWarungNpc&, engine::Collider*) override {}
     void ExitState(PenjagaWarungNpc& npc) override;
 };
-class PenjagaWarungStateTidur : public griya::npc::FsmState<PenjagaWarungNpc> {
+class PenjagaWarungStateTidur : public griya::npc::FsmStateDefaults<PenjagaWarungNpc> {
 public:
     void EnterState(PenjagaWarungNpc& npc) override;
     void UpdateState(PenjagaWarungNpc& npc) override;
-    void FixUpdate(PenjagaWarungNpc&) override {}
-    void OnTriggerState(PenjagaWarungNpc&, engine::Collider*) override {}
     void ExitState(PenjagaWarungNpc& npc) override;
 };
-class PenjagaWarungStatePulangKampung : public griya::npc::FsmState<PenjagaWarungNpc> {
+class PenjagaWarungStatePulangKampung : public griya::npc::FsmStateDefaults<PenjagaWarungNpc> {
 public:
     void EnterState(PenjagaWarungNpc& npc) override;
     void UpdateState(PenjagaWarungNpc& npc) override;
-    void FixUpdate(PenjagaWarungNpc&) override {}
-    void OnTriggerState(PenjagaWarungNpc&, engine::Collider*) override {}
-    void ExitState(PenjagaWarungNpc&) override {}
 };
 
 class PenjagaWarungNpc : public HiredKeeper {

@@ -33,16 +33,8 @@ namespace {
 // The gameplay scene on a given store (a restart keeps the store).
 struct Game {
     explicit Game(std::shared_ptr<engine::data::MemoryStore> kept = nullptr) {
-        if (kept) {
-            f.store = kept;
-            GameInit::Store() = kept;
-        }
-        engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
-        f.Boot();
-        f.h.Step(1);
-        std::string error;
-        EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
-        f.h.Step(3);
+        if (kept) f.KeepStore(kept);
+        f.BootIntoGameScene(false);
     }
     StateFixture f;
 };

@@ -1,13 +1,20 @@
 #pragma once
 // A fresh game per test (a fresh Runtime, so nothing of an earlier game is left): a memory
 // store, the platform doubles, and helpers to make the bootstrap the way scene 0 does.
+#include <functional>
 #include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "core/core/Instance.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/content/SceneLoader.h"
 #include "engine/data/MemoryStore.h"
 #include "engine/platform/FakeSavedGames.h"
 #include "engine/platform/Platform.h"
 #include "state/data/GameEvent.h"
+#include "state/data/OtherData.h"
 #include "state/session/SplashScreenUI.h"
 #include "state/startup/GameInit.h"
 #include "state/startup/GooglePlayData.h"
@@ -43,6 +50,26 @@ public:
         init->GPGData = &gpg;
         rt.EndBatch();
         return *init;
+    }
+
+    // A restart: the next boot reads the store an earlier game wrote.
+    void KeepStore(std::shared_ptr<engine::data::MemoryStore> kept) {
+        store = kept;
+        GameInit::Store() = std::move(kept);
+    }
+
+    // The game booted into the gameplay scene built from the content. `returning`: a game
+    // played before, which opens without the language choice over everything; `prepare` runs
+    // on the loaded records before the scene is built; `settle` frames run after it.
+    void BootIntoGameScene(bool returning, const std::function<void()>& prepare = {}, int settle = 3) {
+        engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
+        Boot();
+        h.Step(1);
+        if (returning) Instance::Get<Solvane::Data::OtherData>()->FirstOpen = false;
+        if (prepare) prepare();
+        std::string error;
+        EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
+        h.Step(settle);
     }
 
     Harness h;

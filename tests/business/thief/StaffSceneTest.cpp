@@ -24,14 +24,7 @@ namespace griya::test {
 namespace {
 
 struct Game {
-    Game() {
-        engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
-        f.Boot();
-        f.h.Step(1);
-        std::string error;
-        EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
-        f.h.Step(3);
-    }
+    Game() { f.BootIntoGameScene(false); }
     StateFixture f;
 };
 

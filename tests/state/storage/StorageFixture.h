@@ -93,14 +93,7 @@ struct GameScene {
     // `firstGame` false: a game played before, which opens without the language choice.
     // `prepare` runs on the loaded records before the scene is built.
     explicit GameScene(bool firstGame = true, const std::function<void()>& prepare = {}) {
-        engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
-        f.Boot();
-        f.h.Step(1);
-        if (!firstGame) Instance::Get<Solvane::Data::OtherData>()->FirstOpen = false;
-        if (prepare) prepare();
-        std::string error;
-        EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
-        f.h.Step(2);
+        f.BootIntoGameScene(!firstGame, prepare, 2);
     }
     StateFixture f;
 };

@@ -138,14 +138,7 @@ public:
 // The gameplay scene as a returning player sees it.
 struct MapScene {
     explicit MapScene(const std::function<void()>& before = nullptr) {
-        engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
-        f.Boot();
-        f.h.Step(1);
-        Instance::Get<Solvane::Data::OtherData>()->FirstOpen = false;
-        if (before) before();
-        std::string error;
-        EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
-        f.h.Step(3);
+        f.BootIntoGameScene(true, before);
         mini = engine::GameObject::Find("MiniMap")->GetComponent<MiniMap>();
         menu = MapMenu::Main();
     }

@@ -31,14 +31,9 @@ using Solvane::Data::UserData;
 
 struct GameWorld {
     explicit GameWorld(const std::function<void(UserData&)>& before = nullptr) {
-        engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
-        f.Boot();
-        f.h.Step(1);
-        Instance::Get<Solvane::Data::OtherData>()->FirstOpen = false;
-        if (before) before(*Instance::Get<UserData>());
-        std::string error;
-        EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
-        f.h.Step(3);
+        f.BootIntoGameScene(true, [&] {
+            if (before) before(*Instance::Get<UserData>());
+        });
         player = PlayerController::Main();
     }
     static int Live(engine::Transform& t) {

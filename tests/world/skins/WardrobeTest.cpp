@@ -22,16 +22,13 @@ using Solvane::Data::UserData;
 
 TEST(Wardrobe, ListsOwnedSkinsInOrderAndPutsTheChosenOneOn) {
     StateFixture f;
-    engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
-    f.Boot();
-    f.h.Step(1);
-    Instance::Get<Solvane::Data::OtherData>()->FirstOpen = false;
-    auto* user = Instance::Get<UserData>();
-    user->OwnedSkins = {"Skin_Kebaya", "Skin_Hilang", "Default"};
-    user->CurrentSkin = "Default";
-    std::string error;
-    ASSERT_TRUE(engine::content::BuildScene("Game", error)) << error;
-    f.h.Step(3);
+    UserData* user = nullptr;
+    f.BootIntoGameScene(true, [&] {
+        user = Instance::Get<UserData>();
+        user->OwnedSkins = {"Skin_Kebaya", "Skin_Hilang", "Default"};
+        user->CurrentSkin = "Default";
+    });
+    ASSERT_FALSE(::testing::Test::HasFailure());
     int saves = 0;
     user->OnDataSaved([&] { ++saves; });
     auto* menu = PlayerSkinChangeMenu::Main();

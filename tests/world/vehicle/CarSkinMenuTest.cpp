@@ -29,16 +29,11 @@ const std::string kPanel = "Canvas/CarSkinChangeMenu/Panel/";
 
 struct MenuScene {
     MenuScene() {
-        engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
-        f.Boot();
-        f.h.Step(1);
-        user = Instance::Get<UserData>();
-        user->OwnedCars = {"Default", "Mobil_Kijang"};
-        user->CurrentCar = "Default";
-        Instance::Get<Solvane::Data::OtherData>()->FirstOpen = false;  // no language choice on top
-        std::string error;
-        EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
-        f.h.Step(3);
+        f.BootIntoGameScene(true, [this] {
+            user = Instance::Get<UserData>();
+            user->OwnedCars = {"Default", "Mobil_Kijang"};
+            user->CurrentCar = "Default";
+        });
         manager = CarControlManager::Main();
         menu = CarSkinChangeMenu::Main();
         user->OnDataSaved([this] { ++saves; });

@@ -34,15 +34,11 @@ using Wiskara::Interaction::InteractionManager;
 // The gameplay scene; `before` edits the loaded user record before the scene is built.
 struct VehicleScene {
     explicit VehicleScene(const std::function<void(UserData&)>& before = nullptr) {
-        engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
-        f.Boot();
-        f.h.Step(1);
-        user = Instance::Get<UserData>();
-        if (before) before(*user);
-        writesBefore = Writes("UserData");
-        std::string error;
-        EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
-        f.h.Step(3);
+        f.BootIntoGameScene(false, [&] {
+            user = Instance::Get<UserData>();
+            if (before) before(*user);
+            writesBefore = Writes("UserData");
+        });
         manager = CarControlManager::Main();
         player = PlayerController::Main();
     }

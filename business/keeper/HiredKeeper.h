@@ -178,6 +178,13 @@ public:
     void Log(const std::string& line) const;
     void LogEnterState(const std::string& name);
 
+    // The staff timers' and scene events' names for the shared routines below.
+    void DelayNpcBabDiWc() { StartToiletVisit(); }
+    void DelayNpcSleepInChair() { StartSleepInChair(); }
+    void DelayNpcExitArea() { StartWalkHome(); }
+    void LeaveToiletLine() { LeaveToilet(); }
+    void StopPatrolLoop() { StopPatrol(); }
+
 protected:
     // Sleep in the chair: walk to the chair, sit, sleep the drawn time, then the sleep timer
     // again and back to strolling (home without a contract).

@@ -104,11 +104,6 @@ public:
     void DetectPencuri();
     void KejarMaling();
     void DelaySatpamMinimumTimeJalan2();
-    void DelayNpcBabDiWc() { StartToiletVisit(); }
-    void DelayNpcSleepInChair() { StartSleepInChair(); }
-    void DelayNpcExitArea() { StartWalkHome(); }
-    void LeaveToiletLine() { LeaveToilet(); }
-    void StopPatrolLoop() { StopPatrol(); }
 
     std::string InteractLabel() const override { return "Penjaga Loket"; }
 

@@ -108,11 +108,6 @@ public:
     void KeluarWarung();
     void DelayCheckPembeli();
     void DelayAnimasiJualan();
-    void DelayNpcBabDiWc() { StartToiletVisit(); }
-    void DelayNpcSleepInChair() { StartSleepInChair(); }
-    void DelayNpcExitArea() { StartWalkHome(); }
-    void LeaveToiletLine() { LeaveToilet(); }
-    void StopPatrolLoop() { StopPatrol(); }
 
     std::string InteractLabel() const override { return "Penjaga Warung"; }
     void ToggleRobot(bool robot) override;

@@ -98,7 +98,7 @@ void PlayerController::Update() {
     }
     // V switches the view on desktop, as the on-screen view button does.
     if (engine::Input::GetKeyDown(engine::Key::V) && !MenuShown()) SwitchPOV();
-    engine::Transform* body = IsFirstPerson ? FirstPersonBody.get() : ThirdPersonBody.get();
+    engine::Transform* body = ActiveBody();
     if (body && !Riding) transform().SetPositionAndRotation(body->position(), body->rotation());
     // A vehicle must not keep driving under a menu.
     if (Riding && vehicleInputs_ && MenuShown()) {

@@ -82,6 +82,8 @@ public:
 
     // The rig's root ("PlayerSetup").
     engine::GameObject* Rig() const;
+    // The body of the view in use (first or third person), or null.
+    engine::Transform* ActiveBody() const { return IsFirstPerson ? FirstPersonBody.get() : ThirdPersonBody.get(); }
     // The input a vehicle ridden now reads (null when walking).
     MoviraInputs* VehicleInputs() const { return vehicleInputs_.get(); }
 

@@ -33,7 +33,7 @@ bool PlayerPosition(engine::Vec3& out) {
             return true;
         }
     }
-    const engine::Ref<engine::Transform>& body = player->IsFirstPerson ? player->FirstPersonBody : player->ThirdPersonBody;
+    engine::Transform* body = player->ActiveBody();
     if (!body) return false;
     out = body->position();
     return true;

@@ -33,7 +33,7 @@ CarPortal* PortalTo(const std::string& map) {
 
 Vec3 PlayerAt() {
     auto* player = PlayerController::Main();
-    return (player->IsFirstPerson ? player->FirstPersonBody : player->ThirdPersonBody)->position();
+    return player->ActiveBody()->position();
 }
 
 // Puts the player (or the vehicle he rides) at a point, as driving there would.

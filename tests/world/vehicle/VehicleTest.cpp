@@ -49,7 +49,7 @@ struct VehicleScene {
     }
     CarProfile& Car() const { return *manager->CurrentCar; }
     engine::Vec3 PlayerPos() const {
-        auto* body = player->IsFirstPerson ? player->FirstPersonBody.get() : player->ThirdPersonBody.get();
+        auto* body = player->ActiveBody();
         return body->position();
     }
     engine::GameObject& Wall(engine::Vec3 at, engine::Vec3 size, const char* layer = "Default") {

@@ -3,12 +3,11 @@
 #include "core/core/Instance.h"
 #include "core/ui/MenuManager.h"
 #include "state/menus/IStoreMenu.h"
+#include "state/menus/TopUpPopup.h"
 
 namespace griya::site {
 
-void OpenMoneyTopUp() {
-    if (IStoreMenu* store = Instance::Find<IStoreMenu>()) store->Show(kMoneyPanel);
-}
+void OpenMoneyTopUp() { griya::state::OpenStorePanel(IStoreMenu::kMoneyPanel); }
 
 void ListWithMenuManager(Solvane::UI::MenuController* menu) {
     auto* mm = Solvane::UI::MenuManager::Main();
@@ -19,12 +18,13 @@ void ListWithMenuManager(Solvane::UI::MenuController* menu) {
 }
 
 void NotEnoughMoneyPopup(const std::string& title, const std::string& text, std::function<void()> afterTopUp) {
-    Solvane::UI::MenuManager::Popup(Solvane::UI::PopupMenuType::TextButton, title, text, "", "Topup Yuk", "Batal",
-                                    [afterTopUp] {
-                                        OpenMoneyTopUp();
-                                        if (afterTopUp) afterTopUp();
-                                    },
-                                    [] {});
+    Solvane::UI::PopupDef popup = griya::state::TopUpPopup(title, text);
+    if (afterTopUp)
+        popup.onConfirm = [afterTopUp] {
+            OpenMoneyTopUp();
+            afterTopUp();
+        };
+    Solvane::UI::MenuManager::Popup(popup);
 }
 
 }  // namespace griya::site

@@ -11,7 +11,8 @@
 #include "engine/content/Family.h"
 #include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
-#include "state/items/PlayerAction.h"
+#include "state/actions/Actions.h"
+#include "state/items/ItemReference.h"
 
 // The catalogue files name these classes in "type".
 GRIYA_FAMILY_MEMBER(InventoryItem, InventoryItem);
@@ -62,31 +63,47 @@ void Store(const InventoryItem& item, int32_t count, std::function<void()> onAdd
     else engine::Log::Error("InventoryItem: no storage takes bought items");
 }
 
-// A purchase as a player action: the balance is tested first, and the wallet is charged
-// only from the storage's success callback.
-class ItemPurchase : public griya::state::PlayerAction {
-public:
-    ItemPurchase(const InventoryItem& item, ItemCurrencyUsage currency, int32_t count,
-                 InventoryItem::SuccessCallback onSuccess)
-        : item_(item), count_(count), onSuccess_(std::move(onSuccess)) {
-        price_.currency = currency;
-        if (currency == ItemCurrencyUsage::Money) price_.amount = InventoryItem::Total(item.MoneyPrice, count);
-        else if (currency == ItemCurrencyUsage::Diamond) price_.amount = InventoryItem::Total(item.DiamondPrice, count);
-    }
-    griya::state::ActionQuery Query() const override { return griya::state::CanPay(price_); }
-    void Execute() override {
-        Store(item_, count_, [price = price_, onSuccess = std::move(onSuccess_)] {
-            griya::state::Pay(price);
-            if (onSuccess) onSuccess();
-        });
+// Buying an item into the storage: the balance is tested first, and the wallet is charged
+// only from the storage's success callback, so a placement the storage refuses costs nothing.
+struct BuyItem : griya::state::Action<BuyItem> {
+    static constexpr const char* kName = "BuyItem";
+    std::string Key;
+    ItemCurrencyUsage Currency = ItemCurrencyUsage::Money;
+    int32_t Count = 1;
+    template <class V>
+    void Visit(V& v) {
+        v("Key", Key);
+        v("Currency", Currency);
+        v("Count", Count);
     }
 
-private:
-    const InventoryItem& item_;
-    int32_t count_;
-    InventoryItem::SuccessCallback onSuccess_;
-    griya::state::Price price_;
+    // Set by a caller that holds the definition (it need not be in the catalogue); else the
+    // catalogue's definition of Key.
+    const InventoryItem* item = nullptr;
+    InventoryItem::SuccessCallback onSuccess;
+
+    const InventoryItem* Item() const { return item ? item : ItemReference::Shared().Find(Key); }
+    griya::state::Price Cost(const InventoryItem& it) const {
+        griya::state::Price price;
+        price.currency = Currency;
+        if (Currency == ItemCurrencyUsage::Money) price.amount = InventoryItem::Total(it.MoneyPrice, Count);
+        else if (Currency == ItemCurrencyUsage::Diamond) price.amount = InventoryItem::Total(it.DiamondPrice, Count);
+        return price;
+    }
+    griya::state::ActionQuery Query() const override {
+        const InventoryItem* it = Item();
+        if (!it) return griya::state::ActionQuery::Refuse(griya::state::Refusal::Unavailable, "no item \"" + Key + "\"");
+        return griya::state::CanPay(Cost(*it));
+    }
+    void Execute() override {
+        const InventoryItem& it = *Item();
+        Store(it, Count, [price = Cost(it), done = std::move(onSuccess)] {
+            griya::state::Pay(price);
+            if (done) done();
+        });
+    }
 };
+GRIYA_ACTION(BuyItem);
 
 InventoryItem::PurchaseError ErrorOf(griya::state::Refusal why) {
     using griya::state::Refusal;
@@ -106,14 +123,14 @@ void InventoryItem::Purchase(ItemCurrencyUsage Currency, int32_t Count, SuccessC
         Currency != ItemCurrencyUsage::InAppPurchase)
         return;
     if (Currency == ItemCurrencyUsage::Money) engine::Log::Info(Name);
-    ItemPurchase purchase(*this, Currency, Count, std::move(OnSuccess));
-    if (auto query = purchase.Query(); !query) {
-        if (OnFailed) OnFailed(ErrorOf(query.refusal()));
-        return;
-    }
-    // The payment and the new storage are stored together: both or neither.
-    Solvane::Data::GameData::SaveGroup group;
-    purchase.Execute();
+    BuyItem purchase;
+    purchase.Key = Key;
+    purchase.Currency = Currency;
+    purchase.Count = Count;
+    purchase.item = this;
+    purchase.onSuccess = std::move(OnSuccess);
+    // The payment and the new storage are stored together (one save group): both or neither.
+    if (auto query = griya::state::Try(purchase); !query && OnFailed) OnFailed(ErrorOf(query.refusal()));
 }
 
 void InventoryItem::PurchaseImmediate(int32_t Count, SuccessCallback OnSuccess, FailedCallback) const {

@@ -1,9 +1,8 @@
-#include "state/items/PlayerAction.h"
+#include "state/actions/PlayerAction.h"
 
 #include <limits>
 #include <stdexcept>
 
-#include "core/ui/MenuManager.h"
 #include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
 
@@ -12,6 +11,24 @@ namespace griya::state {
 namespace {
 bool FitsOnePayment(int64_t amount) { return amount >= 0 && amount <= std::numeric_limits<int32_t>::max(); }
 }  // namespace
+
+std::string ActionQuery::text() const {
+    if (ok()) return {};
+    if (!popup_.text.empty()) return popup_.text;
+    if (!popup_.title.empty()) return popup_.title;
+    if (!text_.empty()) return text_;
+    switch (refusal_) {
+        case Refusal::NotEnoughMoney: return "Uangmu tidak cukup";
+        case Refusal::NotEnoughDiamond: return "Diamondmu tidak cukup";
+        case Refusal::InAppPurchaseFailed: return "Pembelian gagal";
+        default: return "Tidak bisa sekarang";
+    }
+}
+
+engine::Status PlayerAction::DecodeFields(const engine::data::Json& fields) {
+    if (fields.is_object() && fields.empty()) return {};
+    return engine::Status::Error("this action takes no fields");
+}
 
 ActionQuery CanPay(const Price& price) {
     switch (price.currency) {
@@ -28,6 +45,13 @@ ActionQuery CanPay(const Price& price) {
     }
 }
 
+ActionQuery CanPayMoney(int64_t amount, Solvane::UI::PopupDef refusal) {
+    if (!Money::HasMain()) return ActionQuery::Refuse(Refusal::Unavailable, std::string("no wallet"));
+    ActionQuery q = CanPay({ItemCurrencyUsage::Money, amount});
+    if (q || (refusal.title.empty() && refusal.text.empty())) return q;
+    return ActionQuery::Refuse(Refusal::NotEnoughMoney, std::move(refusal));
+}
+
 void Pay(const Price& price) {
     // Reaching here without an allowed CanPay is a programming error.
     if (!FitsOnePayment(price.amount)) throw std::logic_error("Pay: the amount is not one payment");
@@ -40,27 +64,6 @@ void Pay(const Price& price) {
     }
 }
 
-void ShowRefusal(const ActionQuery& query) {
-    using Solvane::UI::MenuManager;
-    switch (query.refusal()) {
-        case Refusal::None: return;
-        case Refusal::NotEnoughMoney: MenuManager::NotEnoughMoney(); return;
-        case Refusal::NotEnoughDiamond: MenuManager::NotEnoughDiamond(); return;
-        case Refusal::InAppPurchaseFailed:
-        case Refusal::Unavailable:
-            if (!query.popup().title.empty() || !query.popup().text.empty()) MenuManager::Popup(query.popup());
-            return;
-    }
-}
-
-bool Run(PlayerAction& action) {
-    ActionQuery query = action.Query();
-    if (!query) {
-        ShowRefusal(query);
-        return false;
-    }
-    action.Execute();
-    return true;
-}
+void PayMoney(int64_t amount) { Pay({ItemCurrencyUsage::Money, amount}); }
 
 }  // namespace griya::state

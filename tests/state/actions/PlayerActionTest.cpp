@@ -11,7 +11,7 @@
 #include "state/currency/Money.h"
 #include "state/data/CurrencyData.h"
 #include "state/data/OtherData.h"
-#include "state/items/PlayerAction.h"
+#include "state/actions/Actions.h"
 #include "tests/state/StateFixture.h"
 
 namespace griya::test {

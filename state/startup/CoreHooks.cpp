@@ -11,6 +11,7 @@
 #include "core/ui/PopupMenuType.h"
 #include "engine/base/Log.h"
 #include "engine/base/PerRun.h"
+#include "state/currency/Income.h"
 #include "state/currency/Money.h"
 #include "state/data/UserData.h"
 #include "state/startup/MissionProgress.h"
@@ -26,7 +27,10 @@ void FillCoreHooks(Solvane::Data::UserData& user) {
     MissionManager::OnDetectMissionProgress.Remove(progressListener);
     progressListener = MissionManager::OnDetectMissionProgress.Add(
         [](Solvane::Data::MissionDataInfo& mission) { CountStorageProgress(mission); });
-    MissionManager::AddMoney = [](int32_t n) { Money::Main() = Money::Main() + n; };
+    MissionManager::AddMoney = [](int32_t n) {
+        if (n >= 0) griya::state::EarnMoney(n);
+        else griya::state::LoseMoney(-static_cast<int64_t>(n));
+    };
     // The player's name in dialogues (when the scene has them) and in cutscenes.
     user.OnPlayerNameChanged.Add([](const std::string& name) { SetDialoguePlayerName(name); });
     Solvane::Gameplay::Cutscenes::CutsceneManager::PlayerName = [] {

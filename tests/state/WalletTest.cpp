@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "state/currency/Diamond.h"
+#include "state/currency/Income.h"
 #include "state/currency/Money.h"
 #include "state/data/CurrencyData.h"
 #include "tests/state/StateFixture.h"
@@ -97,3 +98,37 @@ TEST(Wallet, ComparisonsAndDiamonds) {
 }
 
 }  // namespace
+
+// What the simulation pays and takes: one wallet event each, no wrap past the 32-bit range of
+// one change, never below zero.
+TEST(Wallet, IncomesAndLossesOfTheSimulation) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    struct Case {
+        const char* what;
+        int64_t start;
+        void (*change)(int64_t);
+        int64_t amount;
+        int64_t expected;
+        int events;
+    };
+    const Case cases[] = {
+        {"a rent", 750000, griya::state::EarnMoney, 1000, 751000, 1},
+        {"more than one change holds", 10, griya::state::EarnMoney, int64_t{5} << 32, 10 + (int64_t{5} << 32), 1},
+        {"up to the top and no further", kMax - 5, griya::state::EarnMoney, 100, kMax, 1},
+        {"nothing earned", 750000, griya::state::EarnMoney, 0, 750000, 0},
+        {"a thief's take", 750000, griya::state::LoseMoney, 250000, 500000, 1},
+        {"a take past the balance leaves nothing", 1000, griya::state::LoseMoney, int64_t{3} << 32, 0, 1},
+        {"the cap", 900000, griya::state::CapMoney, 500000, 500000, 1},
+        {"under the cap", 400000, griya::state::CapMoney, 500000, 400000, 0},
+    };
+    for (const auto& c : cases) {
+        griya::test::StateFixture f;
+        f.Boot();
+        Money::Set(c.start);
+        int events = 0;
+        Money::OnChanged([&](int64_t) { ++events; });
+        c.change(c.amount);
+        EXPECT_EQ(Money::Main().Balance(), c.expected) << c.what;
+        EXPECT_EQ(events, c.events) << c.what;
+    }
+}

@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "world/traffic/PedestrianPath.h"
+#include "world/traffic/PedestrianRandomizer.h"
 
 GRIYA_COMPONENT(Pedestrian);
 GRIYA_COMPONENT(PedestrianPath);
@@ -26,6 +27,7 @@ void Pedestrian::Setup(PedestrianPath& path, int startPointIndex) {
     std::vector<engine::Vec3> route;
     const size_t n = points.size();
     for (size_t i = 0; i < n; ++i) route.push_back(points[(static_cast<size_t>(startPointIndex) + i) % n]);
+    if (auto* randomizer = gameObject().GetComponent<PedestrianRandomizer>()) randomizer->Randomize();
     Run(route);
 }
 

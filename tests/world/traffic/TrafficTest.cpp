@@ -13,6 +13,10 @@
 #include "world/traffic/Pedestrian.h"
 #include "world/traffic/PedestrianPath.h"
 #include "world/traffic/PedestrianSpawner.h"
+#include "world/traffic/AnimationSetter.h"
+#include "world/traffic/PedestrianRandomizer.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/CharacterModel.h"
 
 namespace griya::test {
 namespace {
@@ -32,7 +36,7 @@ struct TrafficRig {
         float z = 0.0f;
         for (int n : peopleWaypoints) s->pathPeople.emplace_back(Path("People", n, z += 10.0f));
         s->pathCar.emplace_back(Path("Road", 10, -40.0f));
-        s->peopleTemplates = {engine::content::Prefab("Pejalan_Pria"), engine::content::Prefab("Pejalan_Wanita")};
+        s->peopleTemplates = {engine::content::Prefab("Pejalan_Warga"), engine::content::Prefab("Pejalan_Pelajar")};
         s->carTemplates = {engine::content::Prefab("MobilJalan_Biru")};
         rt.EndBatch();
     }
@@ -137,6 +141,55 @@ TEST(Traffic, PathTweenLoopsForEver) {
     r.f.h.RunSeconds(lap * 2.5f);
     EXPECT_TRUE(car.pathTween.IsActive()) << "still looping after three laps";
     EXPECT_LT(glm::length(car.transform().position() - start), 2.0f) << "back at its start after whole laps";
+}
+
+// A walking townsperson gets a body of one of its lists, with the walking controller, and the
+// body stands while the pedestrian waits for an obstacle and walks when it goes on.
+TEST(Traffic, EachTownspersonGetsABodyThatStandsWhileItWaits) {
+    TrafficRig r({8});
+    r.s->FollowSettings = false;
+    r.s->peopleTemplates = {engine::content::Prefab("Pejalan_Warga")};
+    r.f.h.Step(1);
+    r.s->SetPedestrianPeopleQuantity(6);
+    r.f.h.Step(2);
+    for (auto& p : r.s->pedestrianPeople) {
+        ASSERT_TRUE(p);
+        auto* randomizer = p->gameObject().GetComponent<PedestrianRandomizer>();
+        auto* setter = p->gameObject().GetComponent<AnimationSetter>();
+        ASSERT_TRUE(randomizer && setter);
+        ASSERT_EQ(randomizer->SkinParent->childCount(), 1) << "one body";
+        engine::Transform* body = randomizer->SkinParent->GetChild(0);
+        auto* anim = body->gameObject().GetComponent<engine::Animator>();
+        ASSERT_TRUE(anim && anim->runtimeAnimatorController());
+        EXPECT_EQ(setter->anim.get(), anim);
+        EXPECT_TRUE(anim->GetBool("isMove")) << "walking from the start";
+        EXPECT_FALSE(anim->applyRootMotion);
+    }
+
+    Pedestrian& p = *r.s->pedestrianPeople[0];
+    auto* randomizer = p.gameObject().GetComponent<PedestrianRandomizer>();
+    p.PauseDoPath();
+    r.f.h.RunSeconds(0.5f);
+    auto* model = randomizer->SkinParent->GetChild(0)->gameObject().GetComponent<engine::CharacterModel>();
+    EXPECT_EQ(model->Pose, engine::CharacterPose::Idle) << "stands while it waits";
+    // A new body while standing stands too.
+    randomizer->ChangeSkin(true, 2);
+    r.f.h.Step(1);
+    ASSERT_EQ(randomizer->SkinParent->childCount(), 1) << "the old body goes";
+    auto* fresh = randomizer->SkinParent->GetChild(0)->gameObject().GetComponent<engine::Animator>();
+    EXPECT_FALSE(fresh->GetBool("isMove"));
+    p.ResumeDoPath();
+    r.f.h.RunSeconds(0.5f);
+    model = randomizer->SkinParent->GetChild(0)->gameObject().GetComponent<engine::CharacterModel>();
+    EXPECT_EQ(model->Pose, engine::CharacterPose::Walk) << "walks when it goes on";
+
+    // A body index outside the list changes nothing.
+    engine::Log::StartCapture();
+    randomizer->ChangeSkin(false, 7);
+    EXPECT_TRUE(engine::Log::Contains("no body 7"));
+    engine::Log::StopCapture();
+    r.f.h.Step(1);
+    EXPECT_EQ(randomizer->SkinParent->childCount(), 1);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "site/kost/KamarKostSkinController.h"
 #include "site/menus/KavlingMenu.h"
 #include "site/menus/KostMenu.h"
+#include "site/rating/KosRatingInteractable.h"
+#include "site/rating/KosRatingMenu.h"
 #include "state/data/GameEvent.h"
 #include "store/menus/MarketMenu.h"
 #include "state/items/ItemReference.h"
@@ -239,6 +241,36 @@ TEST(SiteMenus, APlotIsBoughtFromTheHudAndNeverTwice) {
     // The plot menu of an unbought plot opens nothing.
     Instance::Get<KavlingMenu>()->Show(s.g.manager->Kavlings[2].get());
     EXPECT_FALSE(IsShownPath(kPlot));
+}
+
+// The rating board in front of the site: it is offered as "Papan Nama Kos", opens the rating
+// menu, and its star row shows the rating once the first one is made (none before).
+TEST(SiteScene, TheRatingBoardOpensTheRatingMenuAndShowsTheStars) {
+    SiteGame g;
+    g.BuildGameScene();
+    auto* board = engine::Runtime::Current().FindObjectOfType<KosRatingInteractable>();
+    ASSERT_NE(board, nullptr);
+    auto* row = engine::Runtime::Current().FindObjectOfType<StarCounter3D>();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->Stars.size(), 5u);
+    auto shown = [&] {
+        int n = 0;
+        for (auto& s : row->Stars) n += s && s->gameObject().activeSelf();
+        return n;
+    };
+    EXPECT_EQ(shown(), 0) << "no rating yet";
+    g.f.h.RunSeconds(2.6f);
+    ASSERT_GE(KostRating::Rating, 1);
+    EXPECT_EQ(shown(), KostRating::Rating);
+
+    EXPECT_EQ(board->InteractLabel(), "Papan Nama Kos");
+    EXPECT_TRUE(board->Interactable());
+    board->Interact();
+    g.f.h.Step(1);
+    auto* menu = Instance::Find<KosRatingMenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->Active);
+    EXPECT_TRUE(Solvane::UI::MenuManager::Main()->HasMenuShowed());
 }
 
 }  // namespace

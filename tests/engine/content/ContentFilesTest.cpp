@@ -193,7 +193,6 @@ TEST(ContentFiles, EveryGameComponentIsPlacedInASceneOrPrefab) {
         {"PlaceableObject", "the base of the placed side-income objects; only its kinds are authored"},
         {"SmoothCameraOrbit", "the orbit camera of the on-screen controls; the player rig uses its own cameras"},
         {"UIVirtualTouchZone", "the touch look pad of the phone controls; the desktop uses the mouse"},
-        {"StarCounter3D", "the 3D star row over a rating; the site shows its rating on the HUD"},
         {"TenantSpecial", "special story tenants; no story scene places one yet"},
         {"TenantSpecialName", "special story tenants; no story scene places one yet"},
         {"MeteranAir", "the water meter's dripping look; its model is not authored yet"},

@@ -103,7 +103,9 @@ void SiteTenantLink::Awake() {
     // Rooms bound with a running rent make their tenants again through this.
     KamarKost::SpawnSavedTenant = [](KamarKost& kost, const engine::content::Prefab& templ,
                                      const TenantData& record) -> IKostTenant* {
-        engine::content::Prefab use = templ.valid() ? templ : engine::content::PrefabLibrary::Shared().Get("Tenant");
+        // A room without templates of its own takes the scene's: a special rent comes back special.
+        const char* fallback = kost.Rent && kost.Rent->IsTenantSpecial ? "TenantSpecial" : "Tenant";
+        engine::content::Prefab use = templ.valid() ? templ : engine::content::PrefabLibrary::Shared().Get(fallback);
         if (!use.valid()) return nullptr;
         engine::Transform* parent = nullptr;
         if (Instance::Has<KavlingManager>())

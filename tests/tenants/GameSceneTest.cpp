@@ -11,6 +11,8 @@
 #include "tenants/counter/Loket.h"
 #include "tenants/counter/LoketMenu.h"
 #include "tenants/npc/Tenant.h"
+#include "tenants/npc/TenantKhusus.h"
+#include "tenants/spawn/SpawnerTenantManager.h"
 #include "tests/state/storage/StorageFixture.h"
 #include "tests/support/UiDriver.h"
 #include "world/player/FirstPersonController.h"
@@ -100,6 +102,28 @@ TEST(TenantsInTheGame, WalkingUpToTheCounterOffersItAndOpensItsMenu) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->Active) << "the interact button opens the counter menu";
     menu->Close();
+}
+
+// The gameplay scene's second spawner brings five-star tenants: each has a name of its own
+// from its look, stays its special stay and is marked special in its rent.
+TEST(TenantsInTheGame, TheSpecialSpawnerBringsNamedFiveStarTenants) {
+    GameScene g;
+    g.f.h.Step(1);
+    auto& rt = engine::Runtime::Current();
+    SpawnerTenantManager* special = nullptr;
+    for (auto* s : rt.FindObjectsOfType<SpawnerTenantManager>())
+        if (s->isOnlySpawnAtRating5) special = s;
+    ASSERT_NE(special, nullptr) << "a spawner kept for a five-star kost";
+    const size_t before = rt.FindObjectsOfType<TenantSpecial>().size();
+    special->SpawnTenant(false);
+    g.f.h.RunSeconds(1.2f);
+    const auto made = rt.FindObjectsOfType<TenantSpecial>();
+    ASSERT_EQ(made.size(), before + 1);
+    Tenant* t = made.back()->GetComponent<Tenant>();
+    ASSERT_NE(t, nullptr);
+    const std::vector<std::string> names = {"Pak Haji Darto", "Dokter Ratna", "Mas Bima Sakti", "Bu Profesor Wulan"};
+    EXPECT_NE(std::find(names.begin(), names.end(), t->tenantData.Name), names.end()) << t->tenantData.Name;
+    EXPECT_TRUE(t->rentData->IsTenantSpecial);
 }
 
 }  // namespace

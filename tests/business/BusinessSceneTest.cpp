@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "business/laundry/Laundry.h"
+#include "business/sideincome/CustomerAI_AdditionForSideIncome.h"
 #include "business/sideincome/SideIncomeManager.h"
 #include "business/sideincome/SideIncomeObject.h"
 #include "business/warung/WarungSkinController.h"
@@ -26,6 +27,7 @@
 #include "state/currency/Money.h"
 #include "state/startup/GameInit.h"
 #include "tests/state/StateFixture.h"
+#include "world/ambient/NPCPatrol.h"
 
 namespace griya::test {
 namespace {
@@ -222,6 +224,32 @@ TEST(BusinessInTheGame, APlacedSideIncomeObjectComesBackAfterARestart) {
     EXPECT_EQ(placed[0]->data, "SideIncome_Arcade");
     EXPECT_NEAR(placed[0]->transform().position().x, -9.0f, 1e-4f);
     EXPECT_NEAR(placed[0]->transform().eulerAngles().y, 90.0f, 0.01f);
+}
+
+// The townspeople walking about are visitors too: an object placed where one walks draws
+// that walker in, and the visit pays.
+TEST(BusinessInTheGame, ASideIncomeObjectWherePeopleWalkDrawsAWalkerAndEarns) {
+    Game g;
+    g.f.h.RunSeconds(2.1f);
+    auto walkers = engine::Runtime::Current().FindObjectsOfType<NPCPatrol>();
+    ASSERT_FALSE(walkers.empty());
+    NPCPatrol* walker = walkers.front();
+    ASSERT_NE(walker->GetComponent<CustomerAI_AdditionForSideIncome>(), nullptr) << "walkers carry the visitor part";
+    auto* item = PlaceableObject::FindItem("SideIncome_Arcade");
+    ASSERT_TRUE(item && item->SideIncomeObject);
+    const engine::Vec3 at = walker->transform().position() + engine::Vec3(1.5f, 0, 0);
+    engine::GameObject* go = engine::content::Instantiate(item->SideIncomeObject, at, engine::math::Identity());
+    auto* object = go->GetComponent<SideIncomeObject>();
+    object->Placed();
+    g.f.h.Step(1);
+    object->TryToAttractCustomer();
+    ASSERT_TRUE(object->hasCustomer);
+    ASSERT_TRUE(object->npcCustomerInteracted);
+    EXPECT_NE(object->npcCustomerInteracted->GetComponent<NPCPatrol>(), nullptr) << "a walker came";
+    const int64_t before = Money::Main().Balance();
+    object->FinishInteracting();
+    EXPECT_EQ(Money::Main().Balance(), before + object->MoneyGet());
+    EXPECT_EQ(object->visitsPaid, 1);
 }
 
 }  // namespace

@@ -228,7 +228,13 @@ void SettingsMenu::SetCleanUI() {
 void SettingsMenu::OpenURL(const std::string& url) { engine::Log::Info("Open URL: " + url); }
 
 void SettingsMenu::SaveAllData() {
-    GameData::SaveAll();
+    const int told = *GameInit::SaveFailuresTold;
+    if (!GameData::SaveAll()) {
+        // The store refused: never say it was saved. The game tells a failing spell once by
+        // itself; a press during one that it did not tell now is answered here.
+        if (*GameInit::SaveFailuresTold == told) ShowPopup(GameInit::SaveFailedPopup());
+        return;
+    }
     PopupDef r;
     if (engine::platform::Platform::Current().reachability->IsReachable()) {
         r.title = "Menyimpan Data";

@@ -55,13 +55,18 @@ void GameInit::OnStoreResult(bool stored) {
     SaveFailedThisRun() = true;
     if (saveFailing_) return;  // told once until saving works again
     saveFailing_ = true;
+    *SaveFailuresTold += 1;
+    griya::state::ShowPopup(SaveFailedPopup());
+}
+
+Solvane::UI::PopupDef GameInit::SaveFailedPopup() {
     Solvane::UI::PopupDef r;
     r.title = "Gagal Menyimpan";
     r.text = "Permainan tidak dapat disimpan di perangkat ini. Pastikan ruang penyimpanan cukup dan folder data bisa "
              "ditulis; permainan akan terus mencoba menyimpan.";
     r.confirmText = "Oke";
     r.onConfirm = [] {};
-    griya::state::ShowPopup(r);
+    return r;
 }
 
 // A damaged local save was set aside at start: once the cloud copy is in, say where the

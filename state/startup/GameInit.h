@@ -8,7 +8,9 @@
 #include <string>
 
 #include "engine/base/Component.h"
+#include "core/ui/PopupDef.h"
 #include "engine/base/Object.h"
+#include "engine/base/PerRun.h"
 #include "engine/base/Routine.h"
 #include "engine/platform/SignIn.h"
 #include "engine/ui/Text.h"
@@ -27,6 +29,11 @@ class GooglePlayData;
 
 class GameInit : public engine::Behaviour {
 public:
+    // What the player is told when the store refuses a save, and how many times this run
+    // the game has told it by itself (a failing spell is told once, when it begins).
+    static Solvane::UI::PopupDef SaveFailedPopup();
+    static inline engine::PerRun<int> SaveFailuresTold;
+
     // The store the save hooks write to; start-up installs the player's SQLite store, tests
     // a memory store. Made in memory when nothing was installed.
     static std::shared_ptr<engine::data::KeyValueStore>& Store();

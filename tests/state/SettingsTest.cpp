@@ -181,6 +181,20 @@ TEST(Settings, SignInDialogChoosesLocalOrCloudAndSaveNowReports) {
     m.menu->SaveAllData();
     EXPECT_EQ(m.popups.back().title, "Gagal");
     EXPECT_EQ(m.f.store->WriteLog().size() - was, 4u) << "the local store is written offline too";
+
+    // A store that refuses: the press never says the data was saved.
+    engine::platform::Platform::Current().reachability->SetReachable(true);
+    m.f.store->SetFailing(true);
+    for (int press = 0; press < 2; ++press) {
+        changeAll();
+        const size_t shown = m.popups.size();
+        m.menu->SaveAllData();
+        ASSERT_GT(m.popups.size(), shown) << press;
+        for (size_t i = shown; i < m.popups.size(); ++i)
+            EXPECT_NE(m.popups[i].title, "Menyimpan Data") << press << ": a refused save reported as saved";
+        EXPECT_EQ(m.popups.back().title, "Gagal Menyimpan") << press;
+    }
+    m.f.store->SetFailing(false);
 }
 
 TEST(Settings, GraphicsApplyPresetsAndTheStartupRule) {

@@ -210,12 +210,22 @@ void BukuKostMenu::InsertDataLaintai1KamarKost() {
     InsertDataLaintai1KamarKost(currentSelectKavling);
     isUpdateLantai1 = true;
     isUpdateLantai2 = false;
+    ShowFloorButtons();
 }
 
 void BukuKostMenu::InsertDataLaintai2KamarKost() {
     InsertDataLaintai2KamarKost(currentSelectKavling);
     isUpdateLantai1 = false;
     isUpdateLantai2 = true;
+    ShowFloorButtons();
+}
+
+// The floor buttons only where the selected plot has rooms past the first page: a plot of
+// one page would otherwise offer a page of padlocks for rooms that do not exist.
+void BukuKostMenu::ShowFloorButtons() {
+    const bool upper = RoomAt(currentSelectKavling, kRows) != nullptr;
+    if (lantaiAtas) lantaiAtas->gameObject().SetActive(upper);
+    if (lantaiBawah) lantaiBawah->gameObject().SetActive(upper);
 }
 
 void BukuKostMenu::InsertDataLaintai1KamarKost(int noKavling) {

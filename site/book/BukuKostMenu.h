@@ -191,6 +191,8 @@ public:
     void ShowRatingMenu();
     void SelectKavling(int kavlingNumber);
     void InsertDataLaintai1KamarKost();
+    // Shows the floor buttons when the selected plot has a second page of rooms.
+    void ShowFloorButtons();
     void InsertDataLaintai2KamarKost();
     void InsertDataLaintai1KamarKost(int noKavling);
     void InsertDataLaintai2KamarKost(int noKavling);

@@ -47,8 +47,11 @@ TEST(RoomBook, ANewGameShowsPlotAWithOneEmptyRoomAndTheBadgeCountsIt) {
     EXPECT_EQ(TextAtPath(kBook + "Ringkasan/Terisi"), "0/1");
     EXPECT_EQ(TextAtPath(kBook + "Ringkasan/HalKosong"), "1");
 
-    // Page 2 of a plot whose upper rooms are not built: ten locked rows, no rent to read.
-    ASSERT_TRUE(s.Click(kBook + "Ringkasan/Atas"));
+    // A plot of eight rooms has one page: no floor buttons offer a page of rooms that do not
+    // exist. Filled all the same, page 2 reads ten locked rows with no rent.
+    EXPECT_FALSE(IsShownPath(kBook + "Ringkasan/Atas"));
+    EXPECT_FALSE(IsShownPath(kBook + "Ringkasan/Bawah"));
+    engine::Runtime::Current().FindObjectOfType<BukuKostMenu>()->InsertDataLaintai2KamarKost();
     EXPECT_EQ(TextAtPath(kBook + "Ringkasan/Lantai"), "Lantai 2");
     for (int i = 0; i < 10; ++i) {
         EXPECT_TRUE(IsShownPath(Row(i, "Lock"))) << "row " << i;

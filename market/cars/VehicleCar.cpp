@@ -25,7 +25,16 @@ void VehicleCar::LeaveList() {
 }
 
 void VehicleCar::OnDisable() { LeaveList(); }
-void VehicleCar::OnDestroy() { LeaveList(); }
+void VehicleCar::OnDestroy() {
+    // A car that goes while it stands in its slot (not by driving out) gives its slot back
+    // and leaves the parking area's list without a fee.
+    if (isParking) {
+        if (auto* slot = currentParkingSlot.get(); slot && slot->OccupyingVehicle.get() == &gameObject())
+            slot->UnparkVehicle();
+        if (auto* area = parkingBuilding.get()) area->Forget(&gameObject());
+    }
+    LeaveList();
+}
 
 void VehicleCar::SetNpcDestionation(engine::Transform* target) {
     if (!target) return;

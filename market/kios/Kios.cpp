@@ -126,6 +126,7 @@ void Kios::AssignKiosInfo(const KiosInfo& kiosInfo) {
         if (kiosInfo.Model.valid()) Place(engine::content::Instantiate(kiosInfo.Model, anchor), *anchor);
     }
     ShowForRent(false);
+    if (Rezar) Rezar->UpdateKiosAssigned();  // the shoppers read it at once
     OnKiosInfoAssigned.Invoke();
     OnAssignedStateChanged.Invoke(Occupied());
 }
@@ -163,6 +164,7 @@ void Kios::EndRent() {
     if (!Unlocked()) return;
     RemoveKiosInfo();
     RemoveKiosRentInfo();
+    if (Rezar) Rezar->UpdateKiosAssigned();
     SpawnTrashes();
     SaveRecord();
     OnRentEnded.Invoke();

@@ -62,6 +62,12 @@ void ParkingBuilding::Unpark(engine::GameObject* vehicle) {
     Save();
 }
 
+void ParkingBuilding::Forget(engine::GameObject* vehicle) {
+    const size_t before = ParkedVehicles.size();
+    std::erase_if(ParkedVehicles, [vehicle](const auto& v) { return !v || v.get() == vehicle; });
+    if (ParkedVehicles.size() != before) OnParkedVehicleChanged.Invoke();
+}
+
 void ParkingBuilding::Upgrade() {
     if (!Data) return;
     Data->Level = std::clamp(Data->Level + 1, 0, kMaxLevel);

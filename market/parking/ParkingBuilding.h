@@ -50,6 +50,9 @@ public:
     void RefreshBuildingLevel();
     void Park(engine::GameObject* vehicle);
     void Unpark(engine::GameObject* vehicle);
+    // A parked car that went without driving out (destroyed where it stood): its entry goes
+    // and it pays nothing. Entries of cars already gone go too.
+    void Forget(engine::GameObject* vehicle);
     void Upgrade();
     void Save() {
         if (OnNeedSave) OnNeedSave();

@@ -28,7 +28,7 @@
 
 #include "core/ui/PopupDef.h"
 #include "engine/data/Json.h"
-#include "state/items/ItemCurrencyUsage.h"
+#include "state/currency/ItemCurrencyUsage.h"
 
 namespace griya::state {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "state/items/ItemCurrencyUsage.h"
+#include "state/currency/ItemCurrencyUsage.h"
 
 class InventoryItem {
 public:

@@ -92,6 +92,18 @@ TEST_F(KiosTest, EarlyEndPaysNothingAndLeavesRubbishToClean) {
     EXPECT_TRUE(kios.ForRentMarker()->activeSelf());
 }
 
+TEST_F(KiosTest, TheBuildingKnowsAtOnceWhetherAnyKioskIsLet) {
+    m.building->UpdateKiosAssigned();
+    ASSERT_FALSE(m.building->HasAnyKiosAssigned);
+    m.K(0, 0).AssignKiosInfo(m.Brand("Brand_KopiSenja"));
+    EXPECT_TRUE(m.building->HasAnyKiosAssigned) << "after an assignment";
+    m.Rent(0, 1, "Brand_KopiSenja", 30.0f, 3000000);
+    m.K(0, 0).EndRent();
+    EXPECT_TRUE(m.building->HasAnyKiosAssigned) << "one kiosk is still let";
+    m.K(0, 1).EndRent();
+    EXPECT_FALSE(m.building->HasAnyKiosAssigned) << "after the last rent ended";
+}
+
 TEST_F(KiosTest, EleventhSaleOfAWindowIsRefused) {
     m.Rent(0, 0, "Brand_WarungMakanBuSari", 60.0f, 3000000, 10.0f);
     auto& kios = m.K(0, 0);

@@ -293,6 +293,23 @@ TEST(CarDrive, DestroyedOnTheWayNothingOfItRuns) {
     EXPECT_EQ(engine::Runtime::Current().FindObjectsOfType<FakeShopper>().size(), 0u);
 }
 
+TEST(CarDrive, DestroyedWhileParkedItsSlotAndEntryGoWithItAndItPaysNothing) {
+    CarFixture c;
+    VehicleCar* car = c.cars->SpawnCar();
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(c.h().RunUntilGameTime([&] { return car->isParking; }, 60.0f));
+    ASSERT_EQ(c.area->ParkedVehicles.size(), 1u);
+    ASSERT_EQ(c.parkir->GetJumlahParkiranOccupied(), 1);
+    int changes = 0;
+    c.area->OnParkedVehicleChanged.Add([&] { ++changes; });
+    engine::Destroy(&car->gameObject());
+    c.h().Step(2);
+    EXPECT_TRUE(c.area->ParkedVehicles.empty()) << "no dead entry";
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(c.parkir->GetJumlahParkiranOccupied(), 0) << "the slot is free again";
+    EXPECT_EQ(c.Uncollected(), 0) << "a car that did not drive out pays nothing";
+}
+
 TEST(CarBody, ARandomBodyOneFrameAfterStartAndItsVisualToggled) {
     CarFixture c;
     VehicleCar* car = c.cars->SpawnCar();

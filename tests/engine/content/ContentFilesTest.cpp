@@ -64,6 +64,9 @@ bool Places(const engine::data::Json& doc, const std::string& key) {
     if (auto p = doc.find("prefab"); p != doc.end() && p->is_string() && *p == key && !doc.contains("type")) return true;
     for (const char* member : {"objects", "children"})
         if (auto c = doc.find(member); c != doc.end() && Places(*c, key)) return true;
+    if (auto o = doc.find("overrides"); o != doc.end() && o->is_object())
+        for (const auto& entry : *o)
+            if (Places(entry, key)) return true;
     return false;
 }
 
@@ -138,6 +141,9 @@ void CollectTypes(const engine::data::Json& root, std::set<std::string>& out) {
         } else if (j->is_object()) {
             for (const char* member : {"objects", "children"})
                 if (auto c = j->find(member); c != j->end()) stack.push_back(&*c);
+            // An instance's overrides name the components they change and may add children.
+            if (auto o = j->find("overrides"); o != j->end() && o->is_object())
+                for (const auto& entry : *o) stack.push_back(&entry);
             if (auto c = j->find("components"); c != j->end() && c->is_array())
                 for (const auto& comp : *c)
                     if (auto t = comp.find("type"); t != comp.end() && t->is_string()) out.insert(t->get<std::string>());

@@ -62,7 +62,7 @@ TEST_F(PrefabOverrides, ChangeFieldsNamesPosesAndChildrenOfThePrefabsOwnObjects)
     ASSERT_TRUE(Build(R"({"name": "Plot", "children": [
         {"name": "Pump", "components": [{"type": "Door"}]},
         {"prefab": "Room", "name": "A1", "position": [4, 0, 0], "overrides": {
-          ".": {"components": [{"type": "Gate", "Label": "A1", "Main": {"Index": 7}, "Steps": [9],
+          ".": {"components": [{"type": "Gate", "enabled": false, "Label": "A1", "Main": {"Index": 7}, "Steps": [9],
                                 "Leaf": {"path": "../Pump"}, "Sign": null}]},
           "Built/Sign": {"components": [{"type": "Badge", "text": "A1"}]},
           "Built/Stair": {"name": "Fence", "position": [0, 1, 0], "scale": 2, "active": true, "tag": "Fence", "layer": 4},
@@ -81,6 +81,7 @@ TEST_F(PrefabOverrides, ChangeFieldsNamesPosesAndChildrenOfThePrefabsOwnObjects)
     EXPECT_EQ(a1->Leaf.get(), Find("Plot/Pump")->GetComponent<Door>()) << "resolved where the override is written";
     EXPECT_EQ(a1->Sign.get(), nullptr) << "null replaces the prefab's reference";
     EXPECT_FALSE(a1->signSetAtAwake) << "overrides are in place before Awake";
+    EXPECT_FALSE(a1->enabled());
     EXPECT_EQ(Find("Plot/A1/Built/Sign")->GetComponent<Badge>()->text, "A1");
     EXPECT_EQ(Find("Plot/A1/Built/Stair"), nullptr);
     GameObject* fence = Find("Plot/A1/Built/Fence");
@@ -95,6 +96,7 @@ TEST_F(PrefabOverrides, ChangeFieldsNamesPosesAndChildrenOfThePrefabsOwnObjects)
     // The other instance of the same prefab is untouched.
     auto* a2 = Find("Plot/A2")->GetComponent<Gate>();
     EXPECT_EQ(a2->Label, "room");
+    EXPECT_TRUE(a2->enabled());
     EXPECT_EQ(a2->Main.Index, 1);
     EXPECT_EQ(a2->Steps, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(a2->Sign.get(), &Find("Plot/A2/Built/Stair")->transform());

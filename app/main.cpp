@@ -15,6 +15,7 @@
 #include "engine/base/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/content/ContentFaults.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/data/KeyValueStore.h"
@@ -59,6 +60,20 @@ bool SceneFailure(engine::Runtime& runtime) {
     return true;
 }
 
+// Designer data found broken while the game ran (a definition folder read when first used, a
+// prefab instantiated later): the run stops as on a scene that cannot be built.
+bool ContentFailure() {
+    const std::string& fault = engine::content::ContentFaults::First();
+    if (fault.empty()) return false;
+    std::fprintf(stderr, "griya: the game's content is broken: %s\n", fault.c_str());
+    return true;
+}
+
+bool MustStop(engine::Runtime& runtime) {
+    return griya::state::ExitRequested() || !runtime.Scenes().FailedLoad().empty() ||
+           !engine::content::ContentFaults::First().empty();
+}
+
 // With a frame or time limit the game runs as fast as it can; without one it keeps real time
 // until it is asked to stop.
 int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o, bool continued) {
@@ -67,8 +82,7 @@ int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o, bool con
     const double secondLimit = o.seconds ? *o.seconds : -1.0;
     const bool paced = frameLimit < 0 && secondLimit < 0;
     auto next = std::chrono::steady_clock::now();
-    while (!griya::state::ExitRequested() && runtime.Scenes().FailedLoad().empty() &&
-           (frameLimit < 0 || frames < frameLimit) &&
+    while (!MustStop(runtime) && (frameLimit < 0 || frames < frameLimit) &&
            (secondLimit < 0 || engine::Time::time + 1e-6 < secondLimit)) {
         runtime.Step(kHeadlessDelta);
         ++frames;
@@ -77,7 +91,7 @@ int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o, bool con
             std::this_thread::sleep_until(next);
         }
     }
-    if (SceneFailure(runtime)) return 1;
+    if (SceneFailure(runtime) || ContentFailure()) return 1;
     std::printf("griya: %d frames, %.2f s of game time, scene '%s'\n", frames, engine::Time::time,
                 runtime.Scenes().GetActiveScene().name.c_str());
     PrintSaveSummary(continued);
@@ -140,11 +154,9 @@ int main(int argc, char** argv) {
             headless = true;
             code = RunHeadless(runtime, o, continued);
         } else {
-            windowOptions.shouldStop = [&runtime] {
-                return griya::state::ExitRequested() || !runtime.Scenes().FailedLoad().empty();
-            };
+            windowOptions.shouldStop = [&runtime] { return MustStop(runtime); };
             code = engine::RunWindowed(runtime, windowOptions);
-            if (SceneFailure(runtime)) code = 1;
+            if (SceneFailure(runtime) || ContentFailure()) code = 1;
             if (code == engine::kWindowFailed && !o.screenshot) {
                 engine::Log::Warning("griya: no window could be opened; running headless");
                 headless = true;

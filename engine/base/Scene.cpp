@@ -31,9 +31,18 @@ int SceneManager::BuildIndexOf(const std::string& name) const {
     return -1;
 }
 
+// The scene asked for is not in the build list: the designer data lacks a scene the game
+// needs, and the run cannot go where it was asked to.
+void SceneManager::FailMissing(const std::string& scene, const std::string& what) {
+    std::string where = buildListSource_.empty() ? std::string() : buildListSource_ + ": field 'scenes': ";
+    Log::Error(where + what + " is not in the build list");
+    failedLoad_ = scene;
+}
+
 void SceneManager::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        const std::string index = std::to_string(buildIndex);
+        FailMissing("#" + index, "the scene of build index " + index);
         return;
     }
     pending_ = buildList_[static_cast<size_t>(buildIndex)];
@@ -41,7 +50,7 @@ void SceneManager::LoadScene(int buildIndex) {
 
 void SceneManager::LoadScene(const std::string& name) {
     if (BuildIndexOf(name) < 0) {
-        Log::Error("Scene '" + name + "' is not in the build list");
+        FailMissing(name, "scene '" + name + "'");
         return;
     }
     pending_ = name;

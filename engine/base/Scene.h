@@ -30,8 +30,12 @@ using SceneLoader = std::function<bool(Scene& scene)>;
 
 class SceneManager {
 public:
-    // The build list: scene names by build index.
-    void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+    // The build list: scene names by build index; `source` (the file it was read from) is
+    // named when the game asks for a scene the list does not hold.
+    void SetBuildList(std::vector<std::string> names, std::string source = {}) {
+        buildList_ = std::move(names);
+        buildListSource_ = std::move(source);
+    }
     const std::vector<std::string>& BuildList() const { return buildList_; }
     int BuildIndexOf(const std::string& name) const;
     void SetLoader(SceneLoader loader) { loader_ = std::move(loader); }
@@ -45,8 +49,9 @@ public:
     Scene& GetActiveScene() { return *active_; }
     Scene& PersistentScene() { return persistent_; }
     bool HasPendingLoad() const { return !pending_.empty(); }
-    // The last scene whose loader failed (its objects could not be built), or empty. A run
-    // that cannot build a scene it asked for cannot go on: the executable ends on it.
+    // The last scene whose loader failed (its objects could not be built) or that the build
+    // list does not hold ("#2" for a build index), or empty. A run that cannot build a scene
+    // it asked for cannot go on: the executable ends on it.
     const std::string& FailedLoad() const { return failedLoad_; }
 
     Event<Scene&> sceneLoaded;
@@ -58,7 +63,9 @@ public:
 private:
     friend class Runtime;
     SceneManager();
+    void FailMissing(const std::string& scene, const std::string& what);
     std::vector<std::string> buildList_;
+    std::string buildListSource_;
     SceneLoader loader_;
     std::string pending_;
     std::string failedLoad_;

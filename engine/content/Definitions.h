@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/content/ContentFaults.h"
 #include "engine/content/ContentFile.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/data/Json.h"
@@ -101,15 +102,19 @@ public:
     }
 
     static Definitions& Shared() {
-        static Definitions shared = [] {
-            Definitions d;
-            if constexpr (HasContentPath<T>) {
-                std::string error;
-                if (!d.Load(ContentPath(T::kContentPath), error)) Log::Error(error);
-            }
-            return d;
-        }();
+        static Definitions shared = FromContent();
         return shared;
+    }
+    // The definitions of T's content folder (none when T names none). Read when first asked
+    // for, often long after the scene was built: a fault here ends the run as a broken scene
+    // does (ContentFaults.h).
+    static Definitions FromContent() {
+        Definitions d;
+        if constexpr (HasContentPath<T>) {
+            std::string error;
+            if (!d.Load(ContentPath(T::kContentPath), error)) ContentFaults::Report(error);
+        }
+        return d;
     }
 
 private:

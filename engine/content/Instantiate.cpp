@@ -6,6 +6,7 @@
 #include "engine/base/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentFaults.h"
 #include "engine/content/ContentFile.h"
 #include "engine/content/PrefabLibrary.h"
 #include "engine/content/SceneBuilder.h"
@@ -16,8 +17,10 @@ namespace {
 
 GameObject* FromPrefab(const Prefab& prefab, Transform* parent, const Vec3* position, const Quat* rotation) {
     const PrefabDocument* doc = prefab.document();
+    // A prefab named by designer data that cannot be built now is a fault of that data, met
+    // while the game runs: it ends the run (ContentFaults.h).
     if (!doc) {
-        Log::Error("Instantiate: no prefab '" + prefab.key() + "'");
+        ContentFaults::Report("Instantiate: no prefab '" + prefab.key() + "'");
         return nullptr;
     }
     SceneBuilder builder(DisplayPath(doc->file));
@@ -25,7 +28,7 @@ GameObject* FromPrefab(const Prefab& prefab, Transform* parent, const Vec3* posi
         root.name += "(Clone)";
         if (position) root.transform().SetPositionAndRotation(*position, *rotation);
     });
-    if (!go) Log::Error(builder.error());
+    if (!go) ContentFaults::Report(builder.error());
     return go;
 }
 

@@ -21,6 +21,9 @@ std::vector<std::string> InstancedPrefabs(const data::Json& root) {
         if (auto p = j->find("prefab"); p != j->end() && p->is_string()) out.push_back(p->get<std::string>());
         if (auto c = j->find("children"); c != j->end() && c->is_array())
             for (const auto& child : *c) stack.push_back(&child);
+        // An instance's overrides may add children below the prefab's objects.
+        if (auto o = j->find("overrides"); o != j->end() && o->is_object())
+            for (const auto& entry : *o) stack.push_back(&entry);
     }
     return out;
 }

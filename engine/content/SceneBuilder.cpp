@@ -35,6 +35,9 @@ struct SceneBuilder::Pending {
     const Json* doc;
     GameObject* owner;
     size_t scope;
+    // Override documents given to the same component later: the references they name are
+    // theirs to set, so this document's are skipped.
+    std::vector<const Json*> masks;
 };
 
 namespace {
@@ -112,11 +115,12 @@ public:
         bool failed = false;
     };
 
-    Reader(const Json& obj, Pass pass, Context& ctx) : obj_(obj), pass_(pass), ctx_(ctx) {}
+    Reader(const Json& obj, Pass pass, Context& ctx, std::vector<const Json*> masks = {})
+        : obj_(obj), pass_(pass), ctx_(ctx), masks_(std::move(masks)) {}
     // The reader of a component document: "type" and "enabled" there are the component's
     // own; fields of those names are given in its "fields" object, as may be any other.
-    static Reader ForComponent(const Json& obj, Pass pass, Context& ctx) {
-        Reader r(obj, pass, ctx);
+    static Reader ForComponent(const Json& obj, Pass pass, Context& ctx, std::vector<const Json*> masks = {}) {
+        Reader r(obj, pass, ctx, std::move(masks));
         r.top_ = true;
         if (auto f = obj.find("fields"); f != obj.end() && f->is_object()) r.fields_ = &*f;
         return r;
@@ -140,11 +144,15 @@ public:
     }
 
     void Field(const char* n, NestedField& f) override {
-        const Json* j = Member(n);
+        // An override of a nested object changes only the members it gives.
+        const Json* j = Member(n, false);
         if (!j) return;
         if (!j->is_object()) return Fail(n, "expected an object");
         ctx_.path.push_back({n});
-        Reader sub(*j, pass_, ctx_);
+        std::vector<const Json*> masks;
+        for (const Json* m : MaskMembers(n))
+            if (m->is_object()) masks.push_back(m);
+        Reader sub(*j, pass_, ctx_, std::move(masks));
         f.Visit(sub);
         if (pass_ == Pass::Values) sub.CheckUnknown([&](FieldVisitor& v) { f.Visit(v); });
         if (!ctx_.failed) ctx_.path.pop_back();
@@ -296,9 +304,25 @@ public:
     bool failed() const { return ctx_.failed; }
 
 private:
-    const Json* Member(const char* name) {
+    // The members of the masking documents that give `name`.
+    std::vector<const Json*> MaskMembers(std::string_view name) const {
+        std::vector<const Json*> out;
+        for (const Json* m : masks_) {
+            if (!top_ || !IsComponentMember(name))
+                if (auto it = m->find(name); it != m->end()) out.push_back(&*it);
+            if (!top_) continue;
+            if (auto f = m->find("fields"); f != m->end() && f->is_object())
+                if (auto it = f->find(name); it != f->end()) out.push_back(&*it);
+        }
+        return out;
+    }
+
+    // This document's member `name`, or null; a member a later override gives as a whole is
+    // left to that override (`masked` false for members read piece by piece).
+    const Json* Member(const char* name, bool masked = true) {
         if (ctx_.failed) return nullptr;
         std::string_view key(name);
+        if (masked && !masks_.empty() && !MaskMembers(key).empty()) return nullptr;
         if (!top_ || !IsComponentMember(key)) {
             if (auto it = obj_.find(key); it != obj_.end()) {
                 ++matched_;
@@ -383,6 +407,7 @@ private:
     bool top_ = false;
     Pass pass_;
     Context& ctx_;
+    std::vector<const Json*> masks_;
     size_t matched_ = 0;
 };
 
@@ -408,6 +433,7 @@ bool SceneBuilder::BuildList(const Json& objects, Transform* parent, std::vector
     error_.clear();
     scopes_.clear();
     pending_.clear();
+    renames_.clear();
     built_.clear();
     scopes_.push_back(std::make_unique<Scope>(Scope{file_, {}, Scope::kNoScope}));
     if (!objects.is_array()) return Fail(0, nullptr, "\"objects\" must be a list of objects");
@@ -431,6 +457,7 @@ GameObject* SceneBuilder::Build(const Json& object, Transform* parent,
     error_.clear();
     scopes_.clear();
     pending_.clear();
+    renames_.clear();
     built_.clear();
     scopes_.push_back(std::make_unique<Scope>(Scope{file_, {}, Scope::kNoScope}));
     auto& rt = Runtime::Current();
@@ -501,7 +528,7 @@ GameObject* SceneBuilder::BuildObject(const Json& j, Transform* parent, size_t s
             if (auto n = j.find("name"); n != j.end() && n->is_string()) name = n->get<std::string>();
             scopes_[scope]->roots.emplace_back(std::move(name), go);
         }
-        return ApplyObjectMembers(*go, j, scope, true) ? go : nullptr;
+        return ApplyObjectMembers(*go, j, scope, Members::Instance, inner) ? go : nullptr;
     }
     std::string name = "GameObject";
     if (auto n = j.find("name"); n != j.end()) {
@@ -514,7 +541,7 @@ GameObject* SceneBuilder::BuildObject(const Json& j, Transform* parent, size_t s
     go = Runtime::Current().CreateGameObject(std::move(name), parent);
     if (outermost) built_.push_back(go);
     if (scopeRoot) scopes_[scope]->roots.emplace_back(go->name, go);
-    return ApplyObjectMembers(*go, j, scope, false) ? go : nullptr;
+    return ApplyObjectMembers(*go, j, scope, Members::Object, Scope::kNoScope) ? go : nullptr;
 }
 
 namespace {
@@ -531,21 +558,33 @@ bool ReadVec3(const Json& j, Vec3& out, std::string& error) {
 
 }  // namespace
 
-bool SceneBuilder::ApplyObjectMembers(GameObject& go, const Json& j, size_t scope, bool instance) {
+bool SceneBuilder::ApplyObjectMembers(GameObject& go, const Json& j, size_t scope, Members kind, size_t prefabScope) {
     static const std::string_view known[] = {"name",  "tag",      "layer",      "active", "position", "rotation",
-                                             "scale", "children", "components", "prefab", "key"};
+                                             "scale", "children", "components", "prefab", "key",      "overrides"};
+    // An override entry changes an object that exists: it is no instance, and has no key.
+    static const std::string_view notInOverride[] = {"prefab", "key", "overrides"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        if (IsComment(key) || std::find(std::begin(known), std::end(known), key) != std::end(known)) continue;
-        return Fail(scope, &go, "unknown member '" + key + "'");
+        if (IsComment(key)) continue;
+        bool ok = std::find(std::begin(known), std::end(known), key) != std::end(known);
+        if (kind == Members::Override)
+            ok = ok && std::find(std::begin(notInOverride), std::end(notInOverride), key) == std::end(notInOverride);
+        if (ok && key == "overrides" && kind != Members::Instance)
+            return Fail(scope, &go, "\"overrides\" belong to an instance of a prefab");
+        if (!ok) return Fail(scope, &go, "unknown member '" + key + "'");
     }
     auto member = [&](const char* name) -> const Json* {
         auto it = j.find(name);
         return it == j.end() ? nullptr : &*it;
     };
-    if (const Json* v = member("name"); v && instance) {
+    if (const Json* v = member("name"); v && kind != Members::Object) {
         if (!v->is_string()) return Fail(scope, &go, "\"name\" must be a text");
+        if (kind == Members::Override) renames_[&go].emplace_back(scope, go.name);
         go.name = v->get<std::string>();
+    }
+    if (const Json* v = member("overrides")) {
+        if (!v->is_object()) return Fail(scope, &go, "\"overrides\" must be an object keyed by paths in the prefab");
+        if (!ApplyOverrides(go, *v, scope, prefabScope)) return false;
     }
     if (const Json* v = member("tag")) {
         if (!v->is_string()) return Fail(scope, &go, "\"tag\" must be a text");
@@ -591,8 +630,11 @@ bool SceneBuilder::ApplyObjectMembers(GameObject& go, const Json& j, size_t scop
     }
     if (const Json* v = member("components")) {
         if (!v->is_array()) return Fail(scope, &go, "\"components\" must be a list");
-        for (size_t i = 0; i < v->size(); ++i)
-            if (!AddComponent(go, (*v)[i], scope, i)) return false;
+        for (size_t i = 0; i < v->size(); ++i) {
+            bool ok = kind == Members::Override ? OverrideComponent(go, (*v)[i], scope, i)
+                                                : AddComponent(go, (*v)[i], scope, i);
+            if (!ok) return false;
+        }
     }
     if (const Json* v = member("children")) {
         if (!v->is_array()) return Fail(scope, &go, "\"children\" must be a list");
@@ -603,6 +645,77 @@ bool SceneBuilder::ApplyObjectMembers(GameObject& go, const Json& j, size_t scop
         if (!v->is_boolean()) return Fail(scope, &go, "\"active\" must be true or false");
         go.SetActive(v->get<bool>());
     }
+    return true;
+}
+
+bool SceneBuilder::ApplyOverrides(GameObject& root, const Json& overrides, size_t scope, size_t prefabScope) {
+    // Every path is found before any entry renames what a later path walks through.
+    std::vector<std::pair<GameObject*, const Json*>> targets;
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        const std::string& path = it.key();
+        if (IsComment(path)) continue;
+        auto fail = [&](const std::string& why) { return Fail(scope, &root, "override '" + path + "': " + why); };
+        if (!it->is_object()) return fail("expected an object");
+        Transform* t = &root.transform();
+        std::string_view rest = path;
+        while (t && !rest.empty()) {
+            size_t slash = rest.find('/');
+            std::string_view seg = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+            if (seg.empty() || seg == ".") continue;
+            if (seg == "..") return fail("paths of overrides stay below the instance's root");
+            Transform* next = nullptr;
+            for (Transform* c : t->children())
+                if (NameIn(c->gameObject(), prefabScope) == seg) {
+                    next = c;
+                    break;
+                }
+            t = next;
+        }
+        if (!t) return fail("no object at this path in " + scopes_[prefabScope]->file);
+        targets.emplace_back(&t->gameObject(), &*it);
+    }
+    for (const auto& [go, entry] : targets)
+        if (!ApplyObjectMembers(*go, *entry, scope, Members::Override, Scope::kNoScope)) return false;
+    return true;
+}
+
+bool SceneBuilder::OverrideComponent(GameObject& go, const Json& j, size_t scope, size_t index) {
+    auto at = [index] { return "components[" + std::to_string(index) + "]"; };
+    if (!j.is_object()) return Fail(scope, &go, at() + ": expected an object");
+    auto t = j.find("type");
+    if (t == j.end() || !t->is_string()) return Fail(scope, &go, at() + ": needs a \"type\"");
+    const std::string& typeName = t->get_ref<const std::string&>();
+    const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+    if (!type) return Fail(scope, &go, at() + ": unknown component type '" + typeName + "'");
+    Component* c = nullptr;
+    size_t count = 0;
+    for (auto& own : go.components())
+        if (ComponentRegistry::Instance().TypeOf(*own) == type) {
+            c = own.get();
+            ++count;
+        }
+    if (count == 0) return Fail(scope, &go, at() + ": the object has no " + typeName + " to override");
+    if (count > 1)
+        return Fail(scope, &go,
+                    at() + ": the object has " + std::to_string(count) + " " + typeName +
+                        " components; an override cannot tell them apart");
+    if (auto e = j.find("enabled"); e != j.end()) {
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (!e->is_boolean()) return Fail(scope, &go, "component " + typeName + ": \"enabled\" must be true or false");
+        if (!b) return Fail(scope, &go, "component " + typeName + ": \"enabled\" is only for behaviours");
+        b->SetEnabled(e->get<bool>());
+    }
+    if (auto f = j.find("fields"); f != j.end() && !f->is_object())
+        return Fail(scope, &go, "component " + typeName + ": \"fields\" must be an object");
+    Reader::Context ctx{*this, &go, scope, type->name, {}};
+    Reader r = Reader::ForComponent(j, Pass::Values, ctx);
+    type->visit(*c, r);
+    r.CheckUnknown([&](FieldVisitor& v) { type->visit(*c, v); });
+    if (ctx.failed) return false;
+    for (auto& p : pending_)
+        if (p.component == c) p.masks.push_back(&j);
+    pending_.push_back(Pending{c, type, &j, &go, scope, {}});
     return true;
 }
 
@@ -630,14 +743,14 @@ bool SceneBuilder::AddComponent(GameObject& go, const Json& j, size_t scope, siz
     type->visit(c, r);
     r.CheckUnknown([&](FieldVisitor& v) { type->visit(c, v); });
     if (ctx.failed) return false;
-    pending_.push_back(Pending{&c, type, &j, &go, scope});
+    pending_.push_back(Pending{&c, type, &j, &go, scope, {}});
     return true;
 }
 
 bool SceneBuilder::ResolveAll() {
     for (const auto& p : pending_) {
         Reader::Context ctx{*this, p.owner, p.scope, p.type->name, {}};
-        Reader r = Reader::ForComponent(*p.doc, Pass::Refs, ctx);
+        Reader r = Reader::ForComponent(*p.doc, Pass::Refs, ctx, p.masks);
         p.type->visit(*p.component, r);
         if (ctx.failed) return false;
     }
@@ -671,7 +784,7 @@ GameObject* SceneBuilder::ResolvePath(std::string_view path, GameObject& owner, 
                     }
             } else {
                 for (Transform* c : t->children())
-                    if (c->gameObject().name == seg) {
+                    if (NameIn(c->gameObject(), scope) == seg) {
                         next = c;
                         break;
                     }
@@ -692,6 +805,24 @@ GameObject* SceneBuilder::ResolvePath(std::string_view path, GameObject& owner, 
     // Not below the holder: the path may start at a root of the document.
     if (path.find("..") != std::string_view::npos) return nullptr;
     return walk(nullptr, path);
+}
+
+const std::string& SceneBuilder::NameIn(const GameObject& go, size_t scope) const {
+    auto it = renames_.find(&go);
+    if (it == renames_.end()) return go.name;
+    // Undo the renames, outermost first, that the document of `scope` lies inside of.
+    const std::string* name = &go.name;
+    for (auto r = it->second.rbegin(); r != it->second.rend() && Inside(scope, r->first); ++r) name = &r->second;
+    return *name;
+}
+
+bool SceneBuilder::Inside(size_t scope, size_t outer) const {
+    if (scope == outer) return false;
+    while (scope != Scope::kNoScope) {
+        scope = scopes_[scope]->outer;
+        if (scope == outer) return true;
+    }
+    return false;
 }
 
 }  // namespace engine::content

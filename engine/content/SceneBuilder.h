@@ -11,6 +11,18 @@
 // that prefab: its own name, tag, layer, active flag and pose replace the prefab root's, its
 // children and components are added. Members starting with "_" are comments.
 //
+// An instance changes the prefab's own objects through "overrides", keyed by paths below the
+// prefab's root as the prefab names them ("." is the root itself):
+//   { "prefab": "Room", "name": "A2", "position": [4.2, 0, 0],
+//     "overrides": { ".": { "components": [ { "type": "Room", "Upper": { "path": "../A6" } } ] },
+//                    "Built/Sign": { "name": "Label", "components": [ { "type": "Text", "text": "A2" } ] } } }
+// An entry's "name", "tag", "layer", "active", "position", "rotation" and "scale" replace the
+// object's; its "components" give values to the object's component of each type named (only
+// the fields given change; a nested object changes only in the members given, a list is
+// replaced whole; "enabled" too); its "children" are added below the object. An override
+// belongs to the document that writes it: its references resolve there, relative to the
+// object it changes. A renamed object keeps its old name for the prefab's own paths.
+//
 // Component fields are the type's Visit fields (ComponentRegistry.h), with the JSON forms of
 // engine/data/Json.h. "type" and "enabled" in a component document are the component's type
 // name and enabled flag; a field of one of those names (an Image's "type") goes into the
@@ -33,6 +45,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/GameObject.h"
@@ -67,17 +81,30 @@ private:
     class Reader;
     friend class Reader;
 
+    // What an object document's members do: build a plain object, finish a prefab instance
+    // (whose "components" and "children" are added) or change an object an override names.
+    enum class Members { Object, Instance, Override };
+
     GameObject* BuildObject(const data::Json& j, Transform* parent, size_t scope, bool scopeRoot);
-    bool ApplyObjectMembers(GameObject& go, const data::Json& j, size_t scope, bool instance);
+    bool ApplyObjectMembers(GameObject& go, const data::Json& j, size_t scope, Members kind, size_t prefabScope);
+    bool ApplyOverrides(GameObject& root, const data::Json& overrides, size_t scope, size_t prefabScope);
     bool AddComponent(GameObject& go, const data::Json& j, size_t scope, size_t index);
+    bool OverrideComponent(GameObject& go, const data::Json& j, size_t scope, size_t index);
     bool ResolveAll();
     GameObject* ResolvePath(std::string_view path, GameObject& owner, size_t scope) const;
+    // The object's name as the document of `scope` knows it (an outer override may have
+    // renamed it since).
+    const std::string& NameIn(const GameObject& go, size_t scope) const;
+    bool Inside(size_t scope, size_t outer) const;
     bool Fail(size_t scope, const GameObject* go, std::string message);
     void DestroyBuilt();
 
     std::string file_;
     std::vector<std::unique_ptr<Scope>> scopes_;
     std::vector<Pending> pending_;
+    // Names replaced by overrides, per object in the order given: the override's scope and
+    // the name before it.
+    std::unordered_map<const GameObject*, std::vector<std::pair<size_t, std::string>>> renames_;
     std::vector<GameObject*> built_;  // outermost objects built, destroyed on a fault
     std::vector<std::string> prefabStack_;
     int depth_ = 0;

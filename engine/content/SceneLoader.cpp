@@ -91,7 +91,7 @@ bool InstallSceneLoader(Runtime& runtime) {
     std::vector<std::string> scenes;
     std::string error;
     bool ok = ReadBuildList(scenes, error);
-    if (ok) runtime.Scenes().SetBuildList(std::move(scenes));
+    if (ok) runtime.Scenes().SetBuildList(std::move(scenes), DisplayPath(ContentPath("scenes/build.json")));
     else Log::Error(error);
     // The prefabs load with the rest of the content, so that a broken one stops the start.
     if (!PrefabLibrary::SharedLoadError().empty()) ok = false;

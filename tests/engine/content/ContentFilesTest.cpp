@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/content/ComponentRegistry.h"
@@ -64,6 +67,9 @@ bool Places(const engine::data::Json& doc, const std::string& key) {
     if (auto p = doc.find("prefab"); p != doc.end() && p->is_string() && *p == key && !doc.contains("type")) return true;
     for (const char* member : {"objects", "children"})
         if (auto c = doc.find(member); c != doc.end() && Places(*c, key)) return true;
+    if (auto o = doc.find("overrides"); o != doc.end() && o->is_object())
+        for (const auto& entry : *o)
+            if (Places(entry, key)) return true;
     return false;
 }
 
@@ -138,6 +144,9 @@ void CollectTypes(const engine::data::Json& root, std::set<std::string>& out) {
         } else if (j->is_object()) {
             for (const char* member : {"objects", "children"})
                 if (auto c = j->find(member); c != j->end()) stack.push_back(&*c);
+            // An instance's overrides name the components they change and may add children.
+            if (auto o = j->find("overrides"); o != j->end() && o->is_object())
+                for (const auto& entry : *o) stack.push_back(&entry);
             if (auto c = j->find("components"); c != j->end() && c->is_array())
                 for (const auto& comp : *c)
                     if (auto t = comp.find("type"); t != comp.end() && t->is_string()) out.insert(t->get<std::string>());
@@ -234,6 +243,57 @@ TEST(ContentFiles, PrefabKeysAreUnique) {
     engine::content::PrefabLibrary all;
     std::string error;
     EXPECT_TRUE(all.Load(ContentRoot(), error)) << error;
+}
+
+// The shape of an object document (its prefab, component types and children's shapes);
+// `objects` counts the objects it holds, itself included. Shapes of three objects or more go
+// to `seen` with the path of each object of that shape.
+std::string Shape(const engine::data::Json& o, const std::string& path, size_t& objects,
+                  std::map<std::string, std::vector<std::string>>& seen) {
+    std::string shape = o.value("prefab", std::string()) + "(";
+    if (auto c = o.find("components"); c != o.end() && c->is_array())
+        for (const auto& comp : *c) shape += comp.value("type", std::string("?")) + ",";
+    shape += ")[";
+    size_t own = 1;
+    if (auto c = o.find("children"); c != o.end() && c->is_array())
+        for (const auto& child : *c) {
+            if (!child.is_object()) continue;
+            size_t inner = 0;
+            shape += Shape(child, path + "/" + child.value("name", std::string("?")), inner, seen) + ";";
+            own += inner;
+        }
+    shape += "]";
+    objects = own;
+    if (own >= 3) seen[shape].push_back(path);
+    return shape;
+}
+
+// A part written out again and again in a big file is a prefab placed with overrides
+// (engine/content/SceneBuilder.h), so that a reader sees what differs.
+TEST(ContentFiles, BigFilesPlaceRepeatedPartsAsPrefabs) {
+    constexpr size_t kBigLines = 3000;
+    for (const auto& rel : ContentFiles()) {
+        const fs::path file = ContentRoot() / rel;
+        std::ifstream in(file);
+        size_t lines = static_cast<size_t>(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
+        if (lines <= kBigLines) continue;
+        engine::data::Json doc;
+        std::string error;
+        ASSERT_TRUE(engine::content::ReadJsonFile(file, doc, error)) << error;
+        std::map<std::string, std::vector<std::string>> seen;
+        const engine::data::Json* roots = doc.contains("objects") ? &doc["objects"] : nullptr;
+        size_t count = 0;
+        if (roots && roots->is_array()) {
+            for (const auto& o : *roots)
+                if (o.is_object()) Shape(o, "/" + o.value("name", std::string("?")), count, seen);
+        } else if (doc.is_object()) {
+            Shape(doc, "/" + doc.value("name", std::string("?")), count, seen);
+        }
+        for (const auto& [shape, paths] : seen)
+            EXPECT_EQ(paths.size(), 1u) << rel << " (" << lines << " lines) writes out " << paths.size()
+                                        << " objects of one shape, " << paths[0] << " and " << paths[1]
+                                        << ": make it a prefab placed with overrides";
+    }
 }
 
 }  // namespace

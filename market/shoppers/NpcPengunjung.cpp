@@ -17,6 +17,8 @@
 #include "market/shoppers/NpcPengunjungAnimation.h"
 #include "market/shoppers/NpcPengunjungPosisiTangan.h"
 #include "market/shoppers/NpcPengunjungStates.h"
+#include "market/shoppers/TriggerKeluarEskalator.h"
+#include "market/shoppers/TriggerMasukEskalator.h"
 
 GRIYA_COMPONENT(NpcPengunjung);
 

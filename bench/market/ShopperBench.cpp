@@ -64,7 +64,6 @@ void BM_MarketFrame101Shoppers(benchmark::State& state) {
     state.counters["nav_ms"] = frames ? navSec / frames * 1000.0 : 0.0;
     state.counters["crowd_ms"] = frames ? (nav.librarySeconds() - crowd0) / frames * 1000.0 : 0.0;
     state.counters["nav_hook_order_ok"] = navBefore ? 0.0 : 1.0;
-    PasarBuilding::WorldHourlySpeed = nullptr;
 }
 BENCHMARK(BM_MarketFrame101Shoppers)->Unit(benchmark::kMillisecond)->Iterations(600);
 

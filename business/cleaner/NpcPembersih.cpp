@@ -12,6 +12,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "site/rubbish/InteractableRubbish.h"
 #include "site/rubbish/RubbishWorkLists.h"
+#include "state/npc/NPC.h"
 #include "tenants/queue/TenantNgantriManager.h"
 
 GRIYA_COMPONENT(NpcPembersih);
@@ -64,29 +65,17 @@ void NpcPembersih::Log(const std::string& line) const {
 // movement
 
 bool NpcPembersih::HasReachedDestination() {
-    if (!agent || !agent->enabled() || !isAgentMove || !agent->isOnNavMesh()) return false;
-    if (!agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance && !agent->hasPath()) {
-        isAgentMove = false;
-        Log("HasReachedDestination true");
-        return true;
-    }
-    Log("HasReachedDestination false");
-    return false;
+    const NPC::Arrival a = NPC::Arrive(NavNpcAgent(agent.get()), isAgentMove);
+    if (a >= NPC::Arrival::OnTheWay) Log(NPC::ArrivalLine(a));
+    return a == NPC::Arrival::Arrived;
 }
 
 bool NpcPembersih::SetNpcDestionation(engine::Transform* target) {
-    if (!agent || !agent->isOnNavMesh() || !target) return false;
-    agent->SetDestination(target->position());
-    isAgentMove = true;
-    return HasReachedDestination();
+    NavNpcAgent a(agent.get());
+    return target && NPC::Walk(a, target->position(), isAgentMove, {.agentMustBeOn = false}) && HasReachedDestination();
 }
 
-void NpcPembersih::SetLocomotionAnimationSpeed() {
-    if (!agent || !animation || !animation->animator) return;
-    const float speed = glm::length(agent->velocity());
-    const float blend = speed <= 0.0f ? 0.0f : (speed <= 4.0f ? 0.5f : 1.0f);
-    if (animation->GetBlendLocomotionSpeed() != blend) animation->SetBlendLocomotionSpeed(blend);
-}
+void NpcPembersih::SetLocomotionAnimationSpeed() { NPC::UpdateLocomotionBlend(agent.get(), animation.get()); }
 
 bool NpcPembersih::HasReachedDistanceSampah() {
     InteractableRubbish* piece = currentSampah.get();

@@ -159,34 +159,18 @@ void HiredKeeper::OnRockHit() {
 
 // ---------------------------------------------------------------- movement
 
-bool HiredKeeper::HasReachedDestination() {
-    if (!agent || !agent->enabled() || !isAgentMove || !agent->isOnNavMesh()) return false;
-    if (!agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance && !agent->hasPath()) {
-        isAgentMove = false;
-        return true;
-    }
-    return false;
-}
+bool HiredKeeper::HasReachedDestination() { return Arrive(NavNpcAgent(agent.get()), isAgentMove) == Arrival::Arrived; }
 
 bool HiredKeeper::SetNpcDestionation(engine::Transform* target) {
-    if (!target) return false;
-    return SetNpcDestionation(target->position());
+    return target && SetNpcDestionation(target->position());
 }
 
 bool HiredKeeper::SetNpcDestionation(engine::Vec3 position) {
-    if (!agent || !agent->enabled() || !agent->isOnNavMesh()) return false;
-    agent->SetDestination(position);
-    isAgentMove = true;
-    return true;
+    NavNpcAgent a(agent.get());
+    return Walk(a, position, isAgentMove);
 }
 
-void HiredKeeper::SetLocomotionAnimationSpeed() {
-    KeeperAnimation* a = Animation();
-    if (!agent || !a || !a->animator) return;
-    const float speed = glm::length(agent->velocity());
-    const float blend = speed <= 0.0f ? 0.0f : (speed <= 4.0f ? 0.5f : 1.0f);
-    if (a->GetBlendLocomotionSpeed() != blend) a->SetBlendLocomotionSpeed(blend);
-}
+void HiredKeeper::SetLocomotionAnimationSpeed() { UpdateLocomotionBlend(agent.get(), Animation()); }
 
 bool HiredKeeper::CheckNpcInsideWc() const {
     return wcNgantriManager && agent && wcNgantriManager->GetAgentOrderIndex(agent.get()) == 0;

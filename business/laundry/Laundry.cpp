@@ -221,9 +221,6 @@ void Laundry::Exit() {
 // ---- menu ----
 
 namespace {
-void SetText(const engine::Ref<engine::ui::Text>& t, const std::string& value) {
-    if (t) t->text = value;
-}
 void SetShown(const engine::Ref<engine::GameObject>& o, bool on) {
     if (o) o->SetActive(on);
 }

@@ -9,6 +9,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "state/currency/Money.h"
+#include "state/npc/NPC.h"
 
 GRIYA_COMPONENT(NpcPencuri);
 
@@ -46,40 +47,21 @@ void NpcPencuri::Log(const std::string& line) const {
 // movement
 
 bool NpcPencuri::HasReachedDestination() {
-    if (!agent) {
-        engine::Log::Info("agent == null");
-        return false;
-    }
-    if (!isAgentMove) {
-        engine::Log::Info("isAgentMove == false");
-        return false;
-    }
-    if (!agent->enabled()) {
-        engine::Log::Info("agent.enabled == false");
-        return false;
-    }
-    if (!agent->isOnNavMesh()) {
-        engine::Log::Info("agent.isOnNavMesh == false");
-        return false;
-    }
-    if (!agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance && !agent->hasPath()) {
-        isAgentMove = false;
-        engine::Log::Info("HasReachedDestination true");
-        return true;
-    }
-    Log("HasReachedDestination false");
-    return false;
+    const NPC::Arrival a = NPC::Arrive(NavNpcAgent(agent.get()), isAgentMove);
+    // Why a thief is stuck is always worth a line; only the plain "not yet" waits for debug.
+    if (a == NPC::Arrival::OnTheWay) Log(NPC::ArrivalLine(a));
+    else engine::Log::Info(NPC::ArrivalLine(a));
+    return a == NPC::Arrival::Arrived;
 }
 
 bool NpcPencuri::SetNpcDestionation(engine::Transform* target) {
     if (!agent || !target) return false;
-    if (!agent->isOnNavMesh()) {
-        refusedMove_ = target;
+    NavNpcAgent a(agent.get());
+    if (!NPC::Walk(a, target->position(), isAgentMove, {.agentMustBeOn = false})) {
+        refusedMove_ = target;  // off the navigation mesh: tried again once it is on
         return false;
     }
     refusedMove_ = nullptr;
-    agent->SetDestination(target->position());
-    isAgentMove = true;
     return HasReachedDestination();
 }
 
@@ -87,16 +69,11 @@ void NpcPencuri::RetryRefusedMove() {
     if (!refusedMove_ || !agent || !agent->isOnNavMesh()) return;
     engine::Transform* target = refusedMove_.get();
     refusedMove_ = nullptr;  // once: a second refusal is not remembered again here
-    agent->SetDestination(target->position());
-    isAgentMove = true;
+    NavNpcAgent a(agent.get());
+    NPC::Walk(a, target->position(), isAgentMove, {.agentMustBeOn = false});
 }
 
-void NpcPencuri::SetLocomotionAnimationSpeed() {
-    if (!agent || !animation || !animation->animator) return;
-    const float speed = glm::length(agent->velocity());
-    const float blend = speed <= 0.0f ? 0.0f : (speed <= 4.0f ? 0.5f : 1.0f);
-    if (animation->GetBlendLocomotionSpeed() != blend) animation->SetBlendLocomotionSpeed(blend);
-}
+void NpcPencuri::SetLocomotionAnimationSpeed() { NPC::UpdateLocomotionBlend(agent.get(), animation.get()); }
 
 engine::Transform* NpcPencuri::MemilihTargetKamarKost() const {
     if (listPosisiKamarKost.empty()) return nullptr;

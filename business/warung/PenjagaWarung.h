@@ -4,8 +4,10 @@
 // strolls between his patrol points and looks for a buyer every 5 s. Every sleep takes three
 // rock hits to cut short. Leaving the stall for any reason switches its automatic cooking and
 // serving off at once. Hired again in the conversation he goes straight to the stall.
+// His map marker shows while he has no contract ("hire me").
 #include "business/keeper/HiredKeeper.h"
 #include "tenants/fsm/FsmState.h"
+#include "world/map/IMapMarkerSource.h"
 
 class PenjagaWarungNpc;
 class Warung;
@@ -48,7 +50,7 @@ public:
     void UpdateState(PenjagaWarungNpc& npc) override;
 };
 
-class PenjagaWarungNpc : public HiredKeeper {
+class PenjagaWarungNpc : public HiredKeeper, public IMapMarkerSource {
 public:
     using FsmBaseNpc = griya::npc::FsmState<PenjagaWarungNpc>;
 
@@ -70,7 +72,9 @@ public:
         durationTidurDiKursi = {500.0f, 540.0f};
         durationChangeToTidur = {500.0f, 540.0f};
         durationChangeToBab = {180.0f, 220.0f};
+        OnContractUpdated.Add([this](int) { OnMarkerStateChanged.Invoke(); });
     }
+    bool WantsMarker() const override { return !HasContract(); }
 
     bool isInsideWarung = false;
     griya::npc::NpcTimer ctsDelayAnimJualan, ctsDelayCheckPembeli;

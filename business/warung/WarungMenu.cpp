@@ -34,17 +34,6 @@ using Solvane::UI::MenuManager;
 
 namespace {
 
-void SetText(const engine::Ref<engine::ui::Text>& t, const std::string& value) {
-    if (t) t->text = value;
-}
-
-void Count(const std::string& key) {
-    Solvane::Data::GameEvent::Register(key);
-    using Solvane::Gameplay::Missions::MissionManager;
-    if (Instance::Has<MissionManager>())
-        if (auto* m = Instance::Get<MissionManager>()) m->RegisterEvent(key);
-}
-
 std::string PlainNumber(float v) {
     if (std::floor(v) == v) return std::to_string(static_cast<int>(v));
     std::string s = std::to_string(v);
@@ -148,8 +137,8 @@ void CookingUi::MasakMakanan() {
     // A request that started nothing must not leave the buttons and the close button off.
     if (!cooked) BrokerWarung::InvokeOnMasakMakananBatal();
     if (cooked) {
-        Count("Food_Cook");
-        Count("Food_Cook_" + r.foodName);
+        Solvane::Data::GameEvent::Count("Food_Cook");
+        Solvane::Data::GameEvent::Count("Food_Cook_" + r.foodName);
     }
 }
 
@@ -166,8 +155,8 @@ void CookingUi::BeriMasakanKeTenant() {
     const int before = warung->servesDone;
     BrokerWarung::InvokeOnBeriMasakan(recipe);
     if (warung && warung->servesDone != before) {
-        Count("Food_Serve");
-        Count("Food_Serve_" + r.foodName);
+        Solvane::Data::GameEvent::Count("Food_Serve");
+        Solvane::Data::GameEvent::Count("Food_Serve_" + r.foodName);
     }
 }
 

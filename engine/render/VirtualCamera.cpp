@@ -4,15 +4,16 @@
 
 #include <cmath>
 
+#include "engine/base/PerRun.h"
 #include "engine/base/Transform.h"
 
 namespace engine {
 
 namespace {
-uint64_t g_activationCounter = 0;
+PerRun<uint64_t> g_activationCounter;  // the order cameras were enabled in, this run
 }
 
-void VirtualCamera::OnEnable() { activation_ = ++g_activationCounter; }
+void VirtualCamera::OnEnable() { activation_ = ++g_activationCounter.Get(); }
 
 void VirtualCamera::UpdateCameraState(float dt) {
     Transform& t = transform();

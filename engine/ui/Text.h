@@ -70,6 +70,12 @@ public:
     static Vec2 EstimateSize(const std::string& plain, int fontSize);
 };
 
+// Sets a label's text when there is a label: the one helper for menus whose labels are
+// optional fields.
+inline void SetText(const Ref<Text>& label, std::string value) {
+    if (auto* t = label.get()) t->SetText(std::move(value));
+}
+
 }  // namespace engine::ui
 
 // Enum values by name, for scene documents.

@@ -23,9 +23,6 @@ namespace {
 void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
     if (auto* go = o.get()) go->SetActive(shown);
 }
-void SetText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
-    if (auto* text = t.get()) text->SetText(s);
-}
 std::string Decimals(float value, int digits) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", digits, static_cast<double>(value));

@@ -14,6 +14,7 @@
 #include "engine/base/Component.h"
 #include "engine/base/Event.h"
 #include "engine/base/GameObject.h"
+#include "engine/base/PerRun.h"
 #include "engine/content/Asset.h"
 #include "market/data/PasarData.h"
 #include "market/kios/Kios.h"
@@ -66,7 +67,7 @@ public:
     }
 
     // Replaces the world clock's HourlySpeed when set (tools and tests run rents at a fixed pace).
-    static inline std::function<float()> WorldHourlySpeed;
+    static inline engine::PerRunHook<float()> WorldHourlySpeed;
     // The world clock, fetched from Instance when the building is created (or first asked).
     mutable engine::Ref<DayNightSystem> Clock;
     // Brands that are not content definitions (cinema brands, tools, tests); added to the

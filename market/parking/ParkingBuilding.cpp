@@ -81,9 +81,6 @@ namespace {
 void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
     if (auto* go = o.get()) go->SetActive(shown);
 }
-void SetText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
-    if (auto* text = t.get()) text->SetText(s);
-}
 }  // namespace
 
 void ParkingManagerApp::Start() {

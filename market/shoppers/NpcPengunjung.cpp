@@ -17,6 +17,9 @@
 #include "market/shoppers/NpcPengunjungAnimation.h"
 #include "market/shoppers/NpcPengunjungPosisiTangan.h"
 #include "market/shoppers/NpcPengunjungStates.h"
+#include "market/shoppers/TriggerKeluarEskalator.h"
+#include "market/shoppers/TriggerMasukEskalator.h"
+#include "state/npc/NPC.h"
 
 GRIYA_COMPONENT(NpcPengunjung);
 
@@ -146,30 +149,23 @@ engine::TaskWaitAwaiter Seconds(int seconds, engine::CancellationToken token) {
 
 // ---- moving ------------------------------------------------------------------------------------
 
+// A shopper is sent whether or not his agent is switched on, and arrives within the stopping
+// distance even while his agent still holds its path.
+constexpr NPC::WalkRule kShopperSend{.agentMustBeOn = false};
+constexpr NPC::WalkRule kShopperArrival{.pathMustBeGone = false};
+
 bool NpcPengunjung::SetNpcDestionation(engine::Transform* target) {
-    if (!target || !Agent().Present() || !Agent().OnNavMesh()) return false;
-    Agent().SetDestination(target->position());
-    isAgentMove = true;
-    return HasReachedDestination();
+    return target && SetNpcDestionation(target->position());
 }
 
 bool NpcPengunjung::SetNpcDestionation(engine::Vec3 position) {
-    if (!Agent().OnNavMesh()) return false;
-    Agent().SetDestination(position);
-    isAgentMove = true;
-    return HasReachedDestination();
+    return NPC::Walk(Agent(), position, isAgentMove, kShopperSend) && HasReachedDestination();
 }
 
 bool NpcPengunjung::HasReachedDestination() {
-    ShopperAgent& a = Agent();
-    if (!a.Present() || !isAgentMove || !a.Enabled() || !a.OnNavMesh()) return false;
-    if (!a.PathPending() && a.RemainingDistance() <= a.StoppingDistance()) {
-        isAgentMove = false;
-        DebugLog("HasReachedDestination true");
-        return true;
-    }
-    DebugLog("HasReachedDestination false");
-    return false;
+    const NPC::Arrival a = NPC::Arrive(Agent(), isAgentMove, kShopperArrival);
+    if (a >= NPC::Arrival::OnTheWay) DebugLog(NPC::ArrivalLine(a));
+    return a == NPC::Arrival::Arrived;
 }
 
 engine::Vec3 NpcPengunjung::RandomNavSphere(engine::Vec3 origin, float dist) {
@@ -189,8 +185,7 @@ void NpcPengunjung::SetAreaMaskAgentToEverything() {
 }
 
 void NpcPengunjung::SetLocomotionAnimationSpeed() {
-    const float v = glm::length(Agent().Velocity());
-    const float blend = v <= 0.0f ? 0.0f : (v <= 4.0f ? 0.5f : 1.0f);
+    const float blend = NPC::LocomotionBlend(Agent().Velocity());
     auto* anim = animation.get();
     if (anim && anim->GetBlendLocomotionSpeed() != blend) anim->SetBlendLocomotionSpeed(blend);
 }

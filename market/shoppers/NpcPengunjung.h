@@ -25,10 +25,12 @@
 #include "engine/content/Prefab.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "market/shoppers/ChanceTable.h"
+#include "market/shoppers/ManagerEskalator.h"
 #include "market/shoppers/NpcPengunjungFsmBase.h"
 #include "market/shoppers/ShopperAgent.h"
 #include "market/shoppers/ShopperCar.h"
 #include "market/shoppers/ShopperPoints.h"
+#include "market/shoppers/TokoDummy.h"
 
 class Kios;
 class NpcPengunjung;

@@ -1,22 +1,15 @@
 #pragma once
-// What a shopper asks of its navigation agent. The shopper drives its object's NavMeshAgent
-// through NavShopperAgent; tests and tools hand it a scripted one instead.
+// What a shopper asks of its navigation agent: a walking character's (NpcAgent) and a few
+// more. The shopper drives its object's NavMeshAgent through NavShopperAgent; tests and tools
+// hand it a scripted one instead.
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "state/npc/NpcAgent.h"
 
-class ShopperAgent {
+class ShopperAgent : public NpcAgent {
 public:
-    virtual ~ShopperAgent() = default;
-    // There is an agent at all.
-    virtual bool Present() const = 0;
-    virtual bool Enabled() const = 0;
     virtual void SetEnabled(bool enabled) = 0;
-    virtual bool OnNavMesh() const = 0;
-    virtual bool SetDestination(engine::Vec3 target) = 0;
-    virtual bool PathPending() const = 0;
-    virtual float RemainingDistance() const = 0;
-    virtual float StoppingDistance() const = 0;
     virtual engine::Vec3 Velocity() const = 0;
     // The nearest walkable point within maxDistance of point, over every area.
     virtual bool SamplePosition(engine::Vec3 point, float maxDistance, engine::Vec3& hit) const = 0;

@@ -110,76 +110,8 @@ struct TanggaLantai {
     }
 };
 
-// Points the five floor sets at the scene's corner lists of floors 1 to 5.
-class ManagerListPosisiSudutMall : public engine::Behaviour {
-public:
-    std::vector<SharedVar<VarListPosisiSudutMall>> varListPosisiSudutMall;
-    std::vector<PointRef> lantai1ListPosisiSudutMall, lantai2ListPosisiSudutMall, lantai3ListPosisiSudutMall,
-        lantai4ListPosisiSudutMall, lantai5ListPosisiSudutMall;
-
-    template <class V>
-    void Visit(V& v) {
-        v("varListPosisiSudutMall", varListPosisiSudutMall);
-        v("lantai1ListPosisiSudutMall", lantai1ListPosisiSudutMall);
-        v("lantai2ListPosisiSudutMall", lantai2ListPosisiSudutMall);
-        v("lantai3ListPosisiSudutMall", lantai3ListPosisiSudutMall);
-        v("lantai4ListPosisiSudutMall", lantai4ListPosisiSudutMall);
-        v("lantai5ListPosisiSudutMall", lantai5ListPosisiSudutMall);
-    }
-
-    void OnEnable() override { Initialize(); }
-    void Initialize() { SetPosisiKeSo(); }
-    // Floors beyond the set list are skipped with an error line.
-    void SetPosisiKeSo();
-};
-
-class ManagerPosisiLift : public engine::Behaviour {
-public:
-    std::vector<SharedVar<VarPosisiLift>> listVarPosisiLift;
-    std::vector<PosisiLift> listPosisiLift;
-
-    template <class V>
-    void Visit(V& v) {
-        v("listVarPosisiLift", listVarPosisiLift);
-        v("listPosisiLift", listPosisiLift);
-    }
-
-    void OnEnable() override { Initialize(); }
-    // Sets without a scene record are left cleared, with an error line.
-    void Initialize();
-};
-
-class WcManager : public engine::Behaviour {
-public:
-    std::vector<SharedVar<VarWcPosition>> lisVarWcPosition;
-    std::vector<WcPosition> listWcPosition;
-
-    template <class V>
-    void Visit(V& v) {
-        v("lisVarWcPosition", lisVarWcPosition);
-        v("listWcPosition", listWcPosition);
-    }
-
-    void OnEnable() override { Initialize(); }
-    void Initialize();
-};
-
-// The escalator ends per floor; it hands itself to the shared set named by sharedKey when
-// enabled, so templates can reach it.
-class ManagerEskalator : public engine::Behaviour {
-public:
-    std::vector<TanggaLantai> listTanggaLantai;
-    std::string sharedKey;
-    template <class V>
-    void Visit(V& v) {
-        v("listTanggaLantai", listTanggaLantai);
-        v("sharedKey", sharedKey);
-    }
-    void OnEnable() override;
-};
-
-// The market's single points (front door, walk-in entry and exit): each named entry fills
-// the shared point of its key when this is enabled.
+// One of the market's single points (front door, walk-in entry and exit), by its shared key
+// (ManagerPosisiPintu fills them).
 struct NamedPoint {
     std::string key;
     PointRef point;
@@ -188,53 +120,4 @@ struct NamedPoint {
         v("key", key);
         v("point", point);
     }
-};
-class ManagerPosisiPintu : public engine::Behaviour {
-public:
-    std::vector<NamedPoint> points;
-    template <class V>
-    void Visit(V& v) {
-        v("points", points);
-    }
-    void OnEnable() override;
-};
-
-// The near end of an escalator: a shopper riding it takes the escalator pose.
-class TriggerMasukEskalator : public engine::Behaviour {
-public:
-    template <class V>
-    void Visit(V&) {}
-};
-
-// The far end of an escalator: a shopper riding it is now on floor posisiLantai.
-class TriggerKeluarEskalator : public engine::Behaviour {
-public:
-    int posisiLantai = 99;
-    template <class V>
-    void Visit(V& v) {
-        v("posisiLantai", posisiLantai);
-    }
-};
-
-// Stands for an entertainment machine in a shopper's machine-visit list.
-class TokoDummy : public engine::Behaviour {
-public:
-    PointRef posisiDalamToko, posisiKasirToko;
-    template <class V>
-    void Visit(V& v) {
-        v("posisiDalamToko", posisiDalamToko);
-        v("posisiKasirToko", posisiKasirToko);
-    }
-};
-
-class MesinHiburanDummy : public engine::Behaviour {
-public:
-    template <class V>
-    void Visit(V&) {}
-};
-
-class SpawnerPenyewaKios : public engine::Behaviour {
-public:
-    template <class V>
-    void Visit(V&) {}
 };

@@ -3,14 +3,15 @@
 #include "core/core/Instance.h"
 #include "core/missions/MissionManager.h"
 #include "core/ui/MenuManager.h"
+#include "engine/base/PerRun.h"
 #include "state/data/GameEvent.h"
 #include "state/menus/IStoreMenu.h"
 
 namespace griya::market {
 
 std::vector<MarketPopup>& MarketPopup::Shown() {
-    static std::vector<MarketPopup> shown;
-    return shown;
+    static engine::PerRun<std::vector<MarketPopup>> shown;  // this run's popups
+    return shown.Get();
 }
 
 const MarketPopup* MarketPopup::Last() {

@@ -4,6 +4,7 @@
 #include "engine/base/Runtime.h"
 #include "site/garden/Taman.h"
 #include "site/kavling/KavlingManager.h"
+#include "state/startup/StartupHooks.h"
 
 namespace {
 
@@ -52,9 +53,8 @@ bool BindGardens(KavlingManager& manager) {
     return false;
 }
 
-[[maybe_unused]] const bool registered = [] {
-    KavlingManager::AddBindStep(40, BindGardens);
-    return true;
-}();
-
 }  // namespace
+
+GRIYA_STARTUP_HOOK(SiteBinding, 40, "site gardens", [] {
+    if (KavlingManager* m = KavlingManager::Main(); m && BindGardens(*m)) m->BindChanged();
+});

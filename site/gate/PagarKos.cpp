@@ -4,8 +4,8 @@
 #include "core/core/Instance.h"
 #include "engine/content/ComponentRegistry.h"
 #include "site/gate/Gerbang.h"
+#include "site/gate/IGateCounter.h"
 #include "site/gate/PagarMenu.h"
-#include "tenants/counter/Loket.h"
 
 GRIYA_COMPONENT(PagarKos);
 
@@ -16,7 +16,7 @@ void PagarKos::Start() {
     }, 0.5f, this);
 }
 
-bool PagarKos::Opened() const { return loket && !loket->isLoketTutup; }
+bool PagarKos::Opened() const { return loket && !loket->CounterClosed(); }
 
 void PagarKos::ShowFence(bool open) {
     if (pagarLoketTutup) pagarLoketTutup->SetActive(!open);
@@ -24,12 +24,12 @@ void PagarKos::ShowFence(bool open) {
 }
 
 void PagarKos::BukaPagar() {
-    if (loket) loket->ToggleBukaTutup(false);
+    if (loket) loket->SetCounterClosed(false);
     ShowFence(true);
 }
 
 void PagarKos::TutupPagar() {
-    if (loket) loket->ToggleBukaTutup(true);
+    if (loket) loket->SetCounterClosed(true);
     ShowFence(false);
 }
 

@@ -8,7 +8,7 @@
 #include "engine/base/GameObject.h"
 #include "state/interaction/IInteractable.h"
 
-class Loket;
+class IGateCounter;
 class PagarMenu;
 
 class PagarKos : public engine::Behaviour, public Wiskara::Interaction::IInteractable {
@@ -16,7 +16,7 @@ public:
     engine::Ref<engine::GameObject> pagarLoketTutup;
     engine::Ref<engine::GameObject> pagarLoketbuka;
     engine::Ref<PagarMenu> pagarMenu;
-    engine::Ref<Loket> loket;
+    engine::Ref<IGateCounter> loket;
 
     template <class V>
     void Visit(V& v) {

@@ -20,6 +20,7 @@
 #include "site/kost/KostClock.h"
 #include "site/rubbish/RubbishManager.h"
 #include "state/currency/Money.h"
+#include "state/startup/StartupHooks.h"
 #include "site/menus/SitePopups.h"
 
 GRIYA_COMPONENT(KavlingManager);
@@ -59,23 +60,7 @@ bool ParseAddress(const std::string& address, char& letter, int& number) {
 
 constexpr const char* kLaterPlotMission = "Mission_KavlingCUnlock9_LahanBaru";
 
-struct OrderedStep {
-    int order;
-    KavlingManager::BindStep step;
-};
-std::vector<OrderedStep>& BindSteps() {
-    static std::vector<OrderedStep> steps;
-    return steps;
-}
-
 }  // namespace
-
-void KavlingManager::AddBindStep(int order, BindStep step) {
-    auto& steps = BindSteps();
-    auto at = std::upper_bound(steps.begin(), steps.end(), order,
-                               [](int o, const OrderedStep& s) { return o < s.order; });
-    steps.insert(at, OrderedStep{order, std::move(step)});
-}
 
 KavlingManager* KavlingManager::Main() {
     return Instance::Has<KavlingManager>() ? Instance::Get<KavlingManager>() : nullptr;
@@ -138,10 +123,10 @@ void KavlingManager::Bind() {
         SubscribePlot(*plot);
     }
 
-    for (const auto& s : BindSteps())
-        Guarded([&] {
-            if (s.step && s.step(*this)) changed = true;
-        });
+    bindChanged_ = false;
+    for (const auto& hook : griya::state::StartupHooks::Instance().All())
+        if (hook.phase == griya::state::StartupPhase::SiteBinding) Guarded(hook.run);
+    changed |= bindChanged_;
 
     trashSpawnTime = Draw(RandomTrashSpawnTime);
     waterLeakSpawnTime = Draw(RandomWaterLeakTime);

@@ -66,14 +66,12 @@ public:
     // The registered site manager, or null.
     static KavlingManager* Main();
 
-    // A step of the scene-start binding added by another part of the game (the counters,
-    // stalls, gates, toilets, gardens, laundries and keepers bind their records this way).
-    // Steps run after the plots, in `order` and then in the order they were added, before
-    // the one save at the end; a step returns whether it changed the record (padding it).
-    // A step that throws is logged as "Error Handling" and the binding goes on. Added once
-    // at start-up (process-wide, like component registrations).
-    using BindStep = std::function<bool(KavlingManager&)>;
-    static void AddBindStep(int order, BindStep step);
+    // Other parts of the game bind their share of the site record at scene start as
+    // GRIYA_STARTUP_HOOK(SiteBinding, order, ...) hooks: they run after the plots, in their
+    // order, before the one save at the end, and find this manager through Main(). A hook
+    // that changed the record (padding it) says so with BindChanged, and the save writes it.
+    // A hook that throws is logged as "Error Handling" and the binding goes on.
+    void BindChanged() { bindChanged_ = true; }
 
     void Awake() override;
     void Update() override;
@@ -138,6 +136,7 @@ public:
 private:
     int heldSaves_ = 0;
     bool pendingSave_ = false;
+    bool bindChanged_ = false;
     void Bind();
     void SubscribePlot(Kavling& kavling);
     void HireWarungKeeper(int index, bool toast);

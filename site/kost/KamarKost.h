@@ -14,6 +14,7 @@
 
 #include "engine/base/Component.h"
 #include "engine/base/Event.h"
+#include "engine/base/PerRun.h"
 #include "engine/base/Routine.h"
 #include "engine/content/Asset.h"
 #include "engine/content/Prefab.h"
@@ -129,12 +130,12 @@ public:
     // Makes the tenant of a saved rent again when the scene starts (filled by the tenants'
     // side): the template to copy, the tenant's record, the room. None: the rent runs on
     // without tenant objects.
-    static inline std::function<IKostTenant*(KamarKost&, const engine::content::Prefab&, const TenantData&)>
+    static inline engine::PerRunHook<IKostTenant*(KamarKost&, const engine::content::Prefab&, const TenantData&)>
         SpawnSavedTenant;
     // Where the player stands, and how he is moved out of new furniture (filled by the
     // player rig; by default the object tagged "Player" is looked up and moved).
-    static inline std::function<engine::Transform*()> FindPlayer;
-    static inline std::function<void(engine::Transform&)> SnapPlayerTo;
+    static inline engine::PerRunHook<engine::Transform*()> FindPlayer;
+    static inline engine::PerRunHook<void(engine::Transform&)> SnapPlayerTo;
 
     void Start() override;
     void Update() override;

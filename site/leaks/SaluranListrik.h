@@ -7,7 +7,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/Transform.h"
 #include "engine/content/Prefab.h"
-#include "site/rubbish/SpawnArea.h"
+#include "world/spawn/SpawnArea.h"
 
 class Interactable_Konslet;
 

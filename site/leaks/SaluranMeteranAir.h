@@ -9,7 +9,7 @@
 #include "engine/base/Transform.h"
 #include "engine/content/Prefab.h"
 #include "site/kost/IWaterPump.h"
-#include "site/rubbish/SpawnArea.h"
+#include "world/spawn/SpawnArea.h"
 
 class Interactable_Bocor;
 

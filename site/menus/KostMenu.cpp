@@ -28,10 +28,6 @@ namespace {
 using Solvane::UI::MenuManager;
 using Solvane::UI::PopupMenuType;
 
-void SetText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
-    if (t) t->text = s;
-}
-
 engine::Color Evaluate(const std::vector<engine::Color>& keys, float t) {
     if (keys.empty()) return engine::Color::White();
     if (keys.size() == 1) return keys.front();

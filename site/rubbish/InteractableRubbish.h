@@ -11,8 +11,8 @@
 #include "engine/base/Routine.h"
 #include "engine/base/Transform.h"
 #include "engine/physics/Collider.h"
-#include "site/rubbish/SpawnArea.h"
 #include "state/interaction/IInteractable.h"
+#include "world/spawn/SpawnArea.h"
 
 class Kavling;
 class RubbishSpawner;

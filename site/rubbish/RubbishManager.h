@@ -7,7 +7,7 @@
 #include "engine/base/Component.h"
 #include "engine/base/Event.h"
 #include "engine/content/Prefab.h"
-#include "site/rubbish/SpawnArea.h"
+#include "world/spawn/SpawnArea.h"
 
 class InteractableRubbish;
 class RubbishArea;

@@ -5,6 +5,7 @@
 #include "site/gate/GerbangSkinController.h"
 #include "site/kavling/KavlingManager.h"
 #include "site/upkeep/ExternalToilet.h"
+#include "state/startup/StartupHooks.h"
 
 namespace griya::site {
 
@@ -38,16 +39,17 @@ bool Bind(KavlingManager& manager, std::vector<std::string> KavlingData::*list, 
     return changed;
 }
 
-[[maybe_unused]] const bool registered = [] {
-    KavlingManager::AddBindStep(30, [](KavlingManager& m) {
-        return Bind<GerbangSkinController, GerbangSkin>(m, &KavlingData::GerbangSkins, kDefaultGerbangSkin);
-    });
-    KavlingManager::AddBindStep(31, [](KavlingManager& m) {
-        return Bind<ExternalToilet, ExternalToiletSkin>(m, &KavlingData::ToiletSkins, kDefaultToiletSkin);
-    });
-    return true;
-}();
-
 }  // namespace
+
+GRIYA_STARTUP_HOOK(SiteBinding, 30, "site gate skins", [] {
+    KavlingManager* m = KavlingManager::Main();
+    if (m && Bind<GerbangSkinController, GerbangSkin>(*m, &KavlingData::GerbangSkins, kDefaultGerbangSkin))
+        m->BindChanged();
+});
+GRIYA_STARTUP_HOOK(SiteBinding, 31, "site toilet skins", [] {
+    KavlingManager* m = KavlingManager::Main();
+    if (m && Bind<ExternalToilet, ExternalToiletSkin>(*m, &KavlingData::ToiletSkins, kDefaultToiletSkin))
+        m->BindChanged();
+});
 
 }  // namespace griya::site

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/core/Instance.h"
+#include "core/missions/MissionManager.h"
 #include "state/data/OtherData.h"
 
 namespace Solvane::Data {
@@ -35,6 +36,13 @@ void GameEvent::Register(const std::string& Key, int value, bool) {
     }
     OnEventAdded.Invoke(*entry);
     data->Save();
+}
+
+void GameEvent::Count(const std::string& Key) {
+    Register(Key);
+    using Solvane::Gameplay::Missions::MissionManager;
+    if (Instance::Has<MissionManager>())
+        if (auto* m = Instance::Get<MissionManager>()) m->RegisterEvent(Key);
 }
 
 bool GameEvent::HasEvent(const std::string& Key) {

@@ -21,6 +21,9 @@ public:
     static void Register(const std::string& Key) { Register(Key, 1); }
     static void Register(const std::string& Key, int value) { Register(Key, value, false); }
     static void Register(const std::string& Key, int value, bool saveValue);
+    // Registers a player's deed once and tells the running missions (the mission manager in
+    // Instance), which wait on event keys.
+    static void Count(const std::string& Key);
     static bool HasEvent(const std::string& Key);
     static int Get(const std::string& Key);
 };

@@ -5,6 +5,7 @@
 #include "engine/base/GameObject.h"
 #include "engine/base/Transform.h"
 #include "engine/content/ComponentRegistry.h"
+#include "state/npc/NpcAnimationBase.h"
 
 GRIYA_COMPONENT(NPC);
 
@@ -50,4 +51,46 @@ void NPC::Turn(engine::Quat target) {
                                         },
                                         1.0f, kTurnSeconds)
                       .SetLink(&transform());
+}
+
+bool NPC::Walk(NpcAgent& agent, engine::Vec3 where, bool& moving, WalkRule rule) {
+    if (!agent.Present() || (rule.agentMustBeOn && !agent.Enabled()) || !agent.OnNavMesh()) return false;
+    agent.SetDestination(where);
+    if (rule.markMoving) moving = true;
+    return true;
+}
+
+NPC::Arrival NPC::Arrive(const NpcAgent& agent, bool& moving, WalkRule rule) {
+    if (!agent.Present()) return Arrival::NoAgent;
+    if (!moving) return Arrival::NotMoving;
+    if (rule.agentMustBeOn && !agent.Enabled()) return Arrival::AgentOff;
+    if (!agent.OnNavMesh()) return Arrival::OffNavMesh;
+    if (agent.PathPending() || !(agent.RemainingDistance() <= agent.StoppingDistance()) ||
+        (rule.pathMustBeGone && agent.HasPath()))
+        return Arrival::OnTheWay;
+    moving = false;
+    return Arrival::Arrived;
+}
+
+const char* NPC::ArrivalLine(Arrival arrival) {
+    switch (arrival) {
+        case Arrival::NoAgent: return "agent == null";
+        case Arrival::NotMoving: return "isAgentMove == false";
+        case Arrival::AgentOff: return "agent.enabled == false";
+        case Arrival::OffNavMesh: return "agent.isOnNavMesh == false";
+        case Arrival::OnTheWay: return "HasReachedDestination false";
+        case Arrival::Arrived: return "HasReachedDestination true";
+    }
+    return "";
+}
+
+float NPC::LocomotionBlend(engine::Vec3 velocity) {
+    const float speed = glm::length(velocity);
+    return speed <= 0.0f ? 0.0f : (speed <= 4.0f ? 0.5f : 1.0f);
+}
+
+void NPC::UpdateLocomotionBlend(const engine::NavMeshAgent* agent, NpcAnimationBase* animation) {
+    if (!agent || !animation || !animation->animator) return;
+    const float blend = LocomotionBlend(agent->velocity());
+    if (animation->GetBlendLocomotionSpeed() != blend) animation->SetBlendLocomotionSpeed(blend);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The base of every humanoid character that talks to the player or works on the site:
 // named animation states with a short cross-fade, and one-second turns to the player, back,
-// to the rotation it was created with, or to any rotation.
+// to the rotation it was created with, or to any rotation. It also holds the one way every
+// walking character (an NPC or not) is sent, arrives and blends its walk (Walk, Arrive,
+// LocomotionBlend); the kinds keep their own names for these as forwards, and their
+// differences as the options they pass.
 #include <functional>
 #include <string>
 
@@ -10,6 +13,16 @@
 #include "engine/base/Math.h"
 #include "engine/base/Tween.h"
 #include "engine/base/PerRun.h"
+#include "state/npc/NpcAgent.h"
+
+class NpcAnimationBase;
+
+// How a kind of walking character is sent and arrives (NPC::Walk, NPC::Arrive).
+struct NpcWalkRule {
+    bool agentMustBeOn = true;   // a switched-off agent is not sent, and never arrives
+    bool markMoving = true;      // the send sets the character's moving flag
+    bool pathMustBeGone = true;  // arrived only once the agent has let go of its path
+};
 
 class NPC : public engine::Behaviour {
 public:
@@ -42,6 +55,22 @@ public:
     // The level rotation that looks from `from` toward `to`; `current` when `to` stands
     // straight above or below (no horizontal direction to face).
     static engine::Quat LevelLookRotation(engine::Vec3 from, engine::Vec3 to, engine::Quat current);
+
+    // ---- walking ----
+    using WalkRule = NpcWalkRule;
+    // Sends the agent to `where` when it stands on the navigation mesh (switched on, by the
+    // rule) and, by the rule, sets `moving`; false when it was not sent.
+    static bool Walk(NpcAgent& agent, engine::Vec3 where, bool& moving, WalkRule rule = {});
+    // How a character sent on its way stands, in the order it is asked: Arrived (within
+    // the stopping distance, no path pending or, by the rule, held) clears `moving`.
+    enum class Arrival { NoAgent, NotMoving, AgentOff, OffNavMesh, OnTheWay, Arrived };
+    static Arrival Arrive(const NpcAgent& agent, bool& moving, WalkRule rule = {});
+    // The log line of an arrival state ("HasReachedDestination true", "agent == null", ...).
+    static const char* ArrivalLine(Arrival arrival);
+    // The walk blend for a speed: 0 standing, 0.5 up to 4 m/s, 1 faster.
+    static float LocomotionBlend(engine::Vec3 velocity);
+    // Sets the animation's walk blend from the agent's speed, when it changed.
+    static void UpdateLocomotionBlend(const engine::NavMeshAgent* agent, NpcAnimationBase* animation);
 
 private:
     void Turn(engine::Quat target);

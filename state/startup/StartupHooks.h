@@ -6,14 +6,16 @@
 //
 // RecordsMade runs in the bootstrap once the save records exist and the core hooks are
 // filled, before the saved game is loaded; GameSceneStarted when the gameplay scene has
-// started (once per run). Within a phase hooks run by `order`, then by name.
+// started (once per run); SiteBinding inside the site's scene-start binding of its record,
+// after its plots and before its one save (KavlingManager says how a hook reaches it and
+// reports a change). Within a phase hooks run by `order`, then by name.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace griya::state {
 
-enum class StartupPhase { RecordsMade, GameSceneStarted };
+enum class StartupPhase { RecordsMade, GameSceneStarted, SiteBinding };
 
 struct StartupHook {
     StartupPhase phase = StartupPhase::RecordsMade;

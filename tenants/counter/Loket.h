@@ -11,6 +11,7 @@
 #include "engine/base/GameObject.h"
 #include "engine/base/Object.h"
 #include "site/data/LoketData.h"
+#include "site/gate/IGateCounter.h"
 #include "tenants/counter/LoketKeeper.h"
 #include "state/interaction/IInteractable.h"
 
@@ -25,7 +26,7 @@ class TenantNgantriManager;
 class LoketMenu;
 class PlayerController;
 
-class Loket : public engine::Behaviour, public Wiskara::Interaction::IInteractable {
+class Loket : public engine::Behaviour, public Wiskara::Interaction::IInteractable, public IGateCounter {
 public:
     bool isLoketTutup = false;
     engine::Ref<Tenant> tenant;
@@ -77,6 +78,9 @@ public:
     engine::Ref<PlayerController> player;
 
     void ToggleBukaTutup(bool isClosed);
+    // The fence at the gate opens and closes the counter.
+    bool CounterClosed() const override { return isLoketTutup; }
+    void SetCounterClosed(bool closed) override { ToggleBukaTutup(closed); }
     void InitData(LoketData* data);
     void Unlock(bool unlocked);
     void Initialize();

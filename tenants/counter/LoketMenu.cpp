@@ -28,17 +28,6 @@ using Solvane::UI::MenuManager;
 
 namespace {
 
-void SetText(const engine::Ref<engine::ui::Text>& t, const std::string& value) {
-    if (t) t->text = value;
-}
-
-void Count(const std::string& key) {
-    Solvane::Data::GameEvent::Register(key);
-    using Solvane::Gameplay::Missions::MissionManager;
-    if (Instance::Has<MissionManager>())
-        if (auto* m = Instance::Get<MissionManager>()) m->RegisterEvent(key);
-}
-
 engine::Color Lerp(engine::Color a, engine::Color b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -205,13 +194,13 @@ void LoketMenu::UpdateUI() {
 
 void LoketMenu::TerimaTenant() {
     AudioManager::Play("Rent_Started_Manual");
-    Count("Tenant_Accept");
+    Solvane::Data::GameEvent::Count("Tenant_Accept");
     if (currentLoket) currentLoket->TerimaNpcKos();
     UpdateUI();
 }
 
 void LoketMenu::TolakTenant() {
-    Count("Tenant_Decline");
+    Solvane::Data::GameEvent::Count("Tenant_Decline");
     if (currentLoket) currentLoket->TolakNpcSewaKos();
     UpdateUI();
 }

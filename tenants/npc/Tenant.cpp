@@ -220,41 +220,30 @@ void Tenant::Log(const std::string& line) const {
     if (isDebugActive) engine::Log::Info(line);
 }
 
+// A tenant's agent is never switched off while he walks: the arrival ignores the switch.
+constexpr NPC::WalkRule kTenantWalk{.agentMustBeOn = false};
+
 bool Tenant::HasReachedDestination() {
-    if (!agent || !isAgentMove || !agent->isOnNavMesh()) return false;
-    if (!agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance && !agent->hasPath()) {
-        isAgentMove = false;
-        Log("HasReachedDestination true");
-        return true;
-    }
-    Log("HasReachedDestination false");
-    return false;
+    const Arrival a = Arrive(NavNpcAgent(agent.get()), isAgentMove, kTenantWalk);
+    if (a >= Arrival::OnTheWay) Log(ArrivalLine(a));
+    return a == Arrival::Arrived;
 }
 
 void Tenant::SetNpcDestionation(engine::Vec3 position) {
-    if (agent && agent->isOnNavMesh()) agent->SetDestination(position);
+    NavNpcAgent a(agent.get());
+    Walk(a, position, isAgentMove, {.agentMustBeOn = false, .markMoving = false});
 }
 
 bool Tenant::SetNpcDestionation(engine::Transform* target) {
-    if (!agent || !agent->isOnNavMesh() || !target) return false;
-    agent->SetDestination(target->position());
-    isAgentMove = true;
-    return HasReachedDestination();
+    return target && SetNpcDestionation(target, engine::Vec3(0.0f));
 }
 
 bool Tenant::SetNpcDestionation(engine::Transform* target, engine::Vec3 offset) {
-    if (!agent || !agent->isOnNavMesh() || !target) return false;
-    agent->SetDestination(target->position() + offset);
-    isAgentMove = true;
-    return HasReachedDestination();
+    NavNpcAgent a(agent.get());
+    return target && Walk(a, target->position() + offset, isAgentMove, kTenantWalk) && HasReachedDestination();
 }
 
-void Tenant::SetLocomotionAnimationSpeed() {
-    if (!agent || !tenantAnimations || !tenantAnimations->animator) return;
-    const float speed = glm::length(agent->velocity());
-    const float blend = speed <= 0.0f ? 0.0f : (speed <= 4.0f ? 0.5f : 1.0f);
-    if (tenantAnimations->GetBlendLocomotionSpeed() != blend) tenantAnimations->SetBlendLocomotionSpeed(blend);
-}
+void Tenant::SetLocomotionAnimationSpeed() { UpdateLocomotionBlend(agent.get(), tenantAnimations.get()); }
 
 void Tenant::RandomPickLocomotion() {
     const int n = engine::Random::Range(1, 4);

@@ -134,7 +134,7 @@ void SiteTenantLink::Start() {
 
 void SiteTenantLink::OnDestroy() {
     // The rooms of a later scene without tenants keep their rents without tenant objects.
-    KamarKost::SpawnSavedTenant = nullptr;
+    if (auto* spawn = KamarKost::SpawnSavedTenant.TryGet()) *spawn = nullptr;
 }
 
 void SiteTenantLink::BindCounters() {

@@ -5,7 +5,8 @@ state/items): those folders are built to be used on their own. Inside a game sub
 (site/, tenants/, ...) feature folders work together and may name each other.
 
 The allowed table is the one in README.md's layout section (rows "| `folder/` ... | `a/` `b/` |"),
-so the rule is written down once. Tests and benchmarks are left out: they may include any layer.
+so the rule is written down once; its rows are an order, so a row that allows a later row is a
+fault of the table. Tests and benchmarks are left out: they may include any layer.
 Usage: check_layers.py SOURCE_ROOT
 """
 import pathlib
@@ -17,9 +18,10 @@ FOLDER = re.compile(r'`([a-z]+)/`')
 ALL_ABOVE = "all of the above"
 
 
-def read_table(readme):
+def read_table(readme, faults=None):
     allowed = {}
     order = []
+    row_of = {}  # folder -> index of its row
     for line in readme.read_text(encoding="utf-8").splitlines():
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
         if len(cells) != 2 or not line.lstrip().startswith("|"):
@@ -33,9 +35,15 @@ def read_table(readme):
         if ALL_ABOVE in cells[1]:
             for f in order:
                 may.update(allowed[f])
+        row = len(set(row_of.values()))
         for f in folders:
             allowed[f] = set(may)
             order.append(f)
+            row_of[f] = row
+    if faults is not None:
+        for f in order:
+            for later in sorted(m for m in allowed[f] if row_of.get(m, -1) > row_of[f]):
+                faults.append(f"README.md: the row of {f}/ allows {later}/, a row below it")
     return allowed
 
 
@@ -44,11 +52,11 @@ SHARED = ("engine", "core", "state")
 
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
-    allowed = read_table(root / "README.md")
+    faults = []
+    allowed = read_table(root / "README.md", faults)
     if not allowed:
         print("check_layers: no layer table found in README.md", file=sys.stderr)
         return 2
-    faults = []
     features = {}  # "state/items" -> {"state/storage": "state/items/X.cpp:3", ...}
     for folder, may in sorted(allowed.items()):
         base = root / folder

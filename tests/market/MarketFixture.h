@@ -45,18 +45,12 @@ public:
         if (store) GameInit::Store() = f.store = store;
         engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
         engine::Log::StartCapture();
-        MarketPopup::ClearShown();
-        PasarBuilding::WorldHourlySpeed = nullptr;
         f.Boot();
         f.h.Step(1);
         data = Instance::Get<PasarData>();
         if (before) before(*data);
         data->OnDataSaved([this] { ++saves; });
         Build();
-    }
-    ~MarketFixture() {
-        PasarBuilding::WorldHourlySpeed = nullptr;
-        MarketPopup::ClearShown();
     }
 
     void Build() {

@@ -6,6 +6,7 @@
 
 #include "engine/base/Time.h"
 #include "market/shoppers/NpcPengunjungPosisiTangan.h"
+#include "market/shoppers/TriggerKeluarEskalator.h"
 #include "tests/market/ShopperFixture.h"
 
 namespace griya::test {

@@ -15,6 +15,7 @@
 #include "site/kost/KamarKostSkinController.h"
 #include "state/data/GameEvent.h"
 #include "state/items/ItemReference.h"
+#include "state/startup/StartupHooks.h"
 #include "tests/site/SiteFixture.h"
 
 namespace griya::test {
@@ -153,25 +154,22 @@ TEST(KavlingBinding, ASecondPlotBBecomesCOnlyOnceItsMissionIsClaimed) {
     EXPECT_EQ(m.Kavlings[2]->UnlockedCount, 1) << "a fresh C with one room";
 }
 
+// Registered for the process, as a subsystem does at start-up; only a scene with a second
+// stall object would pad, here the step is told so by the flag.
+bool secondStall = false;
+int runs = 0;
+GRIYA_STARTUP_HOOK(SiteBinding, 20, "test stall padding", [] {
+    ++runs;
+    KavlingManager* m = KavlingManager::Main();
+    if (!secondStall || m->Data->Warung.size() >= 2) return;
+    m->Data->Warung.resize(2);
+    m->BindChanged();
+});
+GRIYA_STARTUP_HOOK(SiteBinding, 10, "test failing step", [] {
+    if (secondStall) throw std::runtime_error("stall object missing");
+});
+
 TEST(KavlingBinding, AddedStepsPadTheRecordAndShareTheOneSave) {
-    // Added once for the process, as a subsystem does at start-up; only a scene with a second
-    // stall object would pad, here the step is told so by the flag.
-    static bool secondStall = false;
-    static int runs = 0;
-    static bool once = [] {
-        KavlingManager::AddBindStep(20, [](KavlingManager& m) {
-            ++runs;
-            if (!secondStall || m.Data->Warung.size() >= 2) return false;
-            m.Data->Warung.resize(2);
-            return true;
-        });
-        KavlingManager::AddBindStep(10, [](KavlingManager&) -> bool {
-            if (secondStall) throw std::runtime_error("stall object missing");
-            return false;
-        });
-        return true;
-    }();
-    (void)once;
     {
         SiteGame g;
         g.BuildSite();
@@ -236,7 +234,6 @@ TEST(KavlingRooms, BuildingRunsInOrderAndStopsAtAFullPlot) {
     KavlingManager& m = g.BuildSite();
     Kavling& a = *m.Kavlings[0];
     std::vector<std::string> reported;
-    Solvane::Gameplay::Missions::MissionManager::OnEventRegistered.Clear();
     auto* missions = engine::NewGameObject("Missions");
     missions->AddComponent<Solvane::Gameplay::Missions::MissionManager>();
     Solvane::Gameplay::Missions::MissionManager::OnEventRegistered.Add(

@@ -111,7 +111,6 @@ TEST(KostRatingRule, MenuAveragesBuiltRoomsAndPublishesOnlyChanges) {
 
 TEST(KostRatingRule, StarRowShowsTheWholeStarsCentredAndListensOnce) {
     griya::test::Harness h;
-    KostRating::Reset();
     auto* row = engine::NewGameObject("Stars");
     std::vector<engine::Transform*> stars;
     for (int i = 0; i < 5; ++i) stars.push_back(&engine::NewGameObject("Star", &row->transform())->transform());
@@ -126,7 +125,6 @@ TEST(KostRatingRule, StarRowShowsTheWholeStarsCentredAndListensOnce) {
     EXPECT_FLOAT_EQ(stars[0]->localPosition().x, -0.3f);
     EXPECT_FLOAT_EQ(stars[1]->localPosition().x, 0.0f);
     EXPECT_FLOAT_EQ(stars[2]->localPosition().x, 0.3f);
-    KostRating::Reset();
 }
 
 }  // namespace

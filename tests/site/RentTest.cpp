@@ -178,7 +178,6 @@ TEST(KostRent, TheFrontDoorFollowsTheRentAndHidesTheFurnitureOnceClosed) {
     player->transform().SetPosition(a1.InnerAreaCol->bounds().center);
     a1.PintuDepan->OnStateChanged.Invoke(true);
     EXPECT_TRUE(furniture.activeSelf());
-    KamarKost::FindPlayer = nullptr;
 }
 
 TEST(KostRent, ARunningRentGoesOnAfterARestart) {

@@ -53,8 +53,6 @@ class SiteGame {
 public:
     // A run that starts from these stored records (none: a new game).
     explicit SiteGame(const std::map<std::string, std::string>& saved = {}) {
-        KostRating::Reset();
-        KostClock::Reset();
         engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
         for (const auto& [k, v] : saved) f.store->Set(k, v);
         f.Boot();
@@ -62,11 +60,6 @@ public:
         data = Instance::Get<KavlingData>();
         data->OnDataSaved([this] { ++siteSaves; });
         Instance::Get<Solvane::Data::CurrencyData>()->OnDataSaved([this] { ++moneySaves; });
-    }
-    ~SiteGame() {
-        KostRating::Reset();
-        KostClock::Reset();
-        KamarKost::SpawnSavedTenant = nullptr;
     }
 
     // The site prefab alone, built as a scene load builds it.

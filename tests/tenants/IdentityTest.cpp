@@ -6,7 +6,8 @@
 #include "engine/data/Json.h"
 #include "tenants/npc/TenantAnimations.h"
 #include "tenants/npc/TenantRandomizer.h"
-#include "tenants/npc/TenantKhusus.h"
+#include "tenants/npc/TenantSpecial.h"
+#include "tenants/npc/TenantSpecialName.h"
 #include "tenants/spawn/SpawnerTenantManager.h"
 #include "tests/tenants/TenantFixture.h"
 

@@ -3,9 +3,9 @@
 #include "engine/base/Frame.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
-#include "site/rubbish/SpawnArea.h"
 #include "world/animals/AnimalAI.h"
 #include "world/animals/AnimalSpawner.h"
+#include "world/spawn/SpawnArea.h"
 
 GRIYA_COMPONENT(AnimalBehaviour);
 

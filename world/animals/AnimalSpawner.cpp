@@ -7,8 +7,8 @@
 #include "engine/base/Random.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
-#include "site/rubbish/SpawnArea.h"
 #include "world/animals/AnimalBehaviour.h"
+#include "world/spawn/SpawnArea.h"
 
 GRIYA_COMPONENT(AnimalSpawner);
 

@@ -1,10 +1,9 @@
 #include "world/map/MapMarker.h"
 
-#include "business/warung/PenjagaWarung.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
-#include "story/npc/QuestNPC.h"
 #include "world/clock/DayNightSystem.h"
+#include "world/map/IMapMarkerSource.h"
 #include "world/player/PlayerController.h"
 #include "world/vehicle/CarControlManager.h"
 #include "world/vehicle/CarProfile.h"
@@ -14,6 +13,14 @@ GRIYA_COMPONENT(PlayerMarker);
 GRIYA_COMPONENT(CarMarker);
 GRIYA_COMPONENT(NPCMarker);
 GRIYA_COMPONENT(PenjagaWarungMarker);
+
+namespace {
+// The source's object is active in the scene (a source that is no component counts as active).
+bool SourceActive(const IMapMarkerSource* source) {
+    const auto* c = dynamic_cast<const engine::Component*>(source);
+    return source && (!c || c->gameObject().activeInHierarchy());
+}
+}  // namespace
 
 void MapMarker::SetMap(Map* map, engine::Component* host) {
     map_ = map;
@@ -99,10 +106,7 @@ void CarMarker::OnCarSkinChanged() {
 // NPCMarker -------------------------------------------------------------------------------
 
 void NPCMarker::Unsubscribe() {
-    if (subscribed_) {
-        subscribed_->OnQuestStateChanged.Remove(quest_);
-        subscribed_->OnActiveStateChanged.Remove(active_);
-    }
+    if (subscribed_) subscribed_->OnMarkerStateChanged.Remove(changed_);
     subscribed_.reset();
 }
 
@@ -110,20 +114,19 @@ void NPCMarker::Subscribe() {
     Unsubscribe();
     if (NPC) {
         subscribed_ = NPC;
-        quest_ = NPC->OnQuestStateChanged.Add(this, [this](bool) { UpdateVisibility(); });
-        active_ = NPC->OnActiveStateChanged.Add(this, [this](bool) { UpdateVisibility(); });
+        changed_ = NPC->OnMarkerStateChanged.Add(this, [this] { UpdateVisibility(); });
     }
     UpdateVisibility();
 }
 
 void NPCMarker::UpdateVisibility() {
-    ToggleActive(NPC && NPC->gameObject().activeInHierarchy() && (ForceOpenWhenNoQuest || NPC->HasQuest));
+    ToggleActive(SourceActive(NPC.get()) && (ForceOpenWhenNoQuest || NPC->WantsMarker()));
 }
 
 // PenjagaWarungMarker ---------------------------------------------------------------------
 
 void PenjagaWarungMarker::Unsubscribe() {
-    if (subscribed_) subscribed_->OnContractUpdated.Remove(contract_);
+    if (subscribed_) subscribed_->OnMarkerStateChanged.Remove(contract_);
     if (auto* clock = dynamic_cast<DayNightSystem*>(clock_.get())) clock->OnDayChanged.Remove(day_);
     subscribed_.reset();
     clock_.reset();
@@ -133,7 +136,7 @@ void PenjagaWarungMarker::Subscribe() {
     Unsubscribe();
     if (PenjagaWarung) {
         subscribed_ = PenjagaWarung;
-        contract_ = PenjagaWarung->OnContractUpdated.Add(this, [this](int) { OnContractChanged(); });
+        contract_ = PenjagaWarung->OnMarkerStateChanged.Add(this, [this] { OnContractChanged(); });
     }
     if (DayNightSystem* clock = DayNightSystem::Main()) {
         clock_ = clock;
@@ -143,5 +146,5 @@ void PenjagaWarungMarker::Subscribe() {
 }
 
 void PenjagaWarungMarker::OnContractChanged() {
-    ToggleActive(PenjagaWarung && PenjagaWarung->gameObject().activeInHierarchy() && !PenjagaWarung->HasContract());
+    ToggleActive(SourceActive(PenjagaWarung.get()) && PenjagaWarung->WantsMarker());
 }

@@ -10,9 +10,8 @@
 #include "world/map/Map.h"
 
 class CarControlManager;
+class IMapMarkerSource;
 class PlayerController;
-class PenjagaWarungNpc;
-class QuestNPC;
 
 class MapMarker : public engine::Behaviour {
 public:
@@ -96,7 +95,7 @@ private:
 // (or always, with ForceOpenWhenNoQuest).
 class NPCMarker : public MapMarker {
 public:
-    engine::Ref<QuestNPC> NPC;
+    engine::Ref<IMapMarkerSource> NPC;
     bool ForceOpenWhenNoQuest = false;
     template <class V>
     void Visit(V& v) {
@@ -109,15 +108,15 @@ public:
 private:
     void Subscribe() override;
     void Unsubscribe() override;
-    engine::Ref<QuestNPC> subscribed_;
-    engine::ListenerId quest_ = 0, active_ = 0;
+    engine::Ref<IMapMarkerSource> subscribed_;
+    engine::ListenerId changed_ = 0;
 };
 
 // The food-stall keeper while he has no contract ("hire me"). A contract runs out by the
 // passing of days, so a day change re-evaluates it as well as a contract update.
 class PenjagaWarungMarker : public MapMarker {
 public:
-    engine::Ref<PenjagaWarungNpc> PenjagaWarung;
+    engine::Ref<IMapMarkerSource> PenjagaWarung;
     template <class V>
     void Visit(V& v) {
         MapMarker::Visit(v);
@@ -128,7 +127,7 @@ public:
 private:
     void Subscribe() override;
     void Unsubscribe() override;
-    engine::Ref<PenjagaWarungNpc> subscribed_;
+    engine::Ref<IMapMarkerSource> subscribed_;
     engine::Ref<engine::Behaviour> clock_;
     engine::ListenerId contract_ = 0, day_ = 0;
 };

@@ -116,9 +116,6 @@ TEST(Hud, ClockLabelsBadgeAndCleanMode) {
     EXPECT_EQ(TextAtPath("Canvas/HUD/DayTime/Hour"), "07:30");
     EXPECT_EQ(TextAtPath("Canvas/HUD/DayTime/Day"), "Rabu");
     EXPECT_EQ(TextAtPath("Canvas/HUD/DayTime/DayCount"), "9");
-    DayTimeUI::GetHourlyTime = nullptr;
-    DayTimeUI::GetCurrentDayString = nullptr;
-    DayTimeUI::CurrentDay = nullptr;
 
     EXPECT_EQ(TextAtPath("Canvas/HUD/MissionBadge/Count"), "0");
     auto* badgeGroup = engine::GameObject::Find("MissionBadge")->GetComponent<engine::ui::CanvasGroup>();

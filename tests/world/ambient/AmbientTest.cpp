@@ -15,7 +15,6 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "site/rubbish/SpawnArea.h"
 #include "tests/state/storage/StorageFixture.h"
 #include "world/ambient/NPCPatrol.h"
 #include "world/ambient/NPCPatrols.h"
@@ -25,6 +24,7 @@
 #include "world/animals/AnimalSpawner.h"
 #include "world/pickables/PickableObject.h"
 #include "world/probe/ThrowedRock.h"
+#include "world/spawn/SpawnArea.h"
 
 namespace griya::test {
 namespace {

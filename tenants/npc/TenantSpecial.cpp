@@ -1,12 +1,12 @@
-#include "tenants/npc/TenantKhusus.h"
+#include "tenants/npc/TenantSpecial.h"
 
 #include "engine/base/GameObject.h"
 #include "engine/content/ComponentRegistry.h"
 #include "tenants/npc/Tenant.h"
 #include "tenants/npc/TenantAnimations.h"
+#include "tenants/npc/TenantSpecialName.h"
 
 GRIYA_COMPONENT(TenantSpecial);
-GRIYA_COMPONENT(TenantSpecialName);
 
 void TenantSpecial::Start() {
     [](TenantSpecial* s, engine::CancellationToken token) -> engine::Task<bool> {

@@ -2,25 +2,10 @@
 // A special tenant: a second after it starts it stays longer (by extraRentTime percent) when
 // it came from the spawner, pays the same percentage on top of its rent, takes its own name
 // from its model and walks its own walk.
-#include <string>
-
 #include "engine/base/Component.h"
 #include "engine/base/Object.h"
 
 class Tenant;
-
-// Carried by a child of a special tenant's model: its name and portrait.
-class TenantSpecialName : public engine::Behaviour {
-public:
-    std::string tenantName;
-    std::string tenantIcon;
-
-    template <class V>
-    void Visit(V& v) {
-        v("tenantName", tenantName);
-        v("tenantIcon", tenantIcon);
-    }
-};
 
 class TenantSpecial : public engine::Behaviour {
 public:

@@ -1,4 +1,4 @@
-#include "site/rubbish/SpawnArea.h"
+#include "world/spawn/SpawnArea.h"
 
 #include <algorithm>
 

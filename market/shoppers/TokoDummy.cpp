@@ -1,0 +1,5 @@
+#include "market/shoppers/TokoDummy.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+GRIYA_COMPONENT(TokoDummy);

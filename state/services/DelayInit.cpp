@@ -1,0 +1,7 @@
+#include "state/services/DelayInit.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+namespace Wiskara::Gameplay {
+GRIYA_COMPONENT(DelayInit);
+}  // namespace Wiskara::Gameplay

@@ -1,0 +1,7 @@
+#include "state/services/GamePopup.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+namespace Wiskara::Gameplay {
+GRIYA_COMPONENT(GamePopup);
+}  // namespace Wiskara::Gameplay

@@ -1,0 +1,5 @@
+#include "state/services/UIParticleBurst.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+GRIYA_COMPONENT(UIParticleBurst);

@@ -1,5 +1,7 @@
 #include "tenants/spawn/SpawnerTenantManager.h"
 
+#include "site/kost/KostRating.h"
+
 #include "core/core/Instance.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
@@ -39,7 +41,8 @@ void SpawnerTenantManager::SpawnTenant() {
     if (!loket || !loket->Unlocked() || loket->isLoketTutup) return;
     const int queued = tenantNgantriManager ? tenantNgantriManager->JumlahAntrian() : 0;
     if (queued >= jumlahMaksimalSpawn) return;
-    if (isOnlySpawnAtRating5 && (!Rating || Rating() < 5)) return;
+    // The gate reads the site's rating unless a test or a scene gave a hook of its own.
+    if (isOnlySpawnAtRating5 && (Rating ? Rating() : static_cast<int>(KostRating::Rating)) < 5) return;
     const int p = engine::Random::Range(1, 101);
     if (JumlahRuangKostUnlock() <= 3) SpawnTenant(engine::Random::Range(0, 2) == 1);
     else SpawnTenant(p <= chanceTenantCouple);

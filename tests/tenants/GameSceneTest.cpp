@@ -11,8 +11,9 @@
 #include "tenants/counter/Loket.h"
 #include "tenants/counter/LoketMenu.h"
 #include "tenants/npc/Tenant.h"
-#include "tenants/npc/TenantKhusus.h"
+#include "tenants/npc/TenantSpecial.h"
 #include "tenants/spawn/SpawnerTenantManager.h"
+#include "site/kost/KostRating.h"
 #include "tests/state/storage/StorageFixture.h"
 #include "tests/support/UiDriver.h"
 #include "world/player/FirstPersonController.h"
@@ -115,10 +116,15 @@ TEST(TenantsInTheGame, TheSpecialSpawnerBringsNamedFiveStarTenants) {
         if (s->isOnlySpawnAtRating5) special = s;
     ASSERT_NE(special, nullptr) << "a spawner kept for a five-star kost";
     const size_t before = rt.FindObjectsOfType<TenantSpecial>().size();
-    special->SpawnTenant(false);
+    KostRating::Rating = 4;
+    special->SpawnTenant();
+    g.f.h.Step(1);
+    EXPECT_EQ(rt.FindObjectsOfType<TenantSpecial>().size(), before) << "none below five stars";
+    KostRating::Rating = 5;
+    special->SpawnTenant();
     g.f.h.RunSeconds(1.2f);
     const auto made = rt.FindObjectsOfType<TenantSpecial>();
-    ASSERT_EQ(made.size(), before + 1);
+    ASSERT_GT(made.size(), before);
     Tenant* t = made.back()->GetComponent<Tenant>();
     ASSERT_NE(t, nullptr);
     const std::vector<std::string> names = {"Pak Haji Darto", "Dokter Ratna", "Mas Bima Sakti", "Bu Profesor Wulan"};

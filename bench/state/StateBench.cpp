@@ -113,8 +113,8 @@ struct SaveSetup {
         FillBigSave(slots);
     }
     ~SaveSetup() {
+        runtime.reset();  // its objects (the cloud copy) let go of the records first
         data.reset();
-        runtime.reset();
         fs::remove_all(dir);
     }
     fs::path dir;

@@ -32,6 +32,7 @@
 namespace {
 
 constexpr float kHeadlessDelta = 1.0f / 60.0f;
+constexpr double kStartBudgetSeconds = 30.0;
 
 // What a headless player sees of the saved game: whether it continued one (or restored it
 // from the cloud copy), and its balance.
@@ -42,10 +43,13 @@ void PrintSaveSummary(bool continued) {
     auto* other = Instance::Get<Solvane::Data::OtherData>();
     if (!currency || !other) return;
     const bool restored = Instance::Has<GameInit>() && Instance::Get<GameInit>() && Instance::Get<GameInit>()->LoadedFromCloud();
-    const char* what = !griya::state::SetAsideStore().empty() ? "damaged local save set aside, saved game restored from the cloud copy"
-                       : continued                           ? "saved game continued"
-                       : restored                            ? "saved game restored from the cloud copy"
-                                                             : "new game";
+    // A game that could not be saved did not continue anything the player keeps.
+    const char* what = GameInit::SaveFailedThisRun() ? "saved game loaded, but it could not be saved"
+                       : !griya::state::SetAsideStore().empty()
+                           ? "damaged local save set aside, saved game restored from the cloud copy"
+                       : continued ? "saved game continued"
+                       : restored  ? "saved game restored from the cloud copy"
+                                   : "new game";
     std::printf("griya: %s; money %s, diamonds %lld, day %d\n", what,
                 InGameCurrencyExtension::ToMoney(currency->Money).c_str(), static_cast<long long>(currency->Diamond),
                 other->CurrentDay);
@@ -94,6 +98,14 @@ int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o, bool con
     if (SceneFailure(runtime) || ContentFailure()) return 1;
     std::printf("griya: %d frames, %.2f s of game time, scene '%s'\n", frames, engine::Time::time,
                 runtime.Scenes().GetActiveScene().name.c_str());
+    // A start reaches the gameplay scene in well under this; one that stays in the start-up
+    // scene this long is stuck (nobody can answer a question of the start-up headless).
+    const bool startedHere = !o.scene && runtime.Scenes().GetActiveScene().name == runtime.Scenes().BuildList().front();
+    if (startedHere && engine::Time::time >= kStartBudgetSeconds) {
+        std::fprintf(stderr, "griya: the start never reached the gameplay scene (still in '%s' after %.0f s)\n",
+                     runtime.Scenes().GetActiveScene().name.c_str(), engine::Time::time);
+        return 3;
+    }
     PrintSaveSummary(continued);
     return 0;
 }

@@ -3,6 +3,10 @@
 //   BM_SaveAll_WithCloud  the same with every record also committed to the snapshot folder
 //   BM_RawSqlite          the same seven texts written straight to the SQLite store
 //   BM_EncodeAll          the seven JSON texts made, not written
+//   BM_Payout_OneGroup    a payout's two records (money, site) saved in one save group, with
+//                         the cloud copy: one store transaction, one cloud generation
+//   BM_Payout_TwoSaves    the same two records saved one after the other (two of each)
+//   BM_Payout_RawSqlite   the same two texts written straight to the store in one transaction
 //   BM_ColdStart          a new runtime from scene 0 to the gameplay scene with the big save
 //                         loaded from the cloud snapshots; the designed waits cost frames only
 //   BM_HeadlessPlay       60 s of game time in the gameplay scene as a default headless run plays
@@ -24,6 +28,7 @@
 #include "engine/platform/Platform.h"
 #include "market/data/PasarData.h"
 #include "site/data/KavlingData.h"
+#include "state/data/CurrencyData.h"
 #include "state/data/GameEvent.h"
 #include "state/data/InventoryData.h"
 #include "state/data/OtherData.h"
@@ -108,8 +113,8 @@ struct SaveSetup {
         FillBigSave(slots);
     }
     ~SaveSetup() {
+        runtime.reset();  // its objects (the cloud copy) let go of the records first
         data.reset();
-        runtime.reset();
         fs::remove_all(dir);
     }
     fs::path dir;
@@ -163,6 +168,57 @@ void BM_RawSqlite(benchmark::State& state) {
     int version = 0;
     for (auto _ : state)
         for (auto& [k, v] : texts[version ^= 1]) benchmark::DoNotOptimize(store.Set(k, v));
+}
+
+// A payout as the game makes it (money and the site record, the big save, with the cloud
+// copy): one save group, against the two saves one after the other it used to make, and the
+// raw store write of the same two texts.
+void PayoutChange(int version) {
+    Instance::Get<CurrencyData>()->Money = 750000 + version;
+    auto& room = Instance::Get<KavlingData>()->Kavlings[0].Kosts[0];
+    room.Occupied = version != 0;
+    Instance::Get<KavlingData>()->TotalIncome = static_cast<uint64_t>(version);
+}
+
+void BM_Payout_OneGroup(benchmark::State& state) {
+    SaveSetup s(griya::state::RunMode::Phone);
+    GameData::SaveAll();
+    int version = 0;
+    for (auto _ : state) {
+        PayoutChange(version ^= 1);
+        GameData::SaveGroup group;
+        Instance::Get<CurrencyData>()->Save();
+        Instance::Get<KavlingData>()->Save();
+        benchmark::DoNotOptimize(group.Close());
+    }
+}
+
+void BM_Payout_TwoSaves(benchmark::State& state) {
+    SaveSetup s(griya::state::RunMode::Phone);
+    GameData::SaveAll();
+    int version = 0;
+    for (auto _ : state) {
+        PayoutChange(version ^= 1);
+        benchmark::DoNotOptimize(Instance::Get<CurrencyData>()->Save());
+        benchmark::DoNotOptimize(Instance::Get<KavlingData>()->Save());
+    }
+}
+
+void BM_Payout_RawSqlite(benchmark::State& state) {
+    SaveSetup s(griya::state::RunMode::Development);
+    std::string texts[2][2];
+    for (int version = 0; version < 2; ++version) {
+        PayoutChange(version);
+        texts[version][0] = Instance::Get<CurrencyData>()->ToJson();
+        texts[version][1] = Instance::Get<KavlingData>()->ToJson();
+    }
+    auto& store = *GameInit::Store();
+    int version = 0;
+    for (auto _ : state) {
+        auto& t = texts[version ^= 1];
+        const engine::data::KeyValue entries[] = {{"Currency", t[0]}, {"Kavling", t[1]}};
+        benchmark::DoNotOptimize(store.SetMany(entries));
+    }
 }
 
 // The encoding part of a save alone: the JSON texts of the seven records.
@@ -251,6 +307,9 @@ BENCHMARK(BM_HeadlessPlay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 BENCHMARK(BM_SaveAll_Local)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveAll_WithCloud)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawSqlite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Payout_OneGroup)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Payout_TwoSaves)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Payout_RawSqlite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EncodeAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 

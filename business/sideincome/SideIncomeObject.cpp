@@ -4,6 +4,7 @@
 #include "business/sideincome/SideIncomeInteractor.h"
 #include "business/sideincome/SideIncomeManager.h"
 #include "core/core/Instance.h"
+#include "core/data/GameData.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Runtime.h"
 #include "engine/base/Log.h"
@@ -65,6 +66,8 @@ void SideIncomeObject::StartAttractCustomer(CustomerAI_AdditionForSideIncome& np
 void SideIncomeObject::FinishInteracting() {
     if (!hasCustomer || paying_) return;
     paying_ = true;
+    // The visit's money and what the visit's end records are one save.
+    Solvane::Data::GameData::SaveGroup group;
     if (customerInteractor) customerInteractor->FinishInteracting();
     OnFinishInteracting.Invoke();
     if (Money::HasMain()) Money::Main() = Money::Main() + MoneyGet();

@@ -8,6 +8,7 @@
 #include "business/warung/WarungMenu.h"
 #include "core/audio/AudioManager.h"
 #include "core/core/Instance.h"
+#include "core/data/GameData.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/base/Transform.h"
@@ -234,6 +235,7 @@ bool Warung::BerikanMakananKeNpc(const std::string& recipe) {
     RecipeStock* pair = FindStock(recipe);
     if (!pair || pair->Stock <= 0) return false;
     const int price = pair->recipe->sellPrice;
+    Solvane::Data::GameData::SaveGroup group;  // the stock and the money of one sale
     --pair->Stock;
     ++servesDone;
     SaveStocks();

@@ -80,6 +80,16 @@ bool BaseData::Save() {
     return GameData::Stage(*this, std::move(side), changed);
 }
 
+engine::Status BaseData::Readable(const std::string& text) const {
+    if (!codec_ || !codec_->clone || !GameData::Encoder->Decode) return {};
+    auto copy = codec_->clone(*this);
+    try {
+        return GameData::Encoder->Decode(text, *copy);
+    } catch (const std::exception& ex) {
+        return engine::Status::Error(ex.what());
+    }
+}
+
 bool BaseData::CheckStoredText() {
     auto& store = *GameData::SaveMethod;
     if (!store.HasData || !store.Load || !codec_ || !codec_->clone) return true;
@@ -131,6 +141,11 @@ bool BaseData::Load() {
     }
     if (!read) {
         unreadable_ = std::move(text);
+        // A record of a game just started takes what a new save would have.
+        if (savedText_.empty() && !noData_) {
+            OnNoData();
+            noData_ = true;
+        }
         engine::Log::Error("Load of " + Describe(*this) + " failed: the stored text cannot be read (" +
                            read.message() + "); the record keeps its values and the text will be kept under \"" +
                            Key + ".unreadable\" at its next save");

@@ -15,8 +15,9 @@
 //
 // Loading never half-overwrites a record: the stored text is decoded into a copy that is
 // applied only when the whole text was read. A stored text that cannot be read leaves the
-// record as it was, is logged, and is kept under "<Key>.unreadable" by the next save before
-// that save writes over it.
+// record as it was (a record not loaded or saved yet gets its new-game values, OnNoData
+// included), is logged, and is kept under "<Key>.unreadable" by the next save before that
+// save writes over it.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "core/data/IGooglePlayGameData.h"
 #include "core/data/IInstancedData.h"
 #include "engine/base/Event.h"
+#include "engine/base/Status.h"
 #include "engine/data/Json.h"
 
 namespace Solvane::Data {
@@ -58,6 +60,10 @@ public:
     // False (with a log line, the record unchanged) when the stored text cannot be read; an
     // empty hook throws std::logic_error.
     bool Load();
+
+    // Whether `text` reads as this record, decoded into a copy (the record is untouched);
+    // the failure names the field. A record that cannot be copied is not checked (ok).
+    engine::Status Readable(const std::string& text) const;
 
     // True while the last load met a stored text that could not be read and no save has
     // put it aside yet.
@@ -107,7 +113,9 @@ private:
         c.encode = [](const BaseData& r) {
             return engine::data::ToJson(static_cast<const T&>(r), r.savedText_.size());
         };
-        c.decode = [](std::string_view text, BaseData& r) { return engine::data::FromJson(text, static_cast<T&>(r)); };
+        c.decode = [](std::string_view text, BaseData& r) {
+            return engine::data::FromSaveJson(text, static_cast<T&>(r));
+        };
         if constexpr (std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>) {
             c.clone = [](const BaseData& r) -> std::unique_ptr<BaseData> {
                 return std::make_unique<T>(static_cast<const T&>(r));

@@ -83,16 +83,28 @@ bool GameData::StoreStaged() {
     }
     std::vector<BaseData*> records;
     records.reserve(staged.size());
+    bool wrote = false;
     for (auto& s : staged) {
         records.push_back(s.record);
         const bool failed = std::find(failedKeys.begin(), failedKeys.end(), s.record->Key) != failedKeys.end();
-        if (s.changed && !failed) s.record->storeHolds_ = true;
+        if (!s.changed || failed) continue;
+        s.record->storeHolds_ = true;
+        if (!wrote) ++group_->generation;
+        wrote = true;
+        group_->generations[s.record->Key] = group_->generation;
     }
     if (stored != !group_->lastStoreFailed || !stored) OnStoreResult.Invoke(stored);
     group_->lastStoreFailed = !stored;
     if (!records.empty()) OnSavesStored.Invoke(records, stored);
     return stored;
 }
+
+void GameData::SetGeneration(const std::string& key, int64_t generation) {
+    group_->generations[key] = generation;
+    SeeGeneration(generation);
+}
+
+void GameData::SeeGeneration(int64_t generation) { group_->generation = std::max(group_->generation, generation); }
 
 bool GameData::SaveAllData() {
     bool all = true;

@@ -16,12 +16,14 @@
 //   Money::Main() = Money::Main() - price;
 //   inventory.Commit();
 //   group.Close();               // or when the group goes out of scope
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/core/Instance.h"
@@ -72,6 +74,20 @@ public:
         bool open_ = true;
     };
     static bool InSaveGroup() { return group_->depth > 0; }
+
+    // Save generations: each store that wrote a changed record is the next generation, and
+    // each record carries the generation that last wrote its text. The cloud copy tags its
+    // snapshots with them, so a start can tell a cloud copy cut off midway (the records of
+    // one store disagree) and which copy of each record is the newer.
+    static int64_t Generation() { return group_->generation; }
+    // Per key: the generation of the text the record holds (absent: never stored this run
+    // and not loaded with one).
+    static const std::map<std::string, int64_t>& Generations() { return group_->generations; }
+    // The record holds the text of that generation (it was loaded from a copy that said so);
+    // numbering goes on past it.
+    static void SetGeneration(const std::string& key, int64_t generation);
+    // Numbering goes on past `generation` (one seen in a copy not taken).
+    static void SeeGeneration(int64_t generation);
     // Hands a saved record to the open group, or stores it alone; used by BaseData::Save.
     static bool Stage(BaseData& record, std::optional<std::pair<std::string, std::string>> side, bool changed);
 
@@ -156,6 +172,8 @@ private:
         std::vector<std::pair<std::string, std::string>> sides;
         bool failed = false;
         bool lastStoreFailed = false;
+        int64_t generation = 0;
+        std::map<std::string, int64_t> generations;
     };
     static inline engine::PerRun<GroupState> group_;
 };

@@ -255,6 +255,34 @@ bool ReadEnum(const Json& j, std::span<const EnumName> names, int64_t& out, Deco
     return ReadInt64(j, out, ctx);
 }
 
+size_t Utf8Prefix(std::string_view text, size_t bytes) {
+    if (bytes >= text.size()) return text.size();
+    // Back off continuation bytes (10xxxxxx) so the cut falls before a character's first byte.
+    size_t n = bytes;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return n;
+}
+
+bool NestsWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 JsonStatus Parse(std::string_view text, Json& out) {
     try {
         out = Json::parse(text.begin(), text.end());

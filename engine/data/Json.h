@@ -231,6 +231,8 @@ public:
     // the `rootKeys` of the outermost object (a definition's "key" and "type").
     bool refuseUnknown = false;
     std::span<const std::string_view> rootKeys;
+    // A longer text value is cut to this many bytes (at a character boundary).
+    size_t maxText = std::string::npos;
     bool Fail(std::string msg) {
         message = std::move(msg);
         return false;
@@ -239,6 +241,11 @@ public:
 };
 
 const char* TypeName(const Json& j);
+// The length of the longest prefix of `text` of at most `bytes` bytes that ends on a whole
+// UTF-8 character.
+size_t Utf8Prefix(std::string_view text, size_t bytes);
+// False when arrays and objects in `text` nest deeper than `limit` (strings skipped).
+bool NestsWithin(std::string_view text, int limit);
 bool ReadDouble(const Json& j, double& out, DecodeContext& ctx);
 bool ReadInt64(const Json& j, int64_t& out, DecodeContext& ctx);
 bool ReadUInt64(const Json& j, uint64_t& out, DecodeContext& ctx);
@@ -332,7 +339,11 @@ bool Read(const Json& j, T& field, DecodeContext& ctx) {
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) return ctx.Fail(std::string("expected a text, found ") + TypeName(j));
-        if constexpr (Apply) field = j.get_ref<const std::string&>();
+        if constexpr (Apply) {
+            const auto& text = j.get_ref<const std::string&>();
+            if (text.size() > ctx.maxText) field.assign(text, 0, Utf8Prefix(text, ctx.maxText));
+            else field = text;
+        }
         return true;
     } else if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>) {
         float v[4];
@@ -485,6 +496,27 @@ JsonStatus FromJson(std::string_view text, T& value) {
     Json j;
     if (auto s = json_detail::Parse(text, j); !s) return s;
     return FromJsonValue(j, value);
+}
+
+// Limits of a stored text read as a save record. No record nests this deep, so a text that
+// does is damaged (or made to exhaust the reader) and is refused; a text value past the cap
+// (no field of a save holds anything near it) is cut, so one oversized name does not weigh
+// on every later save.
+inline constexpr int kSaveMaxDepth = 64;
+inline constexpr size_t kSaveMaxText = 64 * 1024;
+
+// FromJson for a save record's stored text, with the limits above.
+template <class T>
+JsonStatus FromSaveJson(std::string_view text, T& value) {
+    if (!json_detail::NestsWithin(text, kSaveMaxDepth))
+        return JsonStatus::Fail("", "nested deeper than " + std::to_string(kSaveMaxDepth) + " levels");
+    Json j;
+    if (auto s = json_detail::Parse(text, j); !s) return s;
+    json_detail::DecodeContext ctx;
+    ctx.maxText = kSaveMaxText;
+    if (!json_detail::Read<false>(j, value, ctx)) return JsonStatus::Fail(ctx.PathText(), std::move(ctx.message));
+    json_detail::Read<true>(j, value, ctx);
+    return {};
 }
 
 }  // namespace engine::data

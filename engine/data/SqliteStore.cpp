@@ -19,6 +19,9 @@ public:
             return;
         }
         sqlite3_busy_timeout(db_, SqliteStore::kBusyTimeoutMs);
+        // A connection opens the journal at its first read; a checkpoint asked of one that
+        // never read does nothing, and the journal would grow for the whole session.
+        sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         thread_ = std::thread([this] { Run(); });
     }
     ~SqliteCheckpointer() {
@@ -146,6 +149,8 @@ bool SqliteStore::Open(const std::filesystem::path& file) {
         if (checkpointer_->Running()) {
             // Checkpoints happen on the worker; without it SQLite's own (on this thread) stay.
             Exec("PRAGMA wal_autocheckpoint=0");
+            // Once folded in, the journal is cut back to the size that starts a checkpoint.
+            Exec(("PRAGMA journal_size_limit=" + std::to_string(kCheckpointPages * kPageSize)).c_str());
             sqlite3_wal_hook(db_, &SqliteStore::OnWalCommit, this);
         } else {
             checkpointer_.reset();
@@ -159,9 +164,13 @@ bool SqliteStore::Open(const std::filesystem::path& file) {
     return ok;
 }
 
-int SqliteStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+int SqliteStore::OnWalCommit(void* self, sqlite3* db, const char*, int pages) {
     auto* store = static_cast<SqliteStore*>(self);
     if (pages >= kCheckpointPages && store->checkpointer_) store->checkpointer_->Request();
+    // A worker that falls far behind (a busy disk) must not let the journal grow without
+    // bound: past four times the mark, this thread folds it in itself.
+    if (pages >= 4 * kCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }
 

@@ -9,7 +9,9 @@
 // Folding the journal back into the file (a checkpoint) syncs the disk and takes tens of
 // milliseconds, so it is kept off the game's thread: once the journal holds a few
 // megabytes, a worker thread with its own connection runs a passive checkpoint, which
-// never blocks the writer. Saves on the main thread only ever append to the journal.
+// never blocks the writer, and the journal is cut back once folded in. Saves on the main
+// thread only append to the journal, unless the worker falls four times behind the mark:
+// the journal stays bounded through a whole session.
 //
 // A file that is not a database, or whose pages are damaged, fails Open (or the call that
 // meets the damage) with a clear message and never crashes; the file is left as it is for

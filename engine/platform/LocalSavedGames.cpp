@@ -158,6 +158,30 @@ fs::path LocalSavedGames::SetAside(const fs::path& file, const std::string& why)
     return {};
 }
 
+bool LocalSavedGames::KeepAside(const std::string& name, const std::string& why, const SnapshotMetadataChange& meta,
+                                const Bytes& bytes) {
+    if (!IsValidSnapshotName(name) || !IsValidSnapshotName(why)) return false;
+    std::error_code ec;
+    fs::create_directories(AsideFolder(), ec);
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    for (int n = 0; n < 1000; ++n) {
+        fs::path target = AsideFolder() /
+                          (name + "." + why + "-" + std::to_string(now) + (n ? "-" + std::to_string(n) : "") + ".snap");
+        if (fs::exists(target, ec)) continue;
+        std::string error;
+        if (!WriteFileAtomically(target, EncodeFile(meta, bytes), &error, !deferredSync_)) {
+            Log::Warning("Snapshot " + name + " could not be kept aside: " + error);
+            return false;
+        }
+        if (deferredSync_) unsynced_.push_back(target);
+        Log::Warning("Snapshot " + name + ": a version (" + why + ") was kept as " + target.string());
+        return true;
+    }
+    return false;
+}
+
 template <class Fn>
 void LocalSavedGames::Answer(Fn fn) const {
     if (answers_ == Answers::Immediate) fn();

@@ -48,6 +48,10 @@ public:
     void Commit(const SnapshotMetadata& snapshot, const SnapshotMetadataChange& change, Bytes bytes,
                 CommitCallback done) override;
     void Flush() override;
+    // Writes the version into the aside folder as a snapshot file "<name>.<why>-<time>.snap".
+    bool KeepAside(const std::string& name, const std::string& why, const SnapshotMetadataChange& meta,
+                   const Bytes& bytes) override;
+    bool Available(std::string* why) const override { return Usable(why); }
 
     // File form, exposed for tests and tools.
     static std::string EncodeFile(const SnapshotMetadataChange& meta, const Bytes& bytes);

@@ -57,6 +57,20 @@ public:
     // durable (against a power cut; a killed process never loses an answered commit) does
     // it once here, for all of them.
     virtual void Flush() {}
+    // Keeps a version of a snapshot that a game chose not to use (it lost to a newer copy,
+    // or cannot be read) apart from the snapshots, before a commit writes over it. False
+    // when it could not be kept; a service that keeps old versions itself keeps nothing.
+    virtual bool KeepAside(const std::string& name, const std::string& why, const SnapshotMetadataChange& meta,
+                           const Bytes& bytes) {
+        (void)name, (void)why, (void)meta, (void)bytes;
+        return true;
+    }
+    // False (with the reason) when the service cannot be used at all (its folder cannot be
+    // made): every request would fail, so a game goes on with its local save.
+    virtual bool Available(std::string* why) const {
+        (void)why;
+        return true;
+    }
 };
 
 // Snapshot names are short identifiers: letters, digits, '_' and '-', at most 100 long.

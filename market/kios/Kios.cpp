@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/core/SolvaneTransformExtension.h"
+#include "core/data/GameData.h"
 #include "engine/base/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -146,6 +147,7 @@ void Kios::Update() {
         const float hourly = Rezar->HourlySpeed();
         if (hourly > 0.0f) rent.RemainingRentTime -= dt / hourly / 24.0f;
         if (rent.RemainingRentTime <= 0.0f) {
+            Solvane::Data::GameData::SaveGroup group;  // the rent's money and its end
             Money::Main() = Money::Main() + rent.RentPrice;
             if (auto* fx = RentPaidFX.get()) fx->SetActive(true);
             engine::Log::Info("Rent paid at " + Address + ": " + std::to_string(rent.RentPrice));
@@ -247,6 +249,7 @@ void Kios::Purchase() {
     }
     const int income = engine::Random::Range(info->IncomeRange.x, info->IncomeRange.y);
     const int tax = static_cast<int>(std::ceil(Data->RentData.SellTax * static_cast<float>(income) / 100.0f));
+    Solvane::Data::GameData::SaveGroup group;  // the tax's money and its total
     Data->RentData.AccumulatedTax += tax;
     Money::Main() = Money::Main() + tax;
     OnAccumulatedTaxChanged.Invoke(Data->RentData.AccumulatedTax);

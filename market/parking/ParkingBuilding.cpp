@@ -6,6 +6,7 @@
 
 #include "core/core/InGameCurrencyExtension.h"
 #include "core/core/Instance.h"
+#include "core/data/GameData.h"
 #include "engine/base/Log.h"
 #include "engine/content/ComponentRegistry.h"
 #include "market/building/PasarBuilding.h"
@@ -137,6 +138,7 @@ void ParkingManagerApp::TakeAllIncome() {
     if (!area || !area->Data) return;
     auto& d = *area->Data;
     const int amount = d.TotalUncollectedIncome;
+    Solvane::Data::GameData::SaveGroup group;  // the money and the emptied till
     Money::Main() = Money::Main() + amount;
     d.TotalIncome = ParkingBuilding::SaturatingAdd(d.TotalIncome, amount);
     d.TotalUncollectedIncome = 0;

@@ -7,6 +7,7 @@
 #include "core/core/Delay.h"
 #include "core/core/InGameCurrencyExtension.h"
 #include "core/core/Instance.h"
+#include "core/data/GameData.h"
 #include "core/missions/MissionData.h"
 #include "core/ui/GameNotif.h"
 #include "core/ui/MenuManager.h"
@@ -278,6 +279,7 @@ KavlingManager::UnlockRefusal KavlingManager::QueryUnlockKavling(const Kavling* 
 KavlingManager::UnlockRefusal KavlingManager::ExecuteUnlockKavling(Kavling* kavling) {
     const UnlockRefusal refusal = QueryUnlockKavling(kavling);
     if (refusal != UnlockRefusal::None) return refusal;
+    Solvane::Data::GameData::SaveGroup group;  // the price and the plot: both or neither
     SaveBatch once(this);
     Money::Main() = Money::Main() - KavlingPrice(*kavling);
     KavlingDataInfo record;

@@ -6,6 +6,7 @@
 
 #include "core/audio/AudioManager.h"
 #include "core/core/Instance.h"
+#include "core/data/GameData.h"
 #include "core/missions/MissionManager.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
@@ -203,6 +204,8 @@ void KamarKost::CountRent(float seconds) {
 }
 
 void KamarKost::Payout() {
+    // The money and the ended rent are one save: a stop between them must not pay twice.
+    Solvane::Data::GameData::SaveGroup group;
     const int price = Rent ? Rent->RentPrice : 0;
     if (Money::HasMain()) Money::Main() = Money::Main() + price;
     OnIncomeRegistered.Invoke(price);

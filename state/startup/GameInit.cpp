@@ -113,6 +113,13 @@ void GameInit::Awake() {
     if (!GPGData) GPGData = &gameObject().AddComponent<GooglePlayData>();
     Instance::Set(GPGData.get());
     Instance::Set(this);
+    {
+        // The cloud copy lets go of the saves when it goes; the last save must come first.
+        engine::Ref<GameInit> self(this);
+        GPGData->BeforeLeaving = [self] {
+            if (self) self->FinalSave();
+        };
+    }
     transform().SetParent(nullptr);
     engine::DontDestroyOnLoad(&gameObject());
 
@@ -276,9 +283,16 @@ void GameInit::Update() {
 
 void GameInit::OnDestroy() {
     if (!registered_) return;
+    FinalSave();
+}
+
+void GameInit::FinalSave() {
+    if (!registered_ || finalSaved_) return;
     // Only a finished load is saved back: a save in the middle of loading would write
     // new-save values over records not yet read.
-    if (GPGData && GPGData->DATA && DataLoaded) GameData::SaveAll();
+    if (!GPGData || !GPGData->DATA || !DataLoaded) return;
+    finalSaved_ = true;
+    GameData::SaveAll();
 }
 
 void GameInit::GameStartInit() {

@@ -91,10 +91,13 @@ private:
     void StartManualSignIn();
 
     void OnStoreResult(bool stored);
+    // The save at the end of the run, once, while the cloud copy still takes saves.
+    void FinalSave();
     void TellRestored();
 
     bool registered_ = false;
     bool saveFailing_ = false;
     bool toldRestored_ = false;
+    bool finalSaved_ = false;
     std::unique_ptr<Solvane::Data::GameData> owned_;
 };

@@ -54,13 +54,24 @@ void GooglePlayData::Init(GameData* Data, LogSink OnLog) {
             if (self && std::find(self->wanted_.begin(), self->wanted_.end(), &record) == self->wanted_.end())
                 self->wanted_.push_back(&record);
         });
-        storedListener_ = GameData::OnSavesStored.Add(this, [self](const std::vector<BaseData*>& records, bool) {
-            if (self) self->CommitStored(records);
+        storedListener_ = GameData::OnSavesStored.Add(this, [self](const std::vector<BaseData*>& records, bool stored) {
+            if (!self) return;
+            // The stamps follow the store before any snapshot is committed: a stop between
+            // the two leaves the local store the newer copy, as it is.
+            if (stored && Stamps->Write && (!self->stamped_ || *self->stamped_ != GameData::Generations())) {
+                if (Stamps->Write(GameData::Generations())) self->stamped_ = GameData::Generations();
+            }
+            self->CommitStored(records);
         });
     }
 }
 
 void GooglePlayData::OnDestroy() {
+    if (BeforeLeaving) {
+        auto last = std::move(BeforeLeaving);
+        BeforeLeaving = nullptr;
+        last();
+    }
     if (DATA && subscribed_) {
         DATA->OnSavedGPGData.Remove(savedListener_);
         GameData::OnSavesStored.Remove(storedListener_);
@@ -89,6 +100,15 @@ bool GooglePlayData::Coherent(const std::map<std::string, std::map<std::string, 
     return true;
 }
 
+int64_t GooglePlayData::GenerationOf(const std::string& key) const {
+    const auto& gens = GameData::Generations();
+    auto it = gens.find(key);
+    return it == gens.end() ? 0 : it->second;
+}
+
+// What the snapshots hold now; a commit adds its own records' generations.
+GooglePlayData::Generations GooglePlayData::CloudGenerations() const { return cloudGeneration_; }
+
 void GooglePlayData::CommitStored(const std::vector<BaseData*>& records) {
     std::vector<BaseData*> todo;
     for (BaseData* r : records) {
@@ -103,10 +123,9 @@ void GooglePlayData::CommitStored(const std::vector<BaseData*>& records) {
     if (todo.empty()) return;
     auto& p = platform::Platform::Current();
     if (!p.savedGames || !p.reachability->IsReachable() || !p.signIn || !p.signIn->IsAuthenticated()) return;
-    const int64_t generation = ++generation_;
-    auto generations = cloudGeneration_;
-    for (BaseData* r : todo) generations[r->Key] = generation;
-    for (BaseData* r : todo) Commit(r, r->SavedText(), generations, generation, nullptr);
+    auto generations = CloudGenerations();
+    for (BaseData* r : todo) generations[r->Key] = GenerationOf(r->Key);
+    for (BaseData* r : todo) Commit(r, r->SavedText(), generations, GenerationOf(r->Key), nullptr);
     if (auto& games = platform::Platform::Current().savedGames) games->Flush();
 }
 
@@ -115,8 +134,10 @@ void GooglePlayData::Save(BaseData* Data, std::function<void(bool)> OnCompleted)
     const std::string key = Data->Key;
     if (Contains(Saves, key) || Contains(Loads, key)) return;
     if (!p.savedGames || !p.reachability->IsReachable() || !p.signIn || !p.signIn->IsAuthenticated()) return;
-    const int64_t generation = ++generation_;
-    auto generations = cloudGeneration_;
+    // A text of its own (not the store's): a generation of its own too.
+    const int64_t generation = GameData::Generation() + 1;
+    GameData::SeeGeneration(generation);
+    auto generations = CloudGenerations();
     generations[key] = generation;
     Commit(Data, EncodeRecord(*Data), std::move(generations), generation, std::move(OnCompleted));
     if (auto& games = platform::Platform::Current().savedGames) games->Flush();
@@ -172,6 +193,15 @@ void GooglePlayData::LoadData(std::function<void(bool)> OnCompleted, std::functi
             self->Send(allHeld ? "Berhasil Memuat Data." : "Gagal Memuat Data.");
             if (OnCompleted) OnCompleted(allHeld);
         };
+        // A service that cannot work at all (its folder cannot be made) has nothing to wait
+        // for or ask about: the game goes on with the local save.
+        if (std::string why; !p.savedGames->Available(&why)) {
+            engine::Log::Error("The cloud copy cannot be used (" + why + "); the game continues with the local save");
+            if (DATA) DATA->LoadAllData();
+            if (OnProgress) OnProgress(1.0f);
+            done(false);
+            return;
+        }
         StartCoroutine(LoadRoutine(done, OnFailed, OnProgress));
         return;
     }
@@ -182,17 +212,19 @@ void GooglePlayData::LoadData(std::function<void(bool)> OnCompleted, std::functi
 
 engine::Routine GooglePlayData::LoadRoutine(std::function<void(bool)> done, std::function<void()> failed,
                                             std::function<void(float)> progress) {
-    bool allHeld = true;
     readGenerations_.clear();
-    const auto records = DATA ? DATA->Datas : decltype(DATA->Datas){};
+    std::vector<BaseData*> records;
+    if (DATA)
+        for (const auto& r : DATA->Datas) records.push_back(r.get());
+    std::map<std::string, CloudRead> cloud;
     const size_t count = records.size();
     for (size_t i = 0; i < count; ++i) {
         bool answered = false;
         bool stop = false;
-        Load(
-            records[i].get(),
-            [&answered, &allHeld](bool held) {
-                if (!held) allHeld = false;
+        ReadCloud(
+            records[i],
+            [&answered, &cloud, key = records[i]->Key](CloudRead read) {
+                cloud[key] = std::move(read);
                 answered = true;
             },
             [&answered, &stop] {
@@ -201,87 +233,167 @@ engine::Routine GooglePlayData::LoadRoutine(std::function<void(bool)> done, std:
             });
         while (!answered) co_yield nullptr;
         if (stop) {
+            // The service failed: the caller loads everything from the local store.
             if (failed) failed();
             co_return;
         }
         if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(count));
         co_yield engine::WaitForSeconds{1.0f};
     }
-    if (!Coherent(readGenerations_)) {
-        // The last commits were cut off: the snapshots hold two saves. The local store holds
-        // one whole save (it is written before the snapshots), so the game goes on with it and
-        // the next save makes the cloud copy whole again.
-        bool local = false;
-        for (const auto& r : records) local = local || (GameData::SaveMethod->HasData && GameData::SaveMethod->HasData(r->Key));
-        if (local) {
-            engine::Log::Warning("The cloud copy holds records of two saves; the game continues with the local save");
-            if (DATA) DATA->LoadAllData();
-            cloudText_.clear();
-            loadedFromCloud_ = false;
-            allHeld = false;
-        } else {
-            engine::Log::Warning("The cloud copy holds records of two saves and there is no local save to use instead");
-        }
-    }
+    const bool allHeld = Choose(records, cloud);
     if (done) done(allHeld);
 }
 
-void GooglePlayData::Load(BaseData* Data, std::function<void(bool)> onLoaded, std::function<void()> onFailed) {
+void GooglePlayData::ReadCloud(BaseData* Data, std::function<void(CloudRead)> done, std::function<void()> failed) {
     const std::string key = Data->Key;
     const std::string name = Data->Name;
     if (Contains(Saves, key) || Contains(Loads, key)) {
-        if (onFailed) onFailed();
+        if (failed) failed();
         return;
     }
     Send("Memuat Data " + name + " . . .");
     AddLoad(key);
     auto& games = platform::Platform::Current().savedGames;
     engine::Ref<GooglePlayData> self(this);
-    auto fail = [self, Data, key, name, onFailed] {
-        Data->Load();
-        if (onFailed) onFailed();
+    auto fail = [self, key, name, failed] {
+        if (!self) return;
         self->Send("Data " + name + " Gagal Dimuat.");
         self->RemoveLoad(key);
+        if (failed) failed();
+    };
+    auto answer = [self, key, name, done](CloudRead read) {
+        if (!self) return;
+        self->Send("Data " + name + (read.kind == CloudRead::Kind::Whole ? " Dimuat." : " Gagal Dimuat."));
+        self->RemoveLoad(key);
+        if (done) done(std::move(read));
     };
     if (!games) return fail();
-    games->Open(key, platform::DataSource::ReadCacheOrNetwork, platform::ConflictResolution::UseLongestPlaytime,
-                [self, Data, key, name, onLoaded, fail](platform::RequestStatus status,
-                                                        const platform::SnapshotMetadata& meta) {
-                    if (!self) return;
-                    if (status != platform::RequestStatus::Success) return fail();
-                    auto& g = platform::Platform::Current().savedGames;
-                    if (!g) return fail();
-                    g->Read(meta, [self, Data, key, name, onLoaded, fail, meta](platform::RequestStatus s,
-                                                                          const platform::Bytes& bytes) {
+    games->Open(
+        key, platform::DataSource::ReadCacheOrNetwork, platform::ConflictResolution::UseLongestPlaytime,
+        [self, Data, key, fail, answer](platform::RequestStatus status, const platform::SnapshotMetadata& meta) {
+            if (!self) return;
+            if (status != platform::RequestStatus::Success) return fail();
+            auto& g = platform::Platform::Current().savedGames;
+            if (!g) return fail();
+            g->Read(meta,
+                    [self, Data, key, fail, answer, meta](platform::RequestStatus s, const platform::Bytes& bytes) {
                         if (!self) return;
                         if (s != platform::RequestStatus::Success) return fail();
-                        if (bytes.empty()) {
-                            self->readGenerations_[key] = {};
-                            Data->Load();
-                            if (onLoaded) onLoaded(false);
-                            self->Send("Data " + name + " Gagal Dimuat.");
-                            self->RemoveLoad(key);
-                            return;
+                        CloudRead read;
+                        read.meta = meta;
+                        if (bytes.empty()) return answer(std::move(read));
+                        // The snapshot holds UTF-8 text; one that does not read as the record
+                        // is passed over for the local copy (and kept).
+                        read.text.assign(bytes.begin(), bytes.end());
+                        if (auto ok = Data->Readable(read.text); !ok) {
+                            read.kind = CloudRead::Kind::Bad;
+                            read.why = ok.message();
+                        } else {
+                            read.kind = CloudRead::Kind::Whole;
                         }
-                        // The snapshot holds UTF-8 text; a text that does not decode counts
-                        // as a failed read, and the record is left as the local store has it.
-                        std::string text(bytes.begin(), bytes.end());
-                        if (auto read = DecodeRecord(text, *Data); !read) {
-                            engine::Log::Warning("Snapshot " + key + " unreadable: " + read.message());
-                            return fail();
-                        }
-                        self->readGenerations_[key] = meta.generations;
-                        auto own = meta.generations.find(key);
-                        self->cloudGeneration_[key] = own == meta.generations.end() ? 0 : own->second;
-                        for (const auto& [k, gen] : meta.generations) self->generation_ = std::max(self->generation_, gen);
-                        self->cloudText_[key] = std::move(text);
-                        self->loadedFromCloud_ = true;
-                        // The local text is not read on this path; one that is damaged is still
-                        // kept aside by the next save instead of being lost under it.
-                        Data->CheckStoredText();
-                        if (onLoaded) onLoaded(true);
-                        self->Send("Data " + name + " Dimuat.");
-                        self->RemoveLoad(key);
+                        answer(std::move(read));
                     });
-                });
+        });
+}
+
+void GooglePlayData::KeepAside(const std::string& key, const std::string& why, const platform::SnapshotMetadata& meta,
+                               const std::string& text) {
+    auto& games = platform::Platform::Current().savedGames;
+    platform::SnapshotMetadataChange change{meta.description, meta.totalPlayedSeconds, meta.generations};
+    if (!games || !games->KeepAside(key, why, change, platform::Bytes(text.begin(), text.end())))
+        engine::Log::Error("A version of " + key + " (" + why + ") could not be kept aside");
+}
+
+bool GooglePlayData::Choose(const std::vector<BaseData*>& records, std::map<std::string, CloudRead>& cloud) {
+    using Kind = CloudRead::Kind;
+    for (const auto& [key, read] : cloud) {
+        if (read.kind != Kind::Whole) continue;
+        readGenerations_[key] = read.meta.generations;
+        for (const auto& [k, gen] : read.meta.generations) GameData::SeeGeneration(gen);
+    }
+    // The last commits were cut off: the snapshots hold two saves. The local store holds
+    // one whole save (it is written before the snapshots), so each record it holds comes
+    // from it, and the next save makes the cloud copy whole again.
+    const bool coherent = Coherent(readGenerations_);
+    if (!coherent)
+        engine::Log::Warning(
+            "The cloud copy holds records of two saves; the records the local save holds come from it");
+    const std::optional<Generations> stamps = Stamps->Read ? Stamps->Read() : std::nullopt;
+    if (stamps)
+        for (const auto& [k, gen] : *stamps) GameData::SeeGeneration(gen);
+    auto& store = *GameData::SaveMethod;
+    bool allHeld = true;
+    for (BaseData* r : records) {
+        const std::string& key = r->Key;
+        CloudRead& c = cloud[key];
+        if (c.kind != Kind::Whole) allHeld = false;
+        std::optional<std::string> local;
+        try {
+            if (store.HasData && store.Load && store.HasData(key)) local = store.Load(key);
+        } catch (const std::exception& ex) {
+            engine::Log::Error("The local text of " + key + " cannot be read: " + ex.what());
+        }
+        const bool same = local && c.kind == Kind::Whole && *local == c.text;
+        std::string localWhy;
+        bool localOk = false;
+        if (local && !same) {
+            auto ok = r->Readable(*local);
+            localOk = static_cast<bool>(ok);
+            if (!ok) localWhy = ok.message();
+        }
+        localOk = localOk || same;
+        const auto own = c.meta.generations.find(key);
+        const int64_t cloudGen = own == c.meta.generations.end() ? 0 : own->second;
+        int64_t localGen = 0;
+        if (stamps)
+            if (auto it = stamps->find(key); it != stamps->end()) localGen = it->second;
+        bool takeCloud = false;
+        if (c.kind == Kind::Whole && localOk && !same) {
+            // A whole cloud copy is newer when it comes from a later save than the local one
+            // (another device); unknown local generations leave it newer, as it always was.
+            takeCloud = coherent && (!stamps || cloudGen > localGen);
+        } else if (c.kind == Kind::Whole && !local) {
+            takeCloud = true;
+        } else if (c.kind == Kind::Whole && !localOk) {
+            takeCloud = true;
+        }
+        if (c.kind == Kind::Bad) {
+            engine::Log::Error("The cloud copy of \"" + r->Name + "\" (" + key + ") cannot be read (" + c.why +
+                               "); it is kept aside");
+            KeepAside(key, "unreadable", c.meta, c.text);
+        }
+        if (takeCloud) {
+            if (auto read = DecodeRecord(c.text, *r); !read) {  // checked above; a decoder that changed its mind
+                engine::Log::Error("Snapshot " + key + " unreadable: " + read.message());
+                r->Load();
+                continue;
+            }
+            if (local && localOk) KeepAside(key, "local", {}, *local);
+            // The local text is not read on this path; one that is damaged is still kept
+            // aside by the next save instead of being lost under it.
+            r->CheckStoredText();
+            cloudText_[key] = c.text;
+            cloudGeneration_[key] = cloudGen;
+            GameData::SetGeneration(key, cloudGen);
+            loadedFromCloud_ = true;
+            continue;
+        }
+        if (c.kind == Kind::Whole && !same) {
+            engine::Log::Warning("The cloud copy of " + key + " is older than the local one; it is kept aside");
+            KeepAside(key, "lost", c.meta, c.text);
+        }
+        if (c.kind == Kind::Whole) {
+            cloudText_[key] = c.text;
+            cloudGeneration_[key] = cloudGen;
+        }
+        // An unreadable local text is logged and kept for the next save to put aside.
+        const bool fromLocal = r->Load() && local && localOk;
+        if (fromLocal) GameData::SetGeneration(key, same ? cloudGen : localGen);
+        if (!fromLocal && (local || c.kind == Kind::Bad))
+            engine::Log::Error("\"" + r->Name + "\" (" + key + ") has no readable copy" +
+                               (localWhy.empty() ? std::string() : " (" + localWhy + ")") +
+                               "; it starts from its new-game values");
+        if (!same) allHeld = false;
+    }
+    return allHeld;
 }

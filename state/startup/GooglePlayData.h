@@ -5,19 +5,30 @@
 // cloud load at start-up. Only the phone's run mode uses it.
 //
 // The snapshots are committed after the local store took the saves, with the text the store
-// was given, and only for records whose text changed since their last commit. Every commit
-// of one store (a SaveAll, a purchase) is one generation: each snapshot carries the
-// generation of every snapshot as of its commit, so a start can tell a cloud copy whose
-// commits were cut off midway (a kill, a failed commit) and continue with the local store,
-// which always holds one whole generation, instead of a mix of two saves. The folder is
-// flushed once per store.
+// was given, and only for records whose snapshot does not hold that text. Every commit of
+// one store (a SaveAll, a purchase, a payout) is one save generation (GameData::Generation):
+// each snapshot carries the generation of every snapshot as of its commit, so a start can
+// tell a cloud copy whose commits were cut off midway (a kill, a failed commit). The local
+// store's generations are kept beside it (Stamps), written after each store.
+//
+// At start each record is taken from the newer whole copy: the snapshot when its generation
+// is newer than the local store's (a save made on another device), the local store
+// otherwise; a copy that cannot be read is passed over for the other; a cloud copy cut off
+// midway is passed over for the local store. Every version passed over is kept: snapshots
+// and local texts under the aside folder of the saved games, an unreadable local text
+// under "<Key>.unreadable" in the store. A record with no readable copy starts from its
+// new-game values, and the game goes on. The folder is flushed once per store.
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Component.h"
+#include "engine/base/PerRun.h"
 #include "engine/base/Routine.h"
+#include "engine/platform/SavedGames.h"
 
 namespace Solvane::Data {
 class BaseData;
@@ -27,6 +38,18 @@ class GameData;
 class GooglePlayData : public engine::Behaviour {
 public:
     using LogSink = std::function<void(const std::string&)>;
+    using Generations = std::map<std::string, int64_t>;
+
+    // Where the local store's generations are kept (start-up puts them in a file beside the
+    // store). Unset: unknown, and a whole cloud copy is taken over the local one.
+    struct LocalStamps {
+        std::function<std::optional<Generations>()> Read;
+        std::function<bool(const Generations&)> Write;
+    };
+    static inline engine::PerRun<LocalStamps> Stamps;
+    // Runs before this component lets go of the saves (the bootstrap's last save, so that
+    // it still reaches the cloud copy).
+    std::function<void()> BeforeLeaving;
 
     LogSink onLog;
     Solvane::Data::GameData* DATA = nullptr;
@@ -36,7 +59,6 @@ public:
     void Init(Solvane::Data::GameData* Data, LogSink OnLog);
     void LoadData(std::function<void(bool)> OnCompleted, std::function<void()> OnFailed,
                   std::function<void(float)> OnProgress);
-    void Load(Solvane::Data::BaseData* Data, std::function<void(bool)> onLoaded, std::function<void()> onFailed);
     void Save(Solvane::Data::BaseData* Data, std::function<void(bool)> OnCompleted);
 
     void AddLoad(const std::string& key) { Add(Loads, key); }
@@ -56,6 +78,14 @@ public:
     void OnDestroy() override;
 
 private:
+    // What one record's snapshot gave at start.
+    struct CloudRead {
+        enum class Kind { None, Whole, Bad } kind = Kind::None;
+        std::string text;
+        engine::platform::SnapshotMetadata meta;
+        std::string why;  // for Bad: what is wrong with the text
+    };
+
     static void Add(std::vector<std::string>& list, const std::string& key);
     static void Remove(std::vector<std::string>& list, const std::string& key);
     static bool Contains(const std::vector<std::string>& list, const std::string& key);
@@ -64,6 +94,15 @@ private:
     }
     engine::Routine LoadRoutine(std::function<void(bool)> done, std::function<void()> failed,
                                 std::function<void(float)> progress);
+    // Reads the record's snapshot; `failed` when the service answered with an error.
+    void ReadCloud(Solvane::Data::BaseData* Data, std::function<void(CloudRead)> done, std::function<void()> failed);
+    // Takes each record from its newer whole copy and keeps the versions passed over; false
+    // when a record is not held by its snapshot.
+    bool Choose(const std::vector<Solvane::Data::BaseData*>& records, std::map<std::string, CloudRead>& cloud);
+    void KeepAside(const std::string& key, const std::string& why, const engine::platform::SnapshotMetadata& meta,
+                   const std::string& text);
+    int64_t GenerationOf(const std::string& key) const;
+    Generations CloudGenerations() const;
 
     void CommitStored(const std::vector<Solvane::Data::BaseData*>& records);
     void Commit(Solvane::Data::BaseData* Data, std::string text, std::map<std::string, int64_t> generations,
@@ -78,8 +117,9 @@ private:
     // Per key: the generation its snapshot holds, and the text last committed (or read).
     std::map<std::string, int64_t> cloudGeneration_;
     std::map<std::string, std::string> cloudText_;
-    int64_t generation_ = 0;  // the newest generation seen or made
     std::map<std::string, std::map<std::string, int64_t>> readGenerations_;
+    // The generations last written to the stamps.
+    std::optional<Generations> stamped_;
     // Real time of each key's last commit in this run: the played time grows by the time
     // since then, not by the whole run at every commit.
     std::map<std::string, double> lastCommitAt_;

@@ -10,18 +10,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
+#include "core/data/GameData.h"
+#include "engine/base/Log.h"
 #include "engine/base/Runtime.h"
 #include "engine/data/DataFolder.h"
 #include "engine/data/SqliteStore.h"
-#include "core/data/GameData.h"
-#include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/LocalSavedGames.h"
 #include "engine/platform/Platform.h"
 #include "state/session/Session.h"
 #include "state/startup/GameInit.h"
+#include "state/startup/GooglePlayData.h"
 #include "state/startup/RunMode.h"
 
 namespace griya::state {
@@ -33,10 +37,20 @@ volatile std::sig_atomic_t g_exitRequested = 0;
 extern "C" void OnStopSignal(int) { g_exitRequested = 1; }
 
 int g_lockFd = -1;
+int g_dirLockFd = -1;
 std::filesystem::path g_setAside;
 
 constexpr const char* kLockFile = "griya.lock";
+constexpr const char* kStampsFile = "griya.generations";
 const char* const kRecordKeys[] = {"Rezar", "Inventory", "Currency", "MissionData", "User", "Other", "Kavling"};
+
+void UnlockFolder() {
+    // Closing drops the locks.
+    for (int* fd : {&g_lockFd, &g_dirLockFd}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
+}
 
 // Takes the folder for this process; false (with the reason) when another game holds it.
 bool LockFolder(const std::filesystem::path& folder, std::string* error) {
@@ -63,15 +77,25 @@ bool LockFolder(const std::filesystem::path& folder, std::string* error) {
         }
         return false;
     }
-    if (g_lockFd >= 0) ::close(g_lockFd);  // a start over another folder lets the old one go
+    // The lock file can be deleted under a running game, and a second game would then lock
+    // a new one: the folder itself is locked too, and it cannot go while it holds the save.
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0 || ::flock(dirFd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        if (dirFd >= 0) ::close(dirFd);
+        ::close(fd);
+        if (error) {
+            if (why == EWOULDBLOCK)
+                *error = "the saved game in " + folder.string() +
+                         " is in use by another running game; close that game first (nothing was changed)";
+            else *error = "cannot lock the data folder " + folder.string() + ": " + std::strerror(why);
+        }
+        return false;
+    }
+    UnlockFolder();  // a start over another folder lets the old one go
     g_lockFd = fd;
+    g_dirLockFd = dirFd;
     return true;
-}
-
-void UnlockFolder() {
-    if (g_lockFd < 0) return;
-    ::close(g_lockFd);  // closing drops the lock
-    g_lockFd = -1;
 }
 
 // Whether the snapshot folder holds at least one whole, non-empty record snapshot.
@@ -108,6 +132,32 @@ std::filesystem::path SetStoreAside(const std::filesystem::path& file) {
     return target;
 }
 
+// The local store's save generations, in a file beside it: written after each store (a
+// stop between the two leaves the store newer than its stamps, which the start reads as the
+// local copy being the newer, as it is).
+void InstallStamps(const std::filesystem::path& file) {
+    GooglePlayData::Stamps->Read = [file]() -> std::optional<GooglePlayData::Generations> {
+        std::string text;
+        if (!engine::platform::ReadWholeFile(file, text)) return std::nullopt;
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        GooglePlayData::Generations out;
+        if (j.is_object())
+            for (auto it = j.begin(); it != j.end(); ++it)
+                if (it->is_number_integer()) out[it.key()] = it->get<int64_t>();
+        if (!j.is_object() || out.size() != j.size()) {
+            engine::Log::Warning("The save generations in " + file.string() + " cannot be read; they are ignored");
+            return std::nullopt;
+        }
+        return out;
+    };
+    GooglePlayData::Stamps->Write = [file](const GooglePlayData::Generations& gens) {
+        std::string error;
+        if (engine::platform::WriteFileAtomically(file, nlohmann::json(gens).dump(), &error, false)) return true;
+        engine::Log::Warning("The save generations could not be written: " + error);
+        return false;
+    };
+}
+
 }  // namespace
 
 const std::filesystem::path& SetAsideStore() { return g_setAside; }
@@ -137,6 +187,7 @@ bool ConfigureStartup(const StartupOptions& options, std::string* error) {
     }
     GameInit::Store() = store;
     engine::platform::Platform::Install(engine::platform::Platform::Local(folder, options.version));
+    InstallStamps(folder / kStampsFile);
     Run::mode = options.development ? RunMode::Development : RunMode::Phone;
     Session::MirrorMessages = options.development;
     if (options.handleSignals) {

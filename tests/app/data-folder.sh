@@ -30,6 +30,14 @@ if chattr +i "$data/griya.db" 2>/dev/null; then
     echo "$out" | grep -q "could not be saved" || fail "no failure line: $out"
 fi
 
+# The start-up cannot go on without the player (the snapshot folder cannot be made, so the
+# sign-in fails and asks): a headless run stuck in the start-up scene does not end as a success.
+stuck=$(mktemp -d)
+echo "not a folder" >"$stuck/snapshots"
+if out=$("$griya" --headless --seconds 31 --data "$stuck" 2>&1); then rm -rf "$stuck"; fail "a stuck start ended as a success"; fi
+rm -rf "$stuck"
+echo "$out" | grep -q "never reached the gameplay scene" || fail "no stuck line: $out"
+
 # A game is running on the folder: a second start is refused and changes nothing.
 "$griya" --headless --data "$data" >/dev/null 2>&1 &
 first=$!

@@ -2,9 +2,11 @@
 // tenant, the order poll and bubble, the keeper loops, and several stalls side by side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "site/data/KavlingData.h"
 #include "tests/business/BusinessFixture.h"
 
 namespace griya::test {
@@ -132,6 +134,31 @@ TEST(WarungServing, OnlyTheFrontTenantsOrderWithStockIsServed) {
     EXPECT_EQ(b.record.Stocks[1].Stock, 0);
     EXPECT_TRUE(t->CurrentState() == &t->stateIdleDiRuanganKosan) << "back to his room";
     EXPECT_EQ(b.f.stallLine->JumlahAntrian(), 0) << "and out of the line";
+}
+
+// A sale changes the stock and the money: both go to the store in one transaction, so a
+// stop at any write leaves both or neither (no portion sold for nothing, none paid twice).
+TEST(WarungServing, ASaleStoresItsStockAndItsMoneyInOneTransaction) {
+    BusinessFixture b;
+    // The stall's stock in the site record, saved on each change as the site binding does.
+    auto* site = Instance::Get<KavlingData>();
+    b.stall->InitStocks(&site->Warung[0]);
+    b.stall->OnRecipeStockUpdated.Add([site] { site->Save(); });
+    b.SetMoney(0);
+    b.menu->Show(b.stall, {});
+    Ref<Tenant> t = b.AtFront("MieAyam");
+    ASSERT_TRUE(t);
+    b.stall->Stocks[1].Stock = 1;
+    const auto& transactions = b.s.store->Transactions();
+    const size_t before = transactions.size();
+    ASSERT_TRUE(b.stall->BerikanMakananKeNpc("MieAyam"));
+    ASSERT_EQ(transactions.size(), before + 1) << "one store write for the whole sale";
+    const auto& keys = transactions.back();
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "Currency"), keys.end());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "Kavling"), keys.end());
+    EXPECT_NE(b.s.store->Get("Kavling").find("\"MieAyam\",\"Stock\":0"), std::string::npos)
+        << b.s.store->Get("Kavling");
+    EXPECT_NE(b.s.store->Get("Currency").find("\"Money\":12000"), std::string::npos);
 }
 
 TEST(WarungServing, RowCountsOnlyServedPortions) {

@@ -19,13 +19,23 @@
 #include "engine/base/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/data/KeyValueStore.h"
+#include "engine/data/SqliteStore.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/LocalSavedGames.h"
 #include "engine/platform/Platform.h"
+#include "site/kavling/Kavling.h"
+#include "site/kavling/KavlingManager.h"
+#include "site/kost/KamarKost.h"
+#include "site/kost/KostClock.h"
+#include "state/currency/Money.h"
+#include "state/data/CurrencyData.h"
 #include "state/data/GameEvent.h"
+#include "state/data/OtherData.h"
 #include "state/startup/CoreHooks.h"
 #include "state/startup/GameInit.h"
+#include "state/startup/GooglePlayData.h"
 #include "state/startup/Startup.h"
+#include "tests/site/SiteFixture.h"
 #include "tests/state/PlayScenes.h"
 
 namespace fs = std::filesystem;
@@ -41,6 +51,7 @@ struct Killer {
     int killAt = 0;  // 0: never
     int calls = 0;
     bool dead = false;
+    bool countStamps = false;  // the save generations beside the store count as a call too
     bool Pass() {
         if (dead) return false;
         ++calls;
@@ -115,7 +126,10 @@ protected:
         bool loaded = false;
         {
             engine::Runtime runtime;  // a fresh run: registry, events and store of its own
-            griya::state::PopupPresenter() = [this](const Solvane::UI::PopupDef& r) { popups.push_back(r.title); };
+            griya::state::PopupPresenter() = [this](const Solvane::UI::PopupDef& r) {
+                popups.push_back(r.title);
+                if (confirmPopups && r.onConfirm) r.onConfirm();
+            };
             std::string why;
             if (!griya::test::StartPlayRun(dir.string(), &why)) {
                 if (error) *error = why;
@@ -125,6 +139,11 @@ protected:
                 GameInit::Store() = std::make_shared<KillableStore>(GameInit::Store(), *killer);
                 auto& p = engine::platform::Platform::Current();
                 p.savedGames = std::make_shared<KillableGames>(p.savedGames, *killer);
+                auto stamps = GooglePlayData::Stamps->Write;
+                GooglePlayData::Stamps->Write = [stamps, killer](const GooglePlayData::Generations& g) {
+                    if (killer->countStamps ? !killer->Pass() : killer->dead) return true;
+                    return stamps(g);
+                };
             }
             griya::test::LoadPlayScenes(runtime);
             loaded = griya::test::RunUntilLoaded(runtime, 20000);
@@ -149,6 +168,7 @@ protected:
 
     fs::path dir;
     std::vector<std::string> popups;
+    bool confirmPopups = false;  // the player answers every popup at once
 };
 
 TEST_F(SaveGenerations, AKillAtAnyWriteOfOneSaveAllLeavesThePreviousOrTheNewSave) {
@@ -348,6 +368,354 @@ TEST_F(SaveGenerations, DamagedSnapshotIsSetAsideAndTheRecordComesFromTheStore) 
     size_t aside = 0;
     for (auto& e : fs::directory_iterator(dir / "snapshots" / "aside")) aside += e.path().filename().string().rfind("Currency.damaged-", 0) == 0;
     EXPECT_EQ(aside, 3u);
+}
+
+// The site in the running gameplay scene, built from its prefab as a scene load builds it,
+// with the clock running a game day a minute.
+KavlingManager& BuildSite(engine::Runtime& runtime) {
+    KostRating::Reset();
+    KostClock::Reset();
+    KostClock::HourlySpeed = [] { return 2.5f; };
+    KostClock::IsActive = [] { return true; };
+    engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
+    engine::content::Instantiate(engine::content::PrefabLibrary::Shared().Get("Site"));
+    runtime.Step(1.0f / 60.0f);
+    return *KavlingManager::Main();
+}
+
+// What the records of a start say of one event: the money and what it paid for.
+struct EventState {
+    int64_t money = 0;
+    uint64_t income = 0;
+    bool occupied = false;  // room A1
+    bool plotB = false;     // a second plot bought
+};
+
+EventState StateNow() {
+    EventState s;
+    s.money = Instance::Get<CurrencyData>()->Money;
+    auto* site = Instance::Get<KavlingData>();
+    s.income = site->TotalIncome;
+    s.plotB = site->Kavlings.size() > 1;
+    for (auto& plot : site->Kavlings) {
+        if (plot.Block == "A" && !plot.Kosts.empty()) s.occupied = plot.Kosts[0].Occupied;
+    }
+    return s;
+}
+
+// A stop at any file-changing call of an event that moves money and another record (the
+// store, the save generations beside it, each snapshot) leaves a start that sees both or
+// neither: a rent is never paid twice, a plot never bought for nothing.
+TEST_F(SaveGenerations, AKillAtAnyWriteOfAPayoutOrAPurchaseLeavesMoneyAndRecordsAgreeing) {
+    struct Case {
+        const char* what;
+        void (*before)(KavlingManager&);  // made and saved before the kill is armed
+        void (*event)(KavlingManager&);
+        bool (*agree)(const EventState& was, const EventState& now);
+    };
+    const Case cases[] = {
+        {"rent payout",
+         [](KavlingManager& m) {
+             auto* go = engine::NewGameObject("Tenant");
+             auto& t = go->AddComponent<griya::test::TenantStandIn>();
+             t.data.Name = "Budi";
+             ASSERT_TRUE(m.GetKost("A1")->StartRent({&t}, 1.0f));
+         },
+         [](KavlingManager& m) { m.GetKost("A1")->CountRent(61.0f); },
+         [](const EventState& was, const EventState& now) {
+             const bool paid = now.money > was.money;
+             return now.occupied == !paid && (now.money - was.money) == static_cast<int64_t>(now.income - was.income) &&
+                    (!paid || now.income > was.income);
+         }},
+        {"plot purchase", [](KavlingManager&) {},
+         [](KavlingManager& m) {
+             ASSERT_EQ(m.ExecuteUnlockKavling(m.Kavlings[1].get()), KavlingManager::UnlockRefusal::None);
+         },
+         [](const EventState& was, const EventState& now) {
+             return now.plotB == (now.money < was.money) && (now.plotB || now.money == was.money);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // How many file-changing calls the event makes.
+        int calls = 0;
+        {
+            fs::remove_all(dir);
+            Killer counter;
+            counter.countStamps = true;
+            ASSERT_TRUE(Run(&counter, [&](engine::Runtime& runtime) {
+                KavlingManager& m = BuildSite(runtime);
+                Money::Set(5000000);
+                c.before(m);
+                GameData::SaveAll();
+                counter.calls = 0;
+                c.event(m);
+                calls = counter.calls;
+            }));
+        }
+        // One store transaction, its generations, and one snapshot per changed record:
+        // money and the site.
+        EXPECT_EQ(calls, 4);
+        for (int killAt = 1; killAt <= calls + 1; ++killAt) {
+            SCOPED_TRACE("killed at write call " + std::to_string(killAt));
+            fs::remove_all(dir);
+            EventState was;
+            Killer killer;
+            killer.countStamps = true;
+            ASSERT_TRUE(Run(&killer, [&](engine::Runtime& runtime) {
+                KavlingManager& m = BuildSite(runtime);
+                Money::Set(5000000);
+                c.before(m);
+                GameData::SaveAll();
+                was = StateNow();
+                killer.calls = 0;
+                killer.killAt = killAt;
+                c.event(m);
+            }));
+            EventState now;
+            ASSERT_TRUE(Run(nullptr, [&](engine::Runtime&) { now = StateNow(); }));
+            EXPECT_TRUE(c.agree(was, now))
+                << "money " << was.money << " -> " << now.money << ", income " << was.income << " -> " << now.income
+                << ", A1 let " << now.occupied << ", plot B " << now.plotB;
+            if (killAt > calls) {
+                EXPECT_NE(now.money, was.money) << "an event that finished is never lost";
+            }
+        }
+    }
+}
+
+const std::vector<std::string> kAllKeys = {"Rezar", "Inventory", "Currency", "MissionData", "User", "Other", "Kavling"};
+
+// Replaces the content of a snapshot file, keeping its header (generations included).
+void PutSnapshotText(const fs::path& snap, const std::string& text) {
+    std::string whole;
+    ASSERT_TRUE(engine::platform::ReadWholeFile(snap, whole)) << snap;
+    engine::platform::SnapshotMetadataChange meta;
+    engine::platform::Bytes bytes;
+    ASSERT_TRUE(engine::platform::LocalSavedGames::DecodeFile(whole, meta, bytes)) << snap;
+    std::ofstream(snap, std::ios::binary | std::ios::trunc)
+        << engine::platform::LocalSavedGames::EncodeFile(meta, engine::platform::Bytes(text.begin(), text.end()));
+}
+
+std::string StoredText(const fs::path& dir, const std::string& key) {
+    engine::data::SqliteStore store;
+    EXPECT_TRUE(store.OpenInFolder(dir)) << store.LastError();
+    return store.Has(key) ? store.Get(key) : std::string("<none>");
+}
+
+void SetStoredText(const fs::path& dir, const std::string& key, const std::string& text) {
+    engine::data::SqliteStore store;
+    ASSERT_TRUE(store.OpenInFolder(dir)) << store.LastError();
+    ASSERT_TRUE(store.Set(key, text));
+}
+
+// The texts of the snapshot files kept aside for a key whose names hold `why`.
+std::vector<std::string> AsideTexts(const fs::path& dir, const std::string& key, const std::string& why) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(dir / "snapshots" / "aside", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(key + "." + why, 0) != 0) continue;
+        std::string whole;
+        engine::platform::ReadWholeFile(e.path(), whole);
+        engine::platform::SnapshotMetadataChange meta;
+        engine::platform::Bytes bytes;
+        out.push_back(engine::platform::LocalSavedGames::DecodeFile(whole, meta, bytes)
+                          ? std::string(bytes.begin(), bytes.end())
+                          : whole);
+    }
+    return out;
+}
+
+// A bad save text of any record, in the cloud copy alone or in both copies: the start
+// reaches the gameplay scene, takes the record from the copy that reads (or starts it
+// anew when none does), keeps every bad text, loses nothing else and names the record.
+TEST_F(SaveGenerations, ABadTextOfAnyRecordIsKeptAsideAndTheGameGoesOn) {
+    const std::map<std::string, std::string> outOfRange = {
+        {"Rezar", R"({"MoneyNormalized":1e39})"},
+        {"Inventory", R"({"Items":[{"Key":"x","Data":"","Count":1e39}]})"},
+        {"Currency", R"({"Money":1e39,"Diamond":3})"},
+        {"MissionData", R"({"CurrentMissions":[{"Progress":1e39}]})"},
+        {"User", R"({"PurchasedBundles":[{"bundleKey":"b","purchaseCount":1e39}]})"},
+        {"Other", R"({"SoundVolume":1e39})"},
+        {"Kavling", R"({"TotalIncome":-1})"},
+    };
+    struct Kind {
+        const char* what;
+        std::string (*text)(const std::string& good, const std::string& outOfRange);
+    };
+    const Kind kinds[] = {
+        {"not JSON", [](const std::string&, const std::string&) { return std::string("Kos Zad Evav, hari ke-6"); }},
+        {"wrong type", [](const std::string&, const std::string&) { return std::string("[1,2,3]"); }},
+        {"out of range", [](const std::string&, const std::string& bad) { return bad; }},
+        {"cut short", [](const std::string& good, const std::string&) { return good.substr(0, good.size() / 2); }},
+        {"nested past the limit",
+         [](const std::string&, const std::string&) {
+             return "{\"Deep\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+         }},
+        {"empty", [](const std::string&, const std::string&) { return std::string(); }},
+    };
+    ASSERT_TRUE(Run(nullptr, [](engine::Runtime&) {
+        griya::test::PlayStep(6);
+        GameData::SaveAll();
+    }));
+    const fs::path saved = dir.string() + "-saved";
+    fs::remove_all(saved);
+    fs::copy(dir, saved, fs::copy_options::recursive);
+    for (bool both : {false, true}) {
+        for (const Kind& kind : kinds) {
+            for (const std::string& key : kAllKeys) {
+                SCOPED_TRACE(std::string(kind.what) + " in " + (both ? "both copies" : "the cloud copy") + " of " +
+                             key);
+                fs::remove_all(dir);
+                fs::copy(saved, dir, fs::copy_options::recursive);
+                const std::string good = StoredText(dir, key);
+                const std::string bad = kind.text(good, outOfRange.at(key));
+                PutSnapshotText(dir / "snapshots" / (key + ".snap"), bad);
+                if (both) SetStoredText(dir, key, bad);
+                engine::Log::ClearCaptured();
+                engine::Log::StartCapture();
+                std::map<std::string, int> steps;
+                const bool started = Run(nullptr, [&](engine::Runtime&) {
+                    for (auto& k : kChecked) steps[k] = griya::test::StepOf(k);
+                });
+                const bool named = engine::Log::Contains("(" + key + ")") || engine::Log::Contains(key + " ");
+                engine::Log::StopCapture();
+                ASSERT_TRUE(started) << "the gameplay scene was not reached";
+                for (auto& [k, step] : steps)
+                    EXPECT_EQ(step, k == key && both ? 0 : 6) << k << (k == key ? "" : ": nothing else is lost");
+                const bool emptyCloud = bad.empty();
+                if (!emptyCloud) {
+                    auto kept = AsideTexts(dir, key, "unreadable");
+                    EXPECT_TRUE(std::find(kept.begin(), kept.end(), bad) != kept.end())
+                        << "the cloud text is kept aside";
+                }
+                if (both) {
+                    EXPECT_EQ(StoredText(dir, key + ".unreadable"), bad) << "the local text is kept aside";
+                }
+                if (!emptyCloud || both) {
+                    EXPECT_TRUE(named) << "no message names the record";
+                }
+                // The save of that start made both copies whole again.
+                EXPECT_NE(StoredText(dir, key), bad);
+            }
+        }
+    }
+    fs::remove_all(saved);
+}
+
+// A cloud copy newer than the local store (a save of another device) with one snapshot
+// missing, empty or damaged: each record comes from its newer whole copy, and every
+// version passed over is kept aside.
+TEST_F(SaveGenerations, ANewerCloudCopyWinsRecordByRecordAndEveryLoserIsKeptAside) {
+    struct Case {
+        const char* what;
+        void (*damage)(const fs::path& snap);
+        const char* keptAs;  // the damaged snapshot's own name in the aside folder, if kept
+    };
+    const Case cases[] = {
+        {"one snapshot missing", [](const fs::path& snap) { fs::remove(snap); }, nullptr},
+        {"one snapshot empty", [](const fs::path& snap) { PutSnapshotText(snap, ""); }, nullptr},
+        {"one snapshot damaged",
+         [](const fs::path& snap) {
+             std::ofstream(snap, std::ios::binary | std::ios::trunc) << std::string(300, '\x02');
+         },
+         "damaged"},
+    };
+    const std::string hit = "Kavling";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        // This device's save is step 1; another device then played on to step 2.
+        ASSERT_TRUE(Run(nullptr, [](engine::Runtime&) {
+            griya::test::PlayStep(1);
+            GameData::SaveAll();
+        }));
+        const fs::path device = dir.string() + "-device";
+        fs::remove_all(device);
+        fs::create_directories(device);
+        for (const char* f : {"griya.db", "griya.generations"}) fs::copy(dir / f, device / f);
+        ASSERT_TRUE(Run(nullptr, [](engine::Runtime&) {
+            griya::test::PlayStep(2);
+            GameData::SaveAll();
+        }));
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("griya.", 0) == 0 && e.path().filename() != "griya.lock")
+                fs::remove(e.path());
+        for (const char* f : {"griya.db", "griya.generations"}) fs::copy(device / f, dir / f);
+        fs::remove_all(device);
+        c.damage(dir / "snapshots" / (hit + ".snap"));
+
+        std::map<std::string, int> steps;
+        ASSERT_TRUE(Run(nullptr, [&](engine::Runtime&) {
+            for (auto& k : kChecked) steps[k] = griya::test::StepOf(k);
+        }));
+        for (auto& [k, step] : steps) EXPECT_EQ(step, k == hit ? 1 : 2) << k;
+        // Each local version that lost is kept, and the damaged snapshot too.
+        for (auto& k : kChecked) {
+            if (k == hit) continue;
+            EXPECT_EQ(AsideTexts(dir, k, "local").size(), 1u) << k;
+        }
+        if (c.keptAs) {
+            EXPECT_EQ(AsideTexts(dir, hit, c.keptAs).size(), 1u);
+        }
+        // The next start agrees: both copies now hold what was chosen.
+        std::map<std::string, int> again;
+        ASSERT_TRUE(Run(nullptr, [&](engine::Runtime&) {
+            for (auto& k : kChecked) again[k] = griya::test::StepOf(k);
+        }));
+        EXPECT_EQ(again, steps);
+    }
+}
+
+// The save the end of a run makes reaches the cloud copy too, so the next start does not
+// go back to the snapshot of the save before it.
+TEST_F(SaveGenerations, TheLastSaveAtQuitReachesTheCloudCopy) {
+    ASSERT_TRUE(Run(nullptr, [](engine::Runtime&) {
+        griya::test::PlayStep(8);
+        GameData::SaveAll();
+        Instance::Get<OtherData>()->CurrentDay = 99;  // saved only by the end of the run
+    }));
+    std::string whole;
+    ASSERT_TRUE(engine::platform::ReadWholeFile(dir / "snapshots" / "Other.snap", whole));
+    EXPECT_NE(whole.find("\"CurrentDay\":99"), std::string::npos);
+    EXPECT_NE(StoredText(dir, "Other").find("\"CurrentDay\":99"), std::string::npos);
+}
+
+// The folder of the cloud copy cannot be made (a file is in its place): the local sign-in
+// fails, the player is told, and the start goes on with the local save.
+TEST_F(SaveGenerations, AnUnusableSnapshotFolderLeavesTheLocalSave) {
+    ASSERT_TRUE(Run(nullptr, [](engine::Runtime&) {
+        griya::test::PlayStep(9);
+        GameData::SaveAll();
+    }));
+    fs::remove_all(dir / "snapshots");
+    std::ofstream(dir / "snapshots") << "not a folder";
+    confirmPopups = true;
+    std::map<std::string, int> steps;
+    std::string error;
+    ASSERT_TRUE(Run(
+        nullptr,
+        [&](engine::Runtime&) {
+            for (auto& k : kChecked) steps[k] = griya::test::StepOf(k);
+        },
+        &error))
+        << error;
+    EXPECT_EQ(Distinct(steps), std::set<int>{9});
+    EXPECT_EQ(popups, std::vector<std::string>{"Gagal Terhubung"});
+}
+
+// Deleting the lock file under a running game does not let a second game in.
+TEST_F(SaveGenerations, ADeletedLockFileStillKeepsASecondGameOut) {
+    std::string error;
+    ASSERT_TRUE(Run(nullptr, [&](engine::Runtime&) {
+        fs::remove(dir / "griya.lock");
+        griya::state::StartupOptions second;
+        second.dataDir = dir;
+        second.handleSignals = false;
+        EXPECT_FALSE(griya::state::ConfigureStartup(second, &error));
+    }));
+    EXPECT_NE(error.find("in use by another running game"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -104,8 +104,10 @@ TEST_F(Startup, FullCloudLoadWithProgressAndMessages) {
 }
 
 TEST_F(Startup, FailureAtRecordKStopsThePassAndLoadsEverythingLocally) {
+    // A snapshot that answers but does not read is no failure of the service: see
+    // AnUnreadableSnapshotIsPassedOverForTheLocalRecord.
     enum class Fault { Open, Read, Unparsable };
-    for (Fault fault : {Fault::Open, Fault::Read, Fault::Unparsable}) {
+    for (Fault fault : {Fault::Open, Fault::Read}) {
         for (size_t k = 0; k < kKeys.size(); ++k) {
             griya::test::StateFixture g(RunMode::Phone);
             std::vector<PopupDef> shown;
@@ -142,6 +144,30 @@ TEST_F(Startup, FailureAtRecordKStopsThePassAndLoadsEverythingLocally) {
             }
             griya::state::PopupPresenter() = nullptr;
         }
+    }
+}
+
+TEST_F(Startup, AnUnreadableSnapshotIsPassedOverForTheLocalRecord) {
+    for (size_t k = 0; k < kKeys.size(); ++k) {
+        SCOPED_TRACE(kKeys[k]);
+        griya::test::StateFixture g(RunMode::Phone);
+        std::vector<PopupDef> shown;
+        griya::state::PopupPresenter() = [&](const PopupDef& r) { shown.push_back(r); };
+        g.games->Put("Currency", R"({"Money":42})");
+        for (auto& key : kKeys)
+            if (key != "Currency") g.games->Put(key, "{}");
+        g.games->Put(kKeys[k], "{\"Money\": 12, \"cut");
+        g.store->Set("Currency", R"({"Money":7})");
+        g.store->Set("Other", R"({"FirstOpen":false})");
+        auto& init = g.Boot();
+        ASSERT_TRUE(g.h.RunUntil([&] { return init.DataLoaded; }, 3000));
+        EXPECT_TRUE(shown.empty()) << "the pass goes on without asking";
+        for (auto& key : kKeys)
+            EXPECT_NE(std::find(g.games->opened.begin(), g.games->opened.end(), key), g.games->opened.end())
+                << key << ": every snapshot is read";
+        EXPECT_EQ(Instance::Get<CurrencyData>()->Money, kKeys[k] == "Currency" ? 7 : 42);
+        EXPECT_TRUE(g.h.LogContains("(" + kKeys[k] + ")")) << "the log names the record";
+        griya::state::PopupPresenter() = nullptr;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -103,6 +104,40 @@ TEST(SqliteStore, EntriesPersistAcrossReopen) {
     SqliteStore s;
     ASSERT_TRUE(s.OpenInFolder(dir.path()));
     EXPECT_EQ(s.Load("Kavling"), "{\"Plots\":[]}");
+}
+
+// A session of saves folds its journal into the file as it goes: the journal stays bounded
+// and the file holds the latest saves, also with the process killed before any close.
+TEST(SqliteStore, TheJournalIsFoldedInDuringASessionOfSaves) {
+    TempFolder dir;
+    const fs::path wal = dir.path() / "griya.db-wal";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SqliteStore s;
+        if (!s.OpenInFolder(dir.path())) _exit(2);
+        // About 60 MB of saves of two records, as a long session of auto-saves makes them.
+        std::uintmax_t largest = 0;
+        for (int i = 0; i < 600; ++i) {
+            const std::string kavling = std::to_string(i) + std::string(90 * 1024, 'k');
+            const std::string money = "{\"Money\":" + std::to_string(i) + "}";
+            const KeyValue entries[] = {{"Currency", money}, {"Kavling", kavling}};
+            if (!s.SetMany(entries)) _exit(3);
+            std::error_code ec;
+            largest = std::max(largest, fs::exists(wal, ec) ? fs::file_size(wal, ec) : 0);
+        }
+        // Four times the checkpoint mark, and the transaction that crossed it.
+        _exit(largest <= 4 * 4 * 1024 * 1024 + 256 * 1024 ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: open, 3: write, 4: the journal grew past its bound";
+    // The file alone (the journal may lag a little) holds far more than the first saves.
+    EXPECT_GT(fs::file_size(dir.path() / "griya.db"), 64u * 1024u);
+    SqliteStore s;
+    ASSERT_TRUE(s.OpenInFolder(dir.path()));
+    EXPECT_EQ(s.Load("Currency"), "{\"Money\":599}");
 }
 
 // A write that returned is on disk: a child process writes and is killed with SIGKILL the

@@ -133,11 +133,6 @@ int main(int argc, char** argv) {
     // Held so it can end before the exit status is decided: destroying it makes the last save.
     auto run = std::make_unique<engine::Runtime>();
     engine::Runtime& runtime = *run;
-    // An error in the log means part of the game did not run as made: such a run does not end
-    // as a success, whatever else it did.
-    int errorsLogged = 0;
-    const engine::ListenerId errorListener =
-        engine::Log::OnErrorLogged().Add([&errorsLogged](const engine::LogEntry&) { ++errorsLogged; });
     griya::state::StartupOptions startup;
     startup.dataDir = o.dataDir;
     startup.development = o.dev;
@@ -146,6 +141,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "griya: %s\n", error.c_str());
         return 1;
     }
+    // An error in the log means part of the game did not run as made: such a run does not end
+    // as a success, whatever else it did. (Counted from here: a damaged store that start-up
+    // set aside, and restores from the cloud copy, logged its errors before and is handled.)
+    int errorsLogged = 0;
+    const engine::ListenerId errorListener =
+        engine::Log::OnErrorLogged().Add([&errorsLogged](const engine::LogEntry&) { ++errorsLogged; });
 
     // A saved game is there when the store already holds the settings record.
     const auto& store = GameInit::Store();

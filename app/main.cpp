@@ -2,6 +2,7 @@
 // stand-ins, loads the start-up scene and runs the frame loop: in a window when a display is
 // there, headless otherwise. Ending the run destroys the runtime, whose bootstrap saves every
 // record; SIGINT and SIGTERM end it the same way.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "engine/window/WindowApp.h"
 #include "state/data/CurrencyData.h"
 #include "state/data/OtherData.h"
+#include "state/session/SplashScreenUI.h"
 #include "state/startup/GameInit.h"
 #include "state/startup/Startup.h"
 
@@ -110,6 +112,26 @@ int RunHeadless(engine::Runtime& runtime, const griya::app::Options& o, bool con
     return 0;
 }
 
+// The game's own scenes after scene 0 run on what the start-up makes (the wallet, the loaded
+// records, the save services), so --scene of one of them goes through the start-up: scene 0
+// runs as in every game and its splash goes on to the asked scene instead of the first one.
+// Scenes outside the build list (test scenes) are loaded as they are.
+bool LoadFirstScene(engine::Runtime& runtime, const std::string& wanted) {
+    auto& scenes = runtime.Scenes();
+    const auto& list = scenes.BuildList();
+    const auto at = std::find(list.begin(), list.end(), wanted);
+    if (at == list.end() || at == list.begin()) return scenes.LoadSceneNow(wanted);
+    if (!scenes.LoadSceneNow(list.front())) return false;
+    auto* splash = runtime.FindObjectOfType<SplashScreenUI>();
+    if (!splash) {
+        std::fprintf(stderr, "griya: scene '%s' has no splash to go on to '%s'\n", list.front().c_str(),
+                     wanted.c_str());
+        return false;
+    }
+    splash->GameSceneIdx = static_cast<int>(at - list.begin());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +167,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "griya: %s\n", error.c_str());
         return 1;
     }
+    // An error in the log means part of the game did not run as made: such a run does not end
+    // as a success, whatever else it did. (Counted from here: a damaged store that start-up
+    // set aside, and restores from the cloud copy, logged its errors before and is handled.)
+    int errorsLogged = 0;
+    const engine::ListenerId errorListener =
+        engine::Log::OnErrorLogged().Add([&errorsLogged](const engine::LogEntry&) { ++errorsLogged; });
 
     // A saved game is there when the store already holds the settings record.
     const auto& store = GameInit::Store();
@@ -159,7 +187,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const std::string first = o.scene ? *o.scene : runtime.Scenes().BuildList().front();
-        if (!runtime.Scenes().LoadSceneNow(first)) {
+        if (!LoadFirstScene(runtime, first)) {
             std::fprintf(stderr, "griya: scene '%s' could not be loaded\n", first.c_str());
             code = 1;
         } else if (!commandLine.windowed) {
@@ -185,5 +213,11 @@ int main(int argc, char** argv) {
         code = 4;
     }
     griya::state::ShutdownStartup();
+    engine::Log::OnErrorLogged().Remove(errorListener);
+    if (code == 0 && errorsLogged > 0) {
+        std::fprintf(stderr, "griya: %d error%s logged during the run (see the log)\n", errorsLogged,
+                     errorsLogged == 1 ? " was" : "s were");
+        code = 5;
+    }
     return code;
 }

@@ -41,14 +41,33 @@ function(griya_whole_static_library name)
   endif()
 endfunction()
 
-# griya_test(NAME SOURCES... LIBS ...): a GoogleTest executable registered with CTest.
+# griya_test(NAME SOURCES... LIBS ... [WHOLE | SHARDS N]): a GoogleTest executable registered
+# with CTest, one entry per test case; WHOLE registers the binary as one entry and SHARDS N as N
+# entries that each run a share of its cases (GoogleTest's sharding). Suites of many cheap
+# cases take one of these: a process per case costs more than the case (start-up, sanitizer
+# set-up, content parsed again). Every entry carries the label "gtest" (scripts/test finds the
+# binaries by it) and keeps baked navmeshes in the build tree's cache folder.
 function(griya_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WHOLE" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} griya_test_support GTest::gtest GTest::gtest_main GTest::gmock griya_warnings)
   target_compile_definitions(${name} PRIVATE GRIYA_CONTENT_DIR="${GRIYA_CONTENT_DIR}")
-  include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "GRIYA_CONTENT_DIR=${GRIYA_CONTENT_DIR}")
+  set(_env "GRIYA_CONTENT_DIR=${GRIYA_CONTENT_DIR}" "GRIYA_CACHE_DIR=${GRIYA_TEST_CACHE_DIR}")
+  if(T_WHOLE)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" LABELS gtest)
+  elseif(T_SHARDS)
+    math(EXPR _last "${T_SHARDS} - 1")
+    foreach(i RANGE ${_last})
+      add_test(NAME ${name}/shard${i} COMMAND ${name} --gtest_brief=1)
+      set_tests_properties(${name}/shard${i} PROPERTIES LABELS gtest
+        ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+  else()
+    include(GoogleTest)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "GRIYA_CONTENT_DIR=${GRIYA_CONTENT_DIR}"
+      ENVIRONMENT_MODIFICATION "GRIYA_CACHE_DIR=set:${GRIYA_TEST_CACHE_DIR}" LABELS gtest)
+  endif()
 endfunction()
 
 # griya_bench(NAME SOURCES... LIBS ...): a Google Benchmark executable.

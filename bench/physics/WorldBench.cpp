@@ -1,4 +1,7 @@
 // Navmesh bakes and one frame of a busy scene (200 crowd agents, 50 dynamic bodies).
+// BM_BakeTownFromDisk loads the town's bake that an earlier run kept in the bake folder, beside
+// BM_BakeTown (Recast run on the same geometry) as its reference; the bake benchmarks keep no
+// files of their own.
 // The frame benchmark also reports the time spent inside DetourCrowd's and Bullet's own
 // update calls ("lib_ms") and our share on top of them ("overhead_pct").
 #include <benchmark/benchmark.h>
@@ -7,7 +10,9 @@
 #include <cstdlib>
 #include <new>
 
+#include <unistd.h>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -44,6 +49,7 @@ struct Run {
     std::unique_ptr<Runtime> rt;
     explicit Run(uint64_t seed = 7) {
         Log::SetMuted(true);
+        NavWorld::SetBakeFolder({});
         Random::InitState(seed);
         Time::Reset();
         rt = std::make_unique<Runtime>();
@@ -87,6 +93,23 @@ void BM_BakeTown(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BakeTown)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_BakeTownFromDisk(benchmark::State& state) {
+    Run run;
+    BuildTown();
+    const auto folder = std::filesystem::temp_directory_path() / ("griya-bench-bakes-" + std::to_string(::getpid()));
+    NavWorld::SetBakeFolder(folder);
+    auto geometry = NavWorld::Current().CollectGeometry();
+    NavWorld::Current().BakeGeometry(geometry);  // keeps the file
+    for (auto _ : state) {
+        NavWorld::Current().ClearBakeCache();
+        benchmark::DoNotOptimize(NavWorld::Current().BakeGeometry(geometry));
+    }
+    if (NavWorld::Current().lastBakeSource() != NavWorld::BakeSource::Disk) state.SkipWithError("not loaded from disk");
+    NavWorld::SetBakeFolder({});
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_BakeTownFromDisk)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_BakeTownCached(benchmark::State& state) {
     Run run;

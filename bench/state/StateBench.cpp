@@ -8,16 +8,27 @@
 //   BM_Payout_TwoSaves    the same two records saved one after the other (two of each)
 //   BM_Payout_RawSqlite   the same two texts written straight to the store in one transaction
 //   BM_ColdStart          a new runtime from scene 0 to the gameplay scene with the big save
-//                         loaded from the cloud snapshots; the designed waits cost frames only
+//                         loaded from the cloud snapshots; the designed waits cost frames only.
+//                         Arg 1: the navmesh bakes kept in a bake folder by an earlier start
+//                         (warm); arg 0: no bake folder, Recast runs at every start (cold)
+//   BM_VersionProcess     the reference for the start: `griya --version` as a process
 //   BM_HeadlessPlay       60 s of game time in the gameplay scene as a default headless run plays
-//                         it (auto-save and cloud copy on); "x_real_time" is game time / wall time
+//                         it (auto-save and cloud copy on); "x_real_time" is game time / wall time,
+//                         "allocs_per_frame" the heap allocations of an average frame
 // The save benchmarks take the number of storage slots (1,000: the big save; 10,000).
 // Every iteration writes a save that differs from the one before in every room (SQLite
 // skips pages whose bytes did not change, so writing one text again measures almost nothing).
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <filesystem>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
 
 #include "core/core/Instance.h"
 #include "core/data/GameData.h"
@@ -25,6 +36,7 @@
 #include "engine/base/Log.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/data/SqliteStore.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/platform/Platform.h"
 #include "market/data/PasarData.h"
 #include "site/data/KavlingData.h"
@@ -40,6 +52,20 @@
 
 namespace fs = std::filesystem;
 using namespace Solvane::Data;
+
+// Counts heap allocations, so a frame can show what it allocates. (GCC cannot see that the
+// replaced new and delete pair malloc with free.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -230,6 +256,9 @@ void BM_EncodeAll(benchmark::State& state) {
 
 void BM_ColdStart(benchmark::State& state) {
     engine::Log::SetMuted(true);
+    const bool warm = state.range(0) != 0;
+    const fs::path bakes = Folder("bakes");
+    engine::NavWorld::SetBakeFolder(warm ? bakes : fs::path());
     fs::path dir = Folder("start");
     {
         // Write the big save once: the local store and the snapshots.
@@ -238,32 +267,76 @@ void BM_ColdStart(benchmark::State& state) {
         fs::remove_all(dir);
         fs::copy(s.dir, dir, fs::copy_options::recursive);
     }
-    int frames = 0;
-    for (auto _ : state) {
+    // One start over the save: the frames to the gameplay scene (5000: it never came) and
+    // the seconds it took; an empty error unless start-up refused.
+    struct Start {
+        int frames = 0;
+        double seconds = 0.0;
+        std::string error;
+    };
+    auto start = [&dir] {
+        Start out;
         griya::state::StartupOptions so;
         so.dataDir = dir;
         so.handleSignals = false;
         {
             engine::Runtime runtime;
-            griya::state::ConfigureStartup(so);
+            if (!griya::state::ConfigureStartup(so, &out.error)) return out;
             auto begin = std::chrono::steady_clock::now();
             engine::content::InstallSceneLoader(runtime);
             runtime.Scenes().LoadSceneNow("Boot");
-            frames = 0;
-            for (; frames < 5000; ++frames) {
+            for (; out.frames < 5000; ++out.frames) {
                 if (runtime.Scenes().GetActiveScene().name == "Game" && Instance::Get<GameInit>()->DataLoaded) break;
                 runtime.Step(1.0f / 60.0f);
             }
             // The save at the end of the run is not part of the start.
-            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+            out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         }
-        if (frames == 5000) {
+        griya::state::ShutdownStartup();
+        return out;
+    };
+    if (warm) start();  // keeps the bakes
+    int frames = 0;
+    for (auto _ : state) {
+        Start r = start();
+        frames = r.frames;
+        if (!r.error.empty()) {
+            state.SkipWithError(("start-up refused: " + r.error).c_str());
+            break;
+        }
+        if (r.frames == 5000) {
             state.SkipWithError("the gameplay scene never came");
             break;
         }
+        state.SetIterationTime(r.seconds);
     }
     state.counters["frames"] = frames;
+    engine::NavWorld::SetBakeFolder({});
     fs::remove_all(dir);
+    fs::remove_all(bakes);
+}
+
+void BM_VersionProcess(benchmark::State& state) {
+#ifdef GRIYA_EXE
+    char exe[] = GRIYA_EXE;
+    char flag[] = "--version";
+    char* argv[] = {exe, flag, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, exe, &actions, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
+            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("griya --version did not run");
+            break;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+#else
+    state.SkipWithError("built without the griya executable");
+#endif
 }
 
 void BM_HeadlessPlay(benchmark::State& state) {
@@ -275,7 +348,7 @@ void BM_HeadlessPlay(benchmark::State& state) {
         fs::remove_all(dir);
         fs::copy(s.dir, dir, fs::copy_options::recursive);
     }
-    double ratio = 0;
+    double ratio = 0, allocationsPerFrame = 0;
     for (auto _ : state) {
         griya::state::StartupOptions so;
         so.dataDir = dir;
@@ -289,15 +362,18 @@ void BM_HeadlessPlay(benchmark::State& state) {
                 if (runtime.Scenes().GetActiveScene().name == "Game" && Instance::Get<GameInit>()->DataLoaded) break;
                 runtime.Step(1.0f / 60.0f);
             }
+            const long long allocationsBefore = g_allocations.load();
             const auto begin = std::chrono::steady_clock::now();
             for (int i = 0; i < 3600; ++i) runtime.Step(1.0f / 60.0f);
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            allocationsPerFrame = static_cast<double>(g_allocations.load() - allocationsBefore) / 3600.0;
             state.SetIterationTime(wall);
             ratio = 60.0 / wall;
         }
         griya::state::ShutdownStartup();
     }
     state.counters["x_real_time"] = ratio;
+    state.counters["allocs_per_frame"] = allocationsPerFrame;
     fs::remove_all(dir);
 }
 
@@ -311,6 +387,14 @@ BENCHMARK(BM_Payout_OneGroup)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Re
 BENCHMARK(BM_Payout_TwoSaves)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Payout_RawSqlite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EncodeAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColdStart)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_VersionProcess)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -245,6 +245,15 @@ Animator::LayerPose Animator::GetLayerPose(int layer) const {
     return pose;
 }
 
+std::string_view Animator::ShownStateName(int layer) const {
+    if (layer < 0 || layer >= layerCount()) return {};
+    const Layer& l = layers_[layer];
+    const auto& def = controller_->layers[layer];
+    const float transition = l.fadeDuration > 0.0f ? std::clamp(l.fadeElapsed / l.fadeDuration, 0.0f, 1.0f) : 1.0f;
+    if (l.fading && transition > 0.5f) return def.states[l.next.state].name;
+    return def.states[l.current.state].name;
+}
+
 // Time -------------------------------------------------------------------------------------
 
 bool Animator::ConditionsHold(const AnimatorTransitionDef& t) const {

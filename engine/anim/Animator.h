@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,10 @@ public:
         std::vector<std::pair<std::string, float>> motions;  // blend weights of the current state
     };
     LayerPose GetLayerPose(int layer) const;
+    // The name of the state a layer mostly shows: the next one once a cross-fade is past its
+    // middle, else the current one; empty for a layer that is not there. Unlike
+    // GetLayerPose it copies nothing, so per-frame callers use it.
+    std::string_view ShownStateName(int layer) const;
     struct ParameterValue {
         std::string name;
         AnimatorParameterType type;

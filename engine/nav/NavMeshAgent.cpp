@@ -36,7 +36,7 @@ dtCrowdAgentParams Params(const NavMeshAgent& a, NavWorld& w, bool stopped) {
     p.pathOptimizationRange = p.radius * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 3;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(a.avoidanceQuality());
     p.queryFilterType = static_cast<unsigned char>(w.FilterSlot(a.areaMask));
     p.separationWeight = 2.0f;
     return p;
@@ -76,6 +76,7 @@ void NavMeshAgent::Join(NavWorld& w) {
         Log::Warning("NavMeshAgent " + name() + ": not close enough to the navmesh");
         return;
     }
+    avoidanceQuality_ = w.AvoidanceQualityFor(V(nearest), avoidanceQuality_);
     dtCrowdAgentParams params = Params(*this, w, isStopped_);
     int idx = w.crowd()->addAgent(nearest, &params);
     if (idx < 0) {
@@ -90,6 +91,7 @@ void NavMeshAgent::Join(NavWorld& w) {
     appliedParams_[2] = radius;
     appliedParams_[3] = height;
     appliedParams_[4] = static_cast<float>(areaMask);
+    appliedParams_[5] = static_cast<float>(avoidanceQuality_);
     if (updatePosition) transform().SetPosition(V(nearest) + Vec3(0.0f, baseOffset, 0.0f));
     lastWritten_ = transform().position();
 }
@@ -206,7 +208,13 @@ void NavMeshAgent::BeforeCrowd(NavWorld& w) {
         }
         if (moving) SetDestination(dest);
     }
-    float now[5] = {isStopped_ ? 0.0f : speed, acceleration, radius, height, static_cast<float>(areaMask)};
+    avoidanceQuality_ = w.AvoidanceQualityFor(nextPosition(), avoidanceQuality_);
+    float now[6] = {isStopped_ ? 0.0f : speed,
+                    acceleration,
+                    radius,
+                    height,
+                    static_cast<float>(areaMask),
+                    static_cast<float>(avoidanceQuality_)};
     if (!std::equal(std::begin(now), std::end(now), std::begin(appliedParams_))) {
         dtCrowdAgentParams p = Params(*this, w, isStopped_);
         w.crowd()->updateAgentParameters(crowdIndex_, &p);

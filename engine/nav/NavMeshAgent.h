@@ -69,6 +69,8 @@ public:
     void SetIsStopped(bool stopped) { isStopped_ = stopped; }
     // The corners of the current path, from the agent's position.
     NavMeshPath path() const;
+    // The crowd's obstacle avoidance quality for this agent (see NavWorld::fullAvoidanceDistance).
+    int avoidanceQuality() const { return avoidanceQuality_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -93,7 +95,8 @@ private:
     float remaining_ = std::numeric_limits<float>::infinity();
     mutable int remainingFrame_ = -1;
     mutable float remainingCache_ = 0.0f;
-    float appliedParams_[5] = {-1, -1, -1, -1, -1};
+    int avoidanceQuality_ = 3;
+    float appliedParams_[6] = {-1, -1, -1, -1, -1, -1};
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/Transform.h"
+#include "engine/nav/BakeFile.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSource.h"
@@ -25,6 +26,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -66,6 +68,12 @@ struct NavWorld::Impl {
     // Baked navmesh data of this world by content hash, so baking the same scene again
     // (a scene reloaded) costs nothing.
     std::map<uint64_t, std::vector<unsigned char>> bakeCache;
+    // Where the player looks from: the main camera, looked up again once a second (a scene
+    // change or a camera switched on changes it) rather than searched for every frame.
+    Ref<Camera> camera;
+    float cameraSearchIn = 0.0f;
+    bool hasFocus = false;
+    Vec3 focus{0.0f};
 
     Impl() {
         std::fill(std::begin(filterMasks), std::end(filterMasks), 0);
@@ -357,7 +365,7 @@ std::vector<unsigned char> Build(const NavWorld::Geometry& g, const NavMeshBuild
 
 }  // namespace
 
-bool NavWorld::BakeGeometry(const Geometry& g) {
+uint64_t NavWorld::BakeKey(const Geometry& g) const {
     uint64_t h = 1469598103934665603ull;
     h = Fnv(h, g.vertices.data(), g.vertices.size() * sizeof(float));
     h = Fnv(h, g.triangles.data(), g.triangles.size() * sizeof(int));
@@ -367,22 +375,75 @@ bool NavWorld::BakeGeometry(const Geometry& g) {
         float extra[3] = {v.minY, v.maxY, static_cast<float>(v.area)};
         h = Fnv(h, extra, sizeof(extra));
     }
-    NavMeshBuildSettings s = settings;
+    const NavMeshBuildSettings& s = settings;
     float key[7] = {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight, s.minRegionArea};
-    h = Fnv(h, key, sizeof(key));
+    return Fnv(h, key, sizeof(key));
+}
+
+namespace {
+struct BakeFolderSetting {
+    std::mutex mutex;
+    bool set = false;
+    std::filesystem::path folder;
+};
+BakeFolderSetting& FolderSetting() {
+    static BakeFolderSetting s;
+    return s;
+}
+}  // namespace
+
+void NavWorld::SetBakeFolder(const std::filesystem::path& folder) {
+    auto& s = FolderSetting();
+    std::lock_guard lock(s.mutex);
+    s.set = true;
+    s.folder = folder;
+}
+
+std::filesystem::path NavWorld::BakeFolder() {
+    auto& s = FolderSetting();
+    std::lock_guard lock(s.mutex);
+    if (!s.set) {
+        s.folder = nav::DefaultBakeFolder();
+        s.set = true;
+    }
+    return s.folder;
+}
+
+bool NavWorld::BakeGeometry(const Geometry& g) {
+    const uint64_t h = BakeKey(g);
     lastHash_ = h;
 
     // Agents leave the old crowd and join the new one where they stand.
     for (auto* a : impl_->agents) a->Leave(*this);
     for (auto* o : impl_->obstacles) o->Leave(*this);
 
-    std::vector<unsigned char> bytes;
     auto& cache = impl_->bakeCache;
     auto it = cache.find(h);
-    lastFromCache_ = it != cache.end();
-    if (lastFromCache_) bytes = it->second;
-    else cache[h] = bytes = Build(g, settings);
-    bool ok = !bytes.empty() && impl_->Load(bytes, settings);
+    bool ok = false;
+    if (it != cache.end()) {
+        lastSource_ = BakeSource::Memory;
+        ok = !it->second.empty() && impl_->Load(it->second, settings);
+    } else {
+        std::vector<unsigned char> bytes;
+        const std::filesystem::path folder = BakeFolder();
+        const std::filesystem::path file = folder.empty() ? folder : nav::BakeFilePath(folder, h);
+        std::string why;
+        // A file that reads back whole is still only trusted once Detour accepts it.
+        if (!file.empty() && nav::ReadBakeFile(file, h, bytes, &why) && impl_->Load(bytes, settings)) {
+            lastSource_ = BakeSource::Disk;
+            ok = true;
+        } else {
+            if (!file.empty() && why != "no file")
+                Log::Warning("NavMesh bake " + file.string() + " not used (" + (why.empty() ? "refused" : why) +
+                             "); baking again");
+            lastSource_ = BakeSource::Baked;
+            bytes = Build(g, settings);
+            ok = !bytes.empty() && impl_->Load(bytes, settings);
+            if (ok && !file.empty() && !nav::WriteBakeFile(file, h, bytes, &why))
+                Log::Warning("NavMesh bake not kept: " + why);
+        }
+        cache[h] = std::move(bytes);
+    }
     if (!ok) {
         impl_->Free();
         Log::Warning("NavMesh bake: nothing walkable");
@@ -482,8 +543,23 @@ bool NavWorld::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path
     return true;
 }
 
+int NavWorld::AvoidanceQualityFor(Vec3 position, int current) const {
+    if (!impl_->hasFocus) return kNearAvoidance;
+    const Vec3 d = position - impl_->focus;
+    const float far = fullAvoidanceDistance * (current == kFarAvoidance ? 1.0f : 1.1f);
+    return glm::dot(d, d) > far * far ? kFarAvoidance : kNearAvoidance;
+}
+
 void NavWorld::Update(float dt) {
     if (!impl_->crowd) return;
+    impl_->cameraSearchIn -= dt;
+    const bool lost = impl_->hasFocus && (!impl_->camera || !impl_->camera->isActiveAndEnabled());
+    if (lost || impl_->cameraSearchIn <= 0.0f) {
+        impl_->camera = Camera::main();
+        impl_->cameraSearchIn = 1.0f;
+    }
+    impl_->hasFocus = impl_->camera && impl_->camera->isActiveAndEnabled();
+    if (impl_->hasFocus) impl_->focus = impl_->camera->transform().position();
     // A copy (callbacks of agents do not run here, but keep the loop safe against changes),
     // into a buffer kept between frames.
     auto& agents = impl_->updateScratch;

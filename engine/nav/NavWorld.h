@@ -3,8 +3,10 @@
 // static colliders, path and position queries on it, and a DetourCrowd that moves every
 // enabled NavMeshAgent with local avoidance once per frame (FramePhase::Animate, after
 // Update and the routines). A bake of the same geometry and settings within the process
-// reuses the first bake's data.
+// reuses the first bake's data, and a bake made by an earlier run is loaded from the bake
+// folder (see engine/nav/BakeFile.h) instead of baked again.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -58,13 +60,33 @@ public:
     bool Bake();
     bool BakeGeometry(const Geometry& geometry);
     bool HasNavMesh() const;
+    // The content key of a bake: the geometry and the settings that shape the navmesh.
+    uint64_t BakeKey(const Geometry& geometry) const;
     uint64_t lastBakeHash() const { return lastHash_; }
-    bool lastBakeFromCache() const { return lastFromCache_; }
-    // The bakes this world keeps by content hash (it lives and dies with the world).
+    // Where the last bake's data came from: Recast, this world's bakes, or the bake folder.
+    enum class BakeSource { Baked, Memory, Disk };
+    BakeSource lastBakeSource() const { return lastSource_; }
+    bool lastBakeFromCache() const { return lastSource_ == BakeSource::Memory; }
+    // The bakes this world keeps by content hash (it lives and dies with the world); the
+    // bake folder is left as it is.
     void ClearBakeCache();
+
+    // The folder bakes are kept in between runs, for every world of the process; empty keeps
+    // none. Until set, engine::nav::DefaultBakeFolder().
+    static void SetBakeFolder(const std::filesystem::path& folder);
+    static std::filesystem::path BakeFolder();
 
     bool SamplePosition(Vec3 point, NavMeshHit& hit, float maxDistance, int areaMask) const;
     bool CalculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path) const;
+
+    // Agents farther than this from the main camera steer round each other at the lowest
+    // avoidance quality (DetourCrowd samples a fraction of the velocities); nearer ones, and
+    // every agent while there is no camera, at the highest, so what the player sees close by
+    // is as before. A tenth more distance is needed to go low, so none flickers at the edge.
+    float fullAvoidanceDistance = 40.0f;
+    static constexpr int kNearAvoidance = 3, kFarAvoidance = 0;
+    // The quality for an agent at `position` that has `current` now.
+    int AvoidanceQualityFor(Vec3 position, int current) const;
 
     // One crowd step: agents and obstacles in, DetourCrowd update, poses out.
     void Update(float dt);
@@ -87,7 +109,7 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
     uint64_t lastHash_ = 0;
-    bool lastFromCache_ = false;
+    BakeSource lastSource_ = BakeSource::Baked;
     double librarySeconds_ = 0.0;
     ListenerId animateHook_ = 0, sceneListener_ = 0;
 };

@@ -40,29 +40,49 @@ CharacterPose CharacterModel::PoseFromState(std::string_view name, float locomot
     return locomotion > 0.01f ? CharacterPose::Walk : CharacterPose::Idle;
 }
 
-bool CharacterModel::PoseFromAnimator(const Animator& animator, CharacterPose& pose, float& locomotion) {
+namespace {
+// The pose an animator asks for; keywordPose(layer, name) gives the pose a state's name words
+// name (Idle for none).
+template <class F>
+bool AnimatorPose(const Animator& animator, CharacterPose& pose, float& locomotion, F&& keywordPose) {
     if (animator.layerCount() == 0) return false;
     locomotion = animator.HasParameter("Locomotion") ? animator.GetFloat("Locomotion") : 0.0f;
-    auto stateOf = [&](int layer) {
-        Animator::LayerPose lp = animator.GetLayerPose(layer);
-        return lp.transition > 0.5f && !lp.nextState.empty() ? lp.nextState : lp.state;
-    };
     for (int layer = animator.layerCount() - 1; layer > 0; --layer) {
         if (animator.GetLayerWeight(layer) < 0.5f) continue;
-        std::string state = stateOf(layer);
-        CharacterPose p = PoseFromState(state, 0.0f);
+        CharacterPose p = keywordPose(layer, animator.ShownStateName(layer));
         if (p != CharacterPose::Idle) {
             pose = p;
             return true;
         }
     }
-    pose = PoseFromState(stateOf(0), locomotion);
+    // A state without a pose word walks by the blend value.
+    CharacterPose p = keywordPose(0, animator.ShownStateName(0));
+    pose = p == CharacterPose::Idle && locomotion > 0.01f ? CharacterPose::Walk : p;
     return true;
+}
+}  // namespace
+
+bool CharacterModel::PoseFromAnimator(const Animator& animator, CharacterPose& pose, float& locomotion) {
+    return AnimatorPose(animator, pose, locomotion,
+                        [](int, std::string_view name) { return PoseFromState(name, 0.0f); });
+}
+
+CharacterPose CharacterModel::CachedPose(size_t layer, std::string_view name) {
+    if (namePoses_.size() <= layer) namePoses_.resize(layer + 1);
+    NamePose& c = namePoses_[layer];
+    if (c.name != name) {
+        c.name.assign(name);
+        c.pose = PoseFromState(name, 0.0f);
+    }
+    return c.pose;
 }
 
 void CharacterModel::LateUpdate() {
     float locomotion = 0.0f;
-    if (const Animator* animator = GetComponentInParent<Animator>()) PoseFromAnimator(*animator, Pose, locomotion);
+    if (!animator_) animator_ = GetComponentInParent<Animator>();
+    if (const Animator* animator = animator_.get())
+        AnimatorPose(*animator, Pose, locomotion,
+                     [this](int layer, std::string_view name) { return CachedPose(static_cast<size_t>(layer), name); });
     if (Pose == CharacterPose::Walk) {
         // a run (blend above one half) strides faster
         walkPhase_ += Time::deltaTime * WalkCyclesPerSecond * (locomotion > 0.5f ? 1.5f : 1.0f);

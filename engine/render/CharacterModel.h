@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class Animator;
+
 enum class CharacterPose { Idle, Walk, Sit, Sleep };
 
 struct CharacterPart {
@@ -68,7 +70,17 @@ public:
     static bool PoseFromAnimator(const class Animator& animator, CharacterPose& pose, float& locomotion);
 
 private:
+    // What the last frame's state names gave, per layer, so a state that stays (nearly every
+    // frame) is compared, not searched for pose words again.
+    struct NamePose {
+        std::string name;
+        CharacterPose pose = CharacterPose::Idle;
+    };
+    CharacterPose CachedPose(size_t layer, std::string_view name);
+
     float walkPhase_ = 0.0f;  // 0..1 through one stride
+    Ref<Animator> animator_;  // found once, looked for again when gone
+    std::vector<NamePose> namePoses_;
 };
 
 }  // namespace engine

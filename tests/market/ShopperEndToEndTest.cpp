@@ -36,14 +36,15 @@ TEST(ShopperEndToEnd, AMarketDayOnFootThenClosing) {
             ++sales;
         });
     }
-    std::set<engine::GameObject*> seen;
+    // Told apart by instance id: a new shopper is often made where a gone one was freed.
+    std::set<uint64_t> seen;
     std::map<std::string, int> states;
     int overCap = 0, baskets = 0;
     const float dt = 0.1f;
     auto watch = [&] {
         for (auto& r : s.spawner->listNpcInScene)
             if (auto* go = r.get()) {
-                seen.insert(go);
+                seen.insert(go->GetInstanceID());
                 if (auto* n = go->GetComponent<NpcPengunjung>()) {
                     ++states[n->nameState];
                     if (n->modelKeranjang) ++baskets;

@@ -60,7 +60,10 @@ TEST(StaffInTheGame, ARichLandlordOnTheSiteMeetsAThief) {
     g.f.h.Step(2);
     EXPECT_FALSE(spawner->isPlayerInRadius) << "out on the road";
     player->Snap({12, 0.2f, -8}, engine::math::Identity());
-    ASSERT_TRUE(g.f.h.RunUntilGameTime([&] { return spawner->currentNpcInScene > 0; }, 250.0f, 0.1f));
+    // Ticks a second apart instead of the scene's 15 to 45 s (restarting the tick).
+    spawner->intervalSpawn = {1, 2};
+    spawner->DelayRandomSpawnMaling();
+    ASSERT_TRUE(g.f.h.RunUntilGameTime([&] { return spawner->currentNpcInScene > 0; }, 10.0f, 0.1f));
     EXPECT_TRUE(g.f.h.RunUntilGameTime([&] { return Money::Main().Balance() < 2000000; }, 120.0f, 0.1f))
         << "the thief reaches a room and steals";
     // Thrown rocks hit the running thief.

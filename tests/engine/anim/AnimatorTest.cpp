@@ -106,12 +106,18 @@ TEST_F(AnimatorTest, CrossFadeInFixedTimeOnALayerWithOffset) {
     EXPECT_FALSE(a->IsInTransition(0));
     EXPECT_TRUE(a->GetNextAnimatorStateInfo(1).IsName("Talk"));
     EXPECT_NEAR(a->GetNextAnimatorStateInfo(1).normalizedTime, 0.25f, 1e-4f);  // 0.5 s of a 2 s state
+    EXPECT_EQ(a->ShownStateName(1), "Empty") << "the fade has only begun";
     h.RunSeconds(0.15f);
     auto pose = a->GetLayerPose(1);
     EXPECT_EQ(pose.state, "Empty");
     EXPECT_EQ(pose.nextState, "Talk");
     EXPECT_NEAR(pose.transition, 0.5f, 0.06f);
-    h.RunSeconds(0.2f);
+    h.RunSeconds(0.08f);
+    EXPECT_TRUE(a->IsInTransition(1));
+    EXPECT_EQ(a->ShownStateName(1), "Talk") << "past the middle of the fade";
+    EXPECT_EQ(a->ShownStateName(0), a->GetCurrentAnimatorStateInfo(0).name);
+    EXPECT_EQ(a->ShownStateName(7), "") << "no such layer";
+    h.RunSeconds(0.12f);
     EXPECT_FALSE(a->IsInTransition(1));
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(1).IsName("Talk"));
     EXPECT_TRUE(a->GetLayerPose(1).nextState.empty());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <recastnavigation/DetourCrowd.h>
+
 #include <cmath>
 #include <map>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/render/Camera.h"
 #include "tests/engine/physics/TestWorld.h"
 #include "tests/support/Harness.h"
 
@@ -260,6 +263,42 @@ TEST_F(NavigationTest, AgentsKeepClearOfAnObstacle) {
         return Arrived(*a);
     }, 60 * 20));
     EXPECT_GT(closest, 1.0f + 0.4f - 0.3f);
+}
+
+TEST_F(NavigationTest, AgentsFarFromTheCameraAvoidAtTheLowestQuality) {
+    auto* nearby = Spawn({-40, 0, -40});
+    auto* faraway = Spawn({40, 0, 40});
+    h.Step(1);
+    EXPECT_EQ(nearby->avoidanceQuality(), NavWorld::kNearAvoidance) << "no camera: everyone at the highest";
+    EXPECT_EQ(faraway->avoidanceQuality(), NavWorld::kNearAvoidance);
+
+    auto* cam = NewGameObject("Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    cam->transform().SetPosition({-45, 5, -45});
+    h.RunSeconds(1.1f);  // the camera is looked for once a second
+    EXPECT_EQ(nearby->avoidanceQuality(), NavWorld::kNearAvoidance) << "what the player sees is unchanged";
+    EXPECT_EQ(faraway->avoidanceQuality(), NavWorld::kFarAvoidance);
+    dtCrowd* crowd = NavWorld::Current().crowd();
+    int farInCrowd = 0;
+    for (int i = 0; i < crowd->getAgentCount(); ++i)
+        if (crowd->getAgent(i)->active) farInCrowd += crowd->getAgent(i)->params.obstacleAvoidanceType == 0;
+    EXPECT_EQ(farInCrowd, 1) << "the crowd got the far agent's quality";
+
+    // The camera goes to the far agent: the two swap.
+    cam->transform().SetPosition({45, 5, 45});
+    h.Step(1);
+    EXPECT_EQ(nearby->avoidanceQuality(), NavWorld::kFarAvoidance);
+    EXPECT_EQ(faraway->avoidanceQuality(), NavWorld::kNearAvoidance);
+    // At the edge an agent keeps what it has: low from past 44 m, high again within 40 m.
+    auto& nav = NavWorld::Current();
+    const Vec3 at42 = Vec3(45, 5, 45) + Vec3(42, 0, 0);
+    EXPECT_EQ(nav.AvoidanceQualityFor(at42, NavWorld::kNearAvoidance), NavWorld::kNearAvoidance);
+    EXPECT_EQ(nav.AvoidanceQualityFor(at42, NavWorld::kFarAvoidance), NavWorld::kFarAvoidance);
+    // Without the camera everyone is back at the highest.
+    Destroy(cam);
+    h.Step(2);
+    EXPECT_EQ(nearby->avoidanceQuality(), NavWorld::kNearAvoidance);
 }
 
 std::vector<Vec3> RunCrowd(uint64_t seed) {

@@ -10,6 +10,7 @@
 #include "state/hud/SLVTextLocalizer.h"
 #include "state/hud/WireConnector.h"
 #include "state/menus/GameMenuManager.h"
+#include "state/menus/OfflinePopup.h"
 #include "state/menus/OtherMenu.h"
 #include "state/menus/UpdateLogMenu.h"
 #include "state/menus/WelcomeMenu.h"
@@ -138,9 +139,14 @@ TEST(Offline, WarnsOnceAMinuteOnlyWithoutAConnection) {
     for (bool reachable : {false, true}) {
         GameScene g;
         engine::platform::Platform::Current().reachability->SetReachable(reachable);
-        g.f.h.RunSeconds(59.0f);
+        // The minute is the check's own clock: set to a second before it runs out.
+        auto* check = engine::Runtime::Current().FindObjectOfType<OfflinePopup>();
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->CheckRate, 60.0f);
+        check->checkTime = check->CheckRate - 1.0f;
+        g.f.h.RunSeconds(0.9f);
         EXPECT_FALSE(IsShownPath("Canvas/Popups/Popup_TextOnly_Button(Clone)"));
-        g.f.h.RunSeconds(1.5f);
+        g.f.h.RunSeconds(0.2f);
         if (reachable) {
             EXPECT_FALSE(IsShownPath("Canvas/Popups/Popup_TextOnly_Button(Clone)"));
         } else {

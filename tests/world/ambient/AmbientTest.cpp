@@ -148,9 +148,12 @@ TEST(Walkers, AtTheCapAnArrivalIsNotReplacedThenEachArrivalIsReplacedOneForOne) 
     Ambient a;
     // Walk points a few metres apart: walkers arrive every few seconds.
     auto& s = a.Walkers({{0, 0, 0}, {4, 0, 0}, {0, 0, 5}, {6, 0, 6}}, 3);
-    std::set<const NPCPatrol*> seen;
+    // Walkers are told apart by instance id: a replacement is often made where the allocator
+    // just freed the walker it replaces, so addresses repeat (not under AddressSanitizer,
+    // which keeps freed memory aside).
+    std::set<uint64_t> seen;
     auto look = [&] {
-        for (auto* c : s.NPCParent->children()) seen.insert(c->gameObject().GetComponent<NPCPatrol>());
+        for (auto* c : s.NPCParent->children()) seen.insert(c->gameObject().GetComponent<NPCPatrol>()->GetInstanceID());
     };
     a.f.h.RunSeconds(6.0f);  // the start routine is done
     int most = 0;

@@ -169,7 +169,9 @@ void GooglePlayData::LoadData(std::function<void(bool)> OnCompleted, std::functi
         engine::Ref<GooglePlayData> self(this);
         auto done = [self, OnCompleted](bool allHeld) {
             if (!self) return;
-            self->Send(allHeld ? "Berhasil Memuat Data." : "Gagal Memuat Data.");
+            // A first start holds nothing to load: the bootstrap shows the new-game line.
+            const bool newGame = self->DATA && self->newRecords_ == self->DATA->Datas.size();
+            if (!newGame) self->Send(allHeld ? "Berhasil Memuat Data." : "Gagal Memuat Data.");
             if (OnCompleted) OnCompleted(allHeld);
         };
         StartCoroutine(LoadRoutine(done, OnFailed, OnProgress));
@@ -184,6 +186,7 @@ engine::Routine GooglePlayData::LoadRoutine(std::function<void(bool)> done, std:
                                             std::function<void(float)> progress) {
     bool allHeld = true;
     readGenerations_.clear();
+    newRecords_ = 0;
     const auto records = DATA ? DATA->Datas : decltype(DATA->Datas){};
     const size_t count = records.size();
     for (size_t i = 0; i < count; ++i) {
@@ -257,9 +260,11 @@ void GooglePlayData::Load(BaseData* Data, std::function<void(bool)> onLoaded, st
                         if (s != platform::RequestStatus::Success) return fail();
                         if (bytes.empty()) {
                             self->readGenerations_[key] = {};
+                            const bool local = GameData::SaveMethod->HasData && GameData::SaveMethod->HasData(key);
                             Data->Load();
                             if (onLoaded) onLoaded(false);
-                            self->Send("Data " + name + " Gagal Dimuat.");
+                            if (local) self->Send("Data " + name + " Gagal Dimuat.");
+                            else ++self->newRecords_;
                             self->RemoveLoad(key);
                             return;
                         }

@@ -1,5 +1,7 @@
 #include "core/ui/MenuManager.h"
 
+#include <algorithm>
+
 #include "core/core/Instance.h"
 #include "core/core/SLVLocalizer.h"
 #include "core/ui/PopupMenu.h"
@@ -36,10 +38,19 @@ bool MenuManager::HasMenuShowed() const {
     if (ForceDisable) return true;
     for (const auto& m : Menus)
         if (m && m->Active) return true;
+    for (const auto& m : reported_)
+        if (m && m->Active) return true;
     return false;
 }
 
-void MenuManager::OnMenuShowed(MenuController*) {
+void MenuManager::OnMenuShowed(MenuController* menu) {
+    if (menu && menu->Active) {
+        auto listed = [menu](const engine::Ref<MenuController>& m) { return m.get() == menu; };
+        std::erase_if(reported_, [](const engine::Ref<MenuController>& m) { return !m; });
+        if (std::none_of(Menus.begin(), Menus.end(), listed) &&
+            std::none_of(reported_.begin(), reported_.end(), listed))
+            reported_.emplace_back(menu);
+    }
     if (!HasMenuShowed()) return;
     ToggleCursor(true);
     OnMenuShowedCallback.Invoke();

@@ -1,6 +1,8 @@
 #pragma once
 // The scene's menu manager: keeps the designer list of the scene's menus, knows whether any
-// of them is shown, frees or captures the mouse cursor on desktop builds, tells its
+// of them is shown (a menu missing from the list that reports itself shown counts too, so
+// no menu is left under a captured cursor), frees or captures the mouse cursor on desktop
+// builds, tells its
 // listeners (above all the player controls) whenever a menu is shown and when the last one
 // has closed, and makes popups from four templates. Found in Instance under "MenuManager";
 // the game's subclass calls Init when it is created.
@@ -101,6 +103,9 @@ public:
                                        const std::string& callToAction, const std::string& cancel);
 
 private:
+    // Menus outside the designer list that have reported themselves shown.
+    std::vector<engine::Ref<MenuController>> reported_;
+
     static PopupMenu* CurrencyPopup(const CurrencyPopupFactory& factory, const char* which, const std::string& title,
                                     const std::string& message, const std::string& callToAction,
                                     const std::string& cancel);

@@ -62,11 +62,26 @@ void Input::TouchAt(int finger, TouchPhase phase, Vec2 pixels) {
     }
 }
 
-void Input::Apply(const Event& e) {
+void Input::Apply(const Event& e, std::vector<Event>& later) {
     if (auto* k = std::get_if<KeyEvent>(&e)) {
-        SetKey(Index(k->key), k->down);
+        const int i = Index(k->key);
+        // A second change of a key in one frame (the release of a tap) waits, and so does
+        // everything queued after it for that key.
+        if (keyWaits_[i] || ((down_[i] || up_[i]) && held_[i] != k->down)) {
+            keyWaits_[i] = true;
+            later.push_back(e);
+            return;
+        }
+        SetKey(i, k->down);
     } else if (auto* b = std::get_if<ButtonEvent>(&e)) {
-        SetButton(static_cast<int>(b->button), b->down);
+        const int i = static_cast<int>(b->button);
+        if (i < 0 || i >= kMouseButtonCount) return;
+        if (buttonWaits_[i] || ((mouseDown_[i] || mouseUp_[i]) && mouseHeld_[i] != b->down)) {
+            buttonWaits_[i] = true;
+            later.push_back(e);
+            return;
+        }
+        SetButton(i, b->down);
     } else if (auto* p = std::get_if<PositionEvent>(&e)) {
         mousePosition_ = p->pixels;
         if (simulateTouchWithMouse && mouseHeld_[0]) TouchAt(0, TouchPhase::Moved, p->pixels);
@@ -79,8 +94,24 @@ void Input::Apply(const Event& e) {
     } else if (auto* tc = std::get_if<TouchEvent>(&e)) {
         TouchAt(tc->finger, tc->phase, tc->pixels);
     } else if (std::holds_alternative<ReleaseAllEvent>(e)) {
-        for (int i = 1; i < kKeyCount; ++i) SetKey(i, false);
-        for (int i = 0; i < kMouseButtonCount; ++i) SetButton(i, false);
+        // What went down in this frame (or still waits) is released at the next one, after
+        // its own events; the rest is released now.
+        for (int i = 1; i < kKeyCount; ++i) {
+            if (keyWaits_[i] || (held_[i] && down_[i])) {
+                keyWaits_[i] = true;
+                later.push_back(KeyEvent{static_cast<Key>(i), false});
+            } else {
+                SetKey(i, false);
+            }
+        }
+        for (int i = 0; i < kMouseButtonCount; ++i) {
+            if (buttonWaits_[i] || (mouseHeld_[i] && mouseDown_[i])) {
+                buttonWaits_[i] = true;
+                later.push_back(ButtonEvent{static_cast<MouseButton>(i), false});
+            } else {
+                SetButton(i, false);
+            }
+        }
         for (Touch& touch : touches_) touch.phase = TouchPhase::Canceled;
     }
 }
@@ -104,7 +135,11 @@ void Input::BeginFrame() {
     }
     std::vector<Event> events;
     events.swap(queue_);
-    for (const Event& e : events) Apply(e);
+    keyWaits_.fill(false);
+    buttonWaits_.fill(false);
+    std::vector<Event> later;
+    for (const Event& e : events) Apply(e, later);
+    queue_ = std::move(later);  // the waiting events come first at the next frame
     actions_.Refresh(*this);
 }
 

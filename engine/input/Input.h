@@ -2,8 +2,10 @@
 // The input state game code reads: keys, mouse, wheel, touches, typed text, the cursor
 // lock, and the player actions (ActionMap). Back ends (the window, tests) queue events at
 // any time; the frame's Input step applies them in order, so a key pressed before frame N
-// reads as "down this frame" for all of frame N and as held after. Headless runs have the
-// same state with nothing queued.
+// reads as "down this frame" for all of frame N and as held after. A key or mouse button
+// changes at most once a frame: a tap pressed and released between two frames is held for
+// one frame and released at the next, so code that reads held keys or actions sees it
+// once. Headless runs have the same state with nothing queued.
 #include <array>
 #include <string>
 #include <variant>
@@ -94,7 +96,9 @@ private:
     using Event = std::variant<KeyEvent, ButtonEvent, PositionEvent, MotionEvent, ScrollEvent, TextEvent,
                                TouchEvent, ReleaseAllEvent>;
 
-    void Apply(const Event& e);
+    // Applies one event, or moves it to `later` when its key or button has already changed
+    // in this frame (it is applied at the next one, in its order).
+    void Apply(const Event& e, std::vector<Event>& later);
     void SetKey(int index, bool down);
     void SetButton(int index, bool down);
     void TouchAt(int finger, TouchPhase phase, Vec2 pixels);
@@ -102,6 +106,9 @@ private:
     std::vector<Event> queue_;
     std::array<bool, kKeyCount> held_{}, down_{}, up_{};
     std::array<bool, kMouseButtonCount> mouseHeld_{}, mouseDown_{}, mouseUp_{};
+    // Keys and buttons whose events wait for the next frame, so their order is kept.
+    std::array<bool, kKeyCount> keyWaits_{};
+    std::array<bool, kMouseButtonCount> buttonWaits_{};
     bool anyDown_ = false;
     Vec2 mousePosition_{0.0f}, mouseDelta_{0.0f}, scroll_{0.0f};
     std::string text_;

@@ -190,7 +190,9 @@ void GooglePlayData::LoadData(std::function<void(bool)> OnCompleted, std::functi
         engine::Ref<GooglePlayData> self(this);
         auto done = [self, OnCompleted](bool allHeld) {
             if (!self) return;
-            self->Send(allHeld ? "Berhasil Memuat Data." : "Gagal Memuat Data.");
+            // A first start holds nothing to load: the bootstrap shows the new-game line.
+            const bool newGame = self->DATA && self->newRecords_ == self->DATA->Datas.size();
+            if (!newGame) self->Send(allHeld ? "Berhasil Memuat Data." : "Gagal Memuat Data.");
             if (OnCompleted) OnCompleted(allHeld);
         };
         // A service that cannot work at all (its folder cannot be made) has nothing to wait
@@ -213,6 +215,7 @@ void GooglePlayData::LoadData(std::function<void(bool)> OnCompleted, std::functi
 engine::Routine GooglePlayData::LoadRoutine(std::function<void(bool)> done, std::function<void()> failed,
                                             std::function<void(float)> progress) {
     readGenerations_.clear();
+    newRecords_ = 0;
     std::vector<BaseData*> records;
     if (DATA)
         for (const auto& r : DATA->Datas) records.push_back(r.get());
@@ -263,7 +266,11 @@ void GooglePlayData::ReadCloud(BaseData* Data, std::function<void(CloudRead)> do
     };
     auto answer = [self, key, name, done](CloudRead read) {
         if (!self) return;
-        self->Send("Data " + name + (read.kind == CloudRead::Kind::Whole ? " Dimuat." : " Gagal Dimuat."));
+        // No snapshot text and nothing kept locally: a new game's record, not a failed load.
+        const bool fresh = read.kind == CloudRead::Kind::None && read.text.empty() &&
+                           !(GameData::SaveMethod->HasData && GameData::SaveMethod->HasData(key));
+        if (fresh) ++self->newRecords_;
+        else self->Send("Data " + name + (read.kind == CloudRead::Kind::Whole ? " Dimuat." : " Gagal Dimuat."));
         self->RemoveLoad(key);
         if (done) done(std::move(read));
     };

@@ -120,6 +120,9 @@ private:
     std::map<std::string, std::map<std::string, int64_t>> readGenerations_;
     // The generations last written to the stamps.
     std::optional<Generations> stamped_;
+    // Records of the last load pass that had no data anywhere, neither snapshot nor local
+    // text: a new game, which is not a failed load.
+    size_t newRecords_ = 0;
     // Real time of each key's last commit in this run: the played time grows by the time
     // since then, not by the whole run at every commit.
     std::map<std::string, double> lastCommitAt_;

@@ -197,9 +197,14 @@ TEST_F(Startup, EmptySnapshotsTakeTheLocalRecordAndKeepTheCloudOnes) {
 TEST_F(Startup, FirstStartWithNothingAnywhere) {
     auto& init = Boot();
     init.LogText = &engine::NewGameObject("Log")->AddComponent<engine::ui::Text>();
-    ASSERT_TRUE(f.h.RunUntil([&] { return init.DataLoaded; }));
+    std::vector<std::string> labels;
+    ASSERT_TRUE(f.h.RunUntil([&] {
+        if (labels.empty() || labels.back() != init.LogText->text) labels.push_back(init.LogText->text);
+        return init.DataLoaded;
+    }));
     f.h.Step(3);
     EXPECT_EQ(init.LogText->text, "Membuat Data Baru . . .");
+    for (const auto& l : labels) EXPECT_EQ(l.find("Gagal"), std::string::npos) << "a new game is no failure: " << l;
     EXPECT_EQ(Instance::Get<CurrencyData>()->Money, 750000);
     for (auto& key : kKeys) EXPECT_TRUE(f.games->snapshots.count(key)) << key;
     EXPECT_TRUE(popups.empty());

@@ -83,7 +83,7 @@ TEST(TenantsInTheGame, TenantQueuesAndIsAcceptedFromTheCounterMenu) {
 }
 
 TEST(TenantsInTheGame, WalkingUpToTheCounterOffersItAndOpensItsMenu) {
-    GameScene g;
+    GameScene g(false);  // no language choice standing over the probe
     g.f.h.Step(1);
     auto& rt = engine::Runtime::Current();
     Loket* loket = rt.FindObjectOfType<Loket>();

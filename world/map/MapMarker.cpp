@@ -82,6 +82,12 @@ void PlayerMarker::Subscribe() {
 
 void PlayerMarker::ToggleState() { ToggleActive(!(Player && Player->Riding)); }
 
+void PlayerMarker::Update() {
+    if (Player)
+        if (engine::Transform* body = Player->ActiveBody()) Target = body;
+    MapMarker::Update();
+}
+
 // CarMarker -------------------------------------------------------------------------------
 
 void CarMarker::Unsubscribe() {

@@ -55,7 +55,7 @@ private:
     engine::Ref<engine::Component> mapHost_;
 };
 
-// The player, hidden while he rides.
+// The player, hidden while he rides; it follows the body of the view in use.
 class PlayerMarker : public MapMarker {
 public:
     engine::Ref<PlayerController> Player;
@@ -65,6 +65,7 @@ public:
         v("Player", Player);
     }
     void ToggleState();
+    void Update() override;
 
 private:
     void Subscribe() override;

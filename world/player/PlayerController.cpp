@@ -91,15 +91,23 @@ void PlayerController::Start() {
 }
 
 void PlayerController::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::O)) {
+    // O frees the cursor in play (to click the HUD) and captures it again for looking. Under
+    // a menu the cursor is free already and stays so.
+    if (engine::Input::GetKeyDown(engine::Key::O) && !MenuShown() && !MenuManager::MobilePlatform) {
         auto& input = engine::Input::Current();
-        input.SetCursorLocked(false);
-        input.SetCursorVisible(true);
+        const bool free = !input.cursorLocked();
+        input.SetCursorLocked(free);
+        input.SetCursorVisible(!free);
     }
     // V switches the view on desktop, as the on-screen view button does.
     if (engine::Input::GetKeyDown(engine::Key::V) && !MenuShown()) SwitchPOV();
     engine::Transform* body = ActiveBody();
-    if (body && !Riding) transform().SetPositionAndRotation(body->position(), body->rotation());
+    if (body && !Riding) {
+        transform().SetPositionAndRotation(body->position(), body->rotation());
+        // The hidden body goes along, so the player is in one place whichever view is shown.
+        engine::Transform* other = IsFirstPerson ? ThirdPersonBody.get() : FirstPersonBody.get();
+        if (other && other != body) other->SetPositionAndRotation(body->position(), body->rotation());
+    }
     // A vehicle must not keep driving under a menu.
     if (Riding && vehicleInputs_ && MenuShown()) {
         vehicleInputs_->Clear();

@@ -5,8 +5,9 @@
 // and control, which is off while any menu is shown (the walking and action controls hide,
 // the bodies stop, a vehicle's input reads zero) and back when the last menu closes. At
 // creation the controller's object and both bodies go under one root, "PlayerSetup": the
-// player is recognised by that root. The rig falls back to its starting pose when it drops
-// below -400 (checked every 3 s).
+// player is recognised by that root. Both bodies keep one position: the hidden one follows
+// the shown one. The rig falls back to its starting pose when it drops below -400 (checked
+// every 3 s). On desktop, O frees the cursor in play and captures it again.
 #include <functional>
 
 #include "engine/base/Component.h"

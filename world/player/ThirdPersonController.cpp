@@ -1,7 +1,10 @@
 #include "world/player/ThirdPersonController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include <glm/geometric.hpp>
 
 #include "core/audio/AudioManager.h"
 #include "core/core/Instance.h"
@@ -10,6 +13,7 @@
 #include "engine/base/Time.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "state/data/OtherData.h"
@@ -29,6 +33,8 @@ void ThirdPersonController::Awake() {
     if (VCam) DefaultCameraPOV = VCam->Lens.FieldOfView;
     input_ = GetComponent<MoviraInputs>();
     controller_ = GetComponent<engine::CharacterController>();
+    cameraRest_.clear();
+    for (auto& cam : Cameras) cameraRest_.push_back(cam ? cam->transform().localPosition() : engine::Vec3(0.0f));
 }
 
 void ThirdPersonController::Start() {
@@ -83,7 +89,40 @@ void ThirdPersonController::Update() {
     }
 }
 
-void ThirdPersonController::LateUpdate() { CameraRotation(engine::Time::deltaTime); }
+void ThirdPersonController::LateUpdate() {
+    CameraRotation(engine::Time::deltaTime);
+    KeepCameraClear();
+}
+
+void ThirdPersonController::KeepCameraClear() {
+    constexpr float kRadius = 0.2f;   // the camera's own room
+    constexpr float kNearest = 0.3f;  // never closer to the target than this
+    if (!CameraTarget) return;
+    const engine::Transform* rig = transform().root();
+    for (size_t i = 0; i < Cameras.size() && i < cameraRest_.size(); ++i) {
+        engine::GameObject* cam = Cameras[i].get();
+        if (!cam || !cam->activeSelf()) continue;
+        engine::Transform* parent = cam->transform().parent();
+        if (!parent) continue;
+        const engine::Vec3 from = CameraTarget->position();
+        const engine::Vec3 want = parent->TransformPoint(cameraRest_[i]);
+        const engine::Vec3 gap = want - from;
+        const float distance = glm::length(gap);
+        engine::Vec3 place = want;
+        if (distance > kNearest) {
+            const engine::Vec3 dir = gap / distance;
+            float clear = distance;
+            for (const auto& hit :
+                 engine::Physics::SphereCastAll(from, kRadius, dir, distance, engine::Physics::DefaultRaycastLayers,
+                                                engine::QueryTriggerInteraction::Ignore)) {
+                if (!hit.collider || hit.collider->transform().IsChildOf(rig)) continue;
+                clear = std::min(clear, hit.distance);
+            }
+            place = from + dir * std::max(clear, kNearest);
+        }
+        cam->transform().SetPosition(place);
+    }
+}
 
 void ThirdPersonController::GroundedCheck() {
     const engine::Vec3 p = transform().position();

@@ -104,6 +104,10 @@ private:
     void GroundedCheck();
     void Move(float dt);
     void CameraRotation(float dt);
+    // Puts the shown camera in front of what lies between it and the camera target (a roof,
+    // a wall), back at its place when the view is clear.
+    void KeepCameraClear();
+    std::vector<engine::Vec3> cameraRest_;  // each camera's own place under the target
     engine::Ref<MoviraInputs> input_;
     engine::Ref<engine::CharacterController> controller_;
     float yaw_ = 0.0f, pitch_ = 0.0f;

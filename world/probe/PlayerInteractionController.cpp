@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "core/ui/MenuManager.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Time.h"
@@ -74,16 +76,33 @@ void PlayerInteractionController::Check() {
     const auto collide = engine::QueryTriggerInteraction::Collide;
     const bool menu = MenuShown();
 
+    // Within reach of the eye: the interactable the player faces most, never one behind
+    // him (the gate he just walked through must not hide the counter ahead).
+    engine::GameObject* best = nullptr;
+    float bestFacing = -2.0f;
     for (engine::Collider* c : engine::Physics::OverlapSphere(origin, radius, mask, collide)) {
         engine::GameObject& obj = c->gameObject();
         if (OwnCollider(obj)) continue;
-        bool match = menu;
-        if (!match)
-            if (auto* i = obj.GetComponent<IInteractable>()) match = i->Interactable();
-        if (!match) continue;
+        if (menu) {
+            best = &obj;
+            break;
+        }
+        auto* i = obj.GetComponent<IInteractable>();
+        if (!i || !i->Interactable()) continue;
+        const engine::Bounds b = c->bounds();
+        if (!b.Contains(origin) && glm::dot(b.ClosestPoint(origin) - origin, dir) < 0.0f) continue;
+        const engine::Vec3 toCentre = b.center - origin;
+        const float length = glm::length(toCentre);
+        const float facing = length > 1e-4f ? glm::dot(toCentre / length, dir) : 1.0f;
+        if (facing > bestFacing) {
+            bestFacing = facing;
+            best = &obj;
+        }
+    }
+    if (best) {
         Withdraw();
-        if (!menu) Offer(obj);
-        LastCol = &obj;
+        if (!menu) Offer(*best);
+        LastCol = best;
         return;
     }
 
@@ -93,10 +112,13 @@ void PlayerInteractionController::Check() {
         if (!hit.collider) continue;
         engine::GameObject& obj = hit.collider->gameObject();
         if (OwnCollider(obj)) continue;
-        Withdraw();
         auto* i = obj.GetComponent<IInteractable>();
         auto* b = dynamic_cast<engine::Behaviour*>(i);
-        if (i && !menu && i->Interactable() && (!b || b->isActiveAndEnabled())) Offer(obj);
+        const bool offerable = i && !menu && i->Interactable() && (!b || b->isActiveAndEnabled());
+        // A trigger with nothing to offer is no wall: the view goes on past it.
+        if (hit.collider->isTrigger && !offerable && !menu) continue;
+        Withdraw();
+        if (offerable) Offer(obj);
         LastCol = &obj;
         return;
     }

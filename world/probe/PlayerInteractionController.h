@@ -2,8 +2,10 @@
 // The interaction probe on the rig's controller object. Every CheckRate seconds of physics
 // time it looks for the interactable object in front of the player: first among the
 // colliders within its radius of the eye (first person: the camera; third person: 1 m above
-// the controller), then along a sphere cast of RayDistance, and offers the object it finds
-// on the interact button, withdrawing the previous target's offer. Triggers count; the
+// the controller) the one he faces most, leaving out those behind him; then along a sphere
+// cast of RayDistance, where the nearest solid collider or interactable ends the view. It
+// offers the object it finds on the interact button, withdrawing the previous target's
+// offer. Triggers count, but one with nothing to offer does not block the view; the
 // "MotorWay" layer and the rig's own colliders are never probed. While a menu is shown any
 // collider counts as the target and nothing is offered, so the offer is withdrawn; nothing
 // is checked while the player rides.

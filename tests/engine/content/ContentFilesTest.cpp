@@ -204,7 +204,6 @@ TEST(ContentFiles, EveryGameComponentIsPlacedInASceneOrPrefab) {
         {"UIVirtualTouchZone", "the touch look pad of the phone controls; the desktop uses the mouse"},
         {"MeteranAir", "the water meter's dripping look; its model is not authored yet"},
         {"MesinCuciModelTransform", "the spinning drum of a machine model; machine models are not authored yet"},
-        {"MapMarker", "the base of the map marker kinds; the maps place the kinds"},
         {"NPCMarker", "the map marker of story characters; no story character is placed yet"},
         {"QuestNPC", "story characters with tasks; no story scene places one yet"},
         {"PenjagaWarungMarker", "the map marker of the hired stall keeper; the keeper is not placed yet"},

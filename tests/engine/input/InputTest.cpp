@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/input/Input.h"
 #include "tests/support/Harness.h"
 
@@ -25,13 +28,68 @@ TEST(Input, KeyEdgesLastOneFrame) {
     h.Step();
     EXPECT_FALSE(Input::GetKeyUp(Key::O));
 
-    // A tap shorter than a frame is still seen, as down and up in the same frame.
+    // A tap shorter than a frame is still seen: held for one frame, released at the next.
     in.QueueKey(Key::E, true);
     in.QueueKey(Key::E, false);
     h.Step();
     EXPECT_TRUE(Input::GetKeyDown(Key::E));
+    EXPECT_FALSE(Input::GetKeyUp(Key::E));
+    EXPECT_TRUE(Input::GetKey(Key::E));
+    h.Step();
     EXPECT_TRUE(Input::GetKeyUp(Key::E));
     EXPECT_FALSE(Input::GetKey(Key::E));
+}
+
+// Taps between two frames, as a fast typist or a scripted run sends them: each press is seen
+// once by the raw keys and by the actions, in the order sent.
+TEST(Input, TapsInsideOneFrameCountOnceEach) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Key, bool>> events;
+        int frames;
+        int downs;      // frames in which E read as pressed this frame
+        int interacts;  // frames in which the interact action was pressed this frame
+        bool heldAtEnd;
+    };
+    const Case cases[] = {
+        {"one tap", {{Key::E, true}, {Key::E, false}}, 3, 1, 1, false},
+        {"two taps", {{Key::E, true}, {Key::E, false}, {Key::E, true}, {Key::E, false}}, 5, 2, 2, false},
+        {"tap then hold", {{Key::E, true}, {Key::E, false}, {Key::E, true}}, 4, 2, 2, true},
+        {"press with repeats, then release", {{Key::E, true}, {Key::E, true}, {Key::E, false}}, 3, 1, 1, false},
+        {"another key's tap does not wait", {{Key::W, true}, {Key::W, false}, {Key::E, true}}, 2, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        griya::test::Harness h;
+        Input& in = Input::Current();
+        for (auto [key, down] : c.events) in.QueueKey(key, down);
+        int downs = 0, interacts = 0;
+        for (int f = 0; f < c.frames; ++f) {
+            h.Step();
+            if (Input::GetKeyDown(Key::E)) ++downs;
+            if (Input::Actions().Get(InputAction::Interact).wasPressedThisFrame) ++interacts;
+        }
+        EXPECT_EQ(downs, c.downs) << c.what;
+        EXPECT_EQ(interacts, c.interacts) << c.what;
+        EXPECT_EQ(Input::GetKey(Key::E), c.heldAtEnd) << c.what;
+    }
+
+    // A click inside one frame, then focus lost in the same frame: the button is held one
+    // frame and let go at the next; what was held before is let go at once.
+    griya::test::Harness h;
+    Input& in = Input::Current();
+    in.QueueKey(Key::W, true);
+    h.Step();
+    in.QueueMouseButton(MouseButton::Left, true);
+    in.QueueMouseButton(MouseButton::Left, false);
+    in.QueueReleaseAll();
+    h.Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(MouseButton::Left));
+    EXPECT_TRUE(Input::GetKeyUp(Key::W));
+    h.Step();
+    EXPECT_TRUE(Input::GetMouseButtonUp(MouseButton::Left));
+    EXPECT_FALSE(Input::GetMouseButton(MouseButton::Left));
+    h.Step();
+    EXPECT_FALSE(Input::GetMouseButtonUp(MouseButton::Left));
 }
 
 TEST(Input, ReadsAreSeenByUpdateOfTheSameFrame) {

@@ -55,7 +55,7 @@ TEST(Welcome, FirstOpenShowsWelcomeThenTheUpdateLogOnce) {
 }
 
 TEST(Welcome, SameVersionAndNoFirstOpenShowsNothing) {
-    GameScene g;
+    GameScene g(false);  // a returning game: no language choice is up either
     Other().FirstOpen = false;
     Other().LastPlayedVersion = WelcomeMenu::AppVersion();
     WelcomeMenu::ShowRegistered();

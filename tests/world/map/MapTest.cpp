@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "business/warung/PenjagaWarung.h"
 #include "core/core/Instance.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "state/data/OtherData.h"
 #include "state/session/Session.h"
 #include "story/npc/QuestNPC.h"
@@ -191,6 +194,76 @@ TEST(MiniMap, CentresOnThePlayerAndOnTheVehicleWhileHeRides) {
     manager->Leave();
     s.f.h.Step(2);
     EXPECT_TRUE(playerMarker->Active);
+}
+
+// Where a new player has to go is on both maps: the counter, the bed in the landlord's
+// house and the two trip arches each have a marker at their place; and no place name is
+// drawn under a tile drawn after it.
+TEST(MapMenu, TheCounterTheBedAndTheArchesAreMarkedAndNoNameIsUnderATile) {
+    MapScene s;
+    s.f.h.Step(2);
+    struct Case {
+        const char* what;
+        const char* marker;
+        const char* target;  // the world object it stands for
+    };
+    const Case cases[] = {
+        {"the counter", "LoketMarker", "Loket"},
+        {"the bed", "KasurMarker", "Bed"},
+        {"the arch to the city", "GapuraKotaMarker", "GapuraKota"},
+        {"the arch to the village", "GapuraKampungMarker", "GapuraKampung"},
+    };
+    s.menu->Show();  // its markers move while it is open
+    s.f.h.Step(2);
+    for (Map* map : {static_cast<Map*>(s.mini), static_cast<Map*>(s.menu)}) {
+        const std::vector<engine::Ref<MapMarker>>& markers =
+            map == static_cast<Map*>(s.mini) ? s.mini->Markers : s.menu->Markers;
+        for (const Case& c : cases) {
+            MapMarker* found = nullptr;
+            for (const auto& m : markers)
+                if (m && m->gameObject().name == c.marker) found = m.get();
+            ASSERT_NE(found, nullptr) << c.what;
+            ASSERT_TRUE(found->Target) << c.what;
+            EXPECT_EQ(found->Target->gameObject().name, c.target) << c.what;
+            EXPECT_TRUE(found->Active && found->gameObject().activeInHierarchy()) << c.what;
+            const Vec3 w = found->Target->position();
+            const Vec2 expected((w.x + map->WorldOffset().x) * map->WorldScale().x,
+                                (w.z + map->WorldOffset().y) * map->WorldScale().y);
+            EXPECT_NEAR(found->MapPosition().x, expected.x, 1e-3f) << c.what;
+            EXPECT_NEAR(found->MapPosition().y, expected.y, 1e-3f) << c.what;
+        }
+    }
+
+    // Draw order is the tree's order: a text is covered by a tile (an image that is no
+    // marker) drawn after it whose box overlaps the text's box.
+    auto boxOf = [](engine::GameObject& go) { return engine::ui::RectTransform::WorldRectOf(go); };
+    // Touching edges do not cover anything.
+    auto overlap = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
+        return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    };
+    ASSERT_TRUE(s.mini->MapImage && s.menu->ZoomPivot);
+    engine::Transform* menuArt = s.menu->ZoomPivot->Find("Art");
+    ASSERT_NE(menuArt, nullptr);
+    for (engine::GameObject* art : {&s.mini->MapImage->gameObject(), &menuArt->gameObject()}) {
+        const std::string artPath = art->transform().parent()->gameObject().name + "/Art";
+        std::vector<engine::GameObject*> order;
+        std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& go) {
+            order.push_back(&go);
+            for (int i = 0; i < go.transform().childCount(); ++i) walk(go.transform().GetChild(i)->gameObject());
+        };
+        walk(*art);
+        for (size_t i = 0; i < order.size(); ++i) {
+            auto* text = order[i]->GetComponent<engine::ui::Text>();
+            if (!text || text->text.empty()) continue;
+            const engine::ui::Rect t = boxOf(*order[i]);
+            for (size_t j = i + 1; j < order.size(); ++j) {
+                if (!order[j]->GetComponent<engine::ui::Image>() || order[j]->GetComponentInParent<MapMarker>())
+                    continue;
+                EXPECT_FALSE(overlap(t, boxOf(*order[j])))
+                    << artPath << ": \"" << text->text << "\" is under " << order[j]->name;
+            }
+        }
+    }
 }
 
 TEST(MapMenu, OpensFromTheMinimapAtZoomOneAndEasesToTheSlider) {

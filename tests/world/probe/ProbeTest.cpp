@@ -1,4 +1,4 @@
-// The interaction probe: the nearest interactable is offered, walls and the motorway are not,
+// The interaction probe: the nearest interactable ahead is offered, walls and the motorway are not,
 // menus withdraw the offer and their close brings it back, riding checks nothing, the check
 // runs every 0.05 s of physics time and reaches RayDistance along the view.
 #include <gtest/gtest.h>
@@ -49,6 +49,39 @@ TEST(Probe, MotorwayAndFarThingsAreNotProbedButTheViewReachesThreeMetres) {
         if (std::string(c.what) == "a trigger") thing.GetComponent<engine::BoxCollider>()->isTrigger = true;
         w.f.h.RunSeconds(0.1f);
         EXPECT_EQ(w.Shown() != nullptr, c.offered) << c.what;
+    }
+}
+
+// What stands between the player and what he looks at: a gate just walked through (behind
+// him, within reach) is not offered over the counter ahead; a trigger with nothing to offer
+// (a sensing volume) does not hide what is past it, a solid wall does.
+TEST(Probe, WhatIsBehindIsNotOfferedAndOnlySolidThingsHideWhatIsAhead) {
+    struct Case {
+        const char* what;
+        engine::Vec3 other;  // where a second box stands
+        bool otherInteractable, otherTrigger;
+        engine::Vec3 ahead;  // the interactable looked at
+        bool aheadOffered;
+    };
+    const Case cases[] = {
+        {"an interactable just behind", kEye + engine::Vec3(0, 0, -0.6f), true, false, kEye + engine::Vec3(0, 0, 0.8f),
+         true},
+        {"an interactable behind, the one ahead out of reach", kEye + engine::Vec3(0, 0, -0.6f), true, false,
+         kEye + engine::Vec3(0, 0, 2.5f), true},
+        {"a bare trigger in between", kEye + engine::Vec3(0, 0, 1.3f), false, true, kEye + engine::Vec3(0, 0, 2.5f),
+         true},
+        {"a wall in between", kEye + engine::Vec3(0, 0, 1.3f), false, false, kEye + engine::Vec3(0, 0, 2.5f), false},
+    };
+    for (const Case& c : cases) {
+        ProbeFixture w;
+        auto& other = w.Box("Other", c.other, c.otherInteractable);
+        other.GetComponent<engine::BoxCollider>()->isTrigger = c.otherTrigger;
+        auto& ahead = w.Box("Ahead", c.ahead, true);
+        w.f.h.RunSeconds(0.1f);
+        EXPECT_EQ(w.Shown() == ahead.GetComponent<Thing>(), c.aheadOffered) << c.what;
+        if (c.otherInteractable) {
+            EXPECT_NE(w.Shown(), other.GetComponent<Thing>()) << c.what;
+        }
     }
 }
 

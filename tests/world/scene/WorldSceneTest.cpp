@@ -54,7 +54,7 @@ TEST(WorldScene, TheWorldIsWiredToTheGameStateServices) {
 }
 
 TEST(WorldScene, WalkingUpToTheHouseOpensItsDoorAndLetsThePlayerIn) {
-    GameScene g;
+    GameScene g(false);  // no language choice standing over the walk
     auto* player = PlayerController::Main();
     Door* front = nullptr;
     for (auto* d : engine::Runtime::Current().FindObjectsOfType<Door>())
@@ -77,7 +77,7 @@ TEST(WorldScene, WalkingUpToTheHouseOpensItsDoorAndLetsThePlayerIn) {
 }
 
 TEST(WorldScene, TheBedInTheHouseIsOfferedAndSleepsToTheNextDay) {
-    GameScene g;
+    GameScene g(false);  // no language choice standing over the probe
     auto* player = PlayerController::Main();
     auto* bed = engine::Runtime::Current().FindObjectOfType<Bed>();
     ASSERT_NE(bed, nullptr);

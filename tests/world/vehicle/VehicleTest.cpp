@@ -34,7 +34,7 @@ using Wiskara::Interaction::InteractionManager;
 // The gameplay scene; `before` edits the loaded user record before the scene is built.
 struct VehicleScene {
     explicit VehicleScene(const std::function<void(UserData&)>& before = nullptr) {
-        f.BootIntoGameScene(false, [&] {
+        f.BootIntoGameScene(true, [&] {  // a returning game: no language choice over the scene
             user = Instance::Get<UserData>();
             if (before) before(*user);
             writesBefore = Writes("UserData");

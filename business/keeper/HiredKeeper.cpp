@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "business/keeper/KeeperActions.h"
+#include "business/sitelink/SiteBusinessLink.h"
+#include "business/warung/PenjagaWarung.h"
 #include "core/audio/AudioManager.h"
 #include "core/core/InGameCurrencyExtension.h"
 #include "core/core/Instance.h"
@@ -9,11 +12,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/base/Runtime.h"
 #include "engine/base/Task.h"
 #include "engine/base/Transform.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "site/kost/KostClock.h"
+#include "state/actions/Actions.h"
 #include "state/currency/Money.h"
 #include "tenants/queue/TenantNgantriManager.h"
 #include "world/clock/DayNightSystem.h"
@@ -99,12 +104,14 @@ bool HiredKeeper::MoneyContractEnough() const { return Money::HasMain() && Money
 
 void HiredKeeper::OnDialogueAction(const std::string& action) {
     if (action != "Start_Contract") return;
-    // The conversation is only offered to a keeper waiting at his exit point; once hired he
-    // has left that state, so a repeated action cannot charge twice.
-    if (!IsGoingHome()) return;
-    if (Money::HasMain()) Money::Main() = Money::Main() - ContractPrice;
-    StartNewContract();
-    AfterHire();
+    // The conversation has said whether the money is enough: a refusal shows nothing more.
+    HireKeeper hire;
+    hire.keeper = this;
+    hire.Stall = dynamic_cast<const PenjagaWarungNpc*>(this) != nullptr;
+    if (auto* link = engine::Runtime::Current().FindObjectOfType<SiteBusinessLink>(true))
+        for (int i = 0; HiredKeeper* k = link->Keeper(hire.Stall, i); ++i)
+            if (k == this) hire.Index = i;
+    griya::state::Try(hire);
 }
 
 // ---------------------------------------------------------------- robot

@@ -6,6 +6,7 @@
 #include "business/laundry/Laundry.h"
 #include "core/core/InGameCurrencyExtension.h"
 #include "core/core/Instance.h"
+#include "core/data/GameData.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/base/Transform.h"
@@ -90,6 +91,9 @@ void Cashier::Update() {
                 // The receipt is for the tenant who stood in front when enter was pressed.
                 LaundryMenu* menu = Menu();
                 Tenant* front = menu ? menu->GetTenantAntrianPertama() : nullptr;
+                // The tenant's payment for his wash: the money and what accepting him changed
+                // are stored together.
+                Solvane::Data::GameData::SaveGroup group;
                 if (menu && front && front == receiptFor_.get() && menu->AcceptTenant() && receiptTotal_ > 0)
                     Money::Main() = Money::Main() + receiptTotal_;
                 receiptFor_ = nullptr;

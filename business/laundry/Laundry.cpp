@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "business/laundry/LaundryActions.h"
 #include "core/core/InGameCurrencyExtension.h"
 #include "core/core/Instance.h"
 #include "core/ui/MenuManager.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Runtime.h"
 #include "engine/base/Time.h"
 #include "engine/base/Transform.h"
 #include "engine/content/ComponentRegistry.h"
@@ -16,7 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "site/menus/SitePopups.h"
-#include "state/currency/Money.h"
+#include "state/actions/Actions.h"
 #include "state/items/ItemReference.h"
 #include "state/storage/Inventory.h"
 #include "tenants/npc/Tenant.h"
@@ -78,36 +80,39 @@ void MesinCuci::Unlock() {
 }
 
 bool MesinCuci::Buy() {
-    Money& wallet = Money::Main();
-    if (!(wallet >= UnlockPrice)) return false;
-    wallet = wallet - UnlockPrice;
-    Unlock();
-    return true;
+    BuyLaundryMachine buy;
+    if (!Where(buy.Laundry, buy.Slot)) return false;
+    return griya::state::Try(buy).ok();
+}
+
+bool MesinCuci::Where(std::string& laundryKey, int& slot) const {
+    for (::Laundry* l : engine::Runtime::Current().FindObjectsOfType<::Laundry>(true))
+        for (size_t i = 0; i < l->mesinCuciList.size(); ++i)
+            if (l->mesinCuciList[i].get() == this) {
+                laundryKey = l->Key;
+                slot = static_cast<int>(i);
+                return true;
+            }
+    return false;
 }
 
 void MesinCuci::TryUnlock(std::function<void()> onCompleted, std::function<void()> onNotEnoughMoney) {
     using Solvane::Core::Extensions::InGameCurrencyExtension;
     const MesinCuciItem* item = Item(CurrentMachineItem);
-    engine::Ref<MesinCuci> self(this);
-    MenuManager::Popup(
-        Solvane::UI::PopupMenuType::IconButton, "Mesin Cuci",
-        "Beli mesin cuci baru seharga " + InGameCurrencyExtension::ToMoney(UnlockPrice) + "?", item ? item->Icon : "",
-        "Beli", "Batal",
-        [self, onCompleted, onNotEnoughMoney] {
-            if (!self) return;
-            if (self->Buy()) {
-                if (onCompleted) onCompleted();
-                return;
-            }
-            MenuManager::Popup(Solvane::UI::PopupMenuType::TextButton, "Gagal",
-                               "Gagal membeli mesin cuci baru, uangmu tidak cukup!", "", "Topup Yuk", "Batal",
-                               [onNotEnoughMoney] {
-                                   if (onNotEnoughMoney) onNotEnoughMoney();
-                                   griya::site::OpenMoneyTopUp();
-                               },
-                               [] {});
-        },
-        [] {});
+    BuyLaundryMachine buy;
+    if (!Where(buy.Laundry, buy.Slot)) return;
+    Solvane::UI::PopupDef ask;
+    ask.type = Solvane::UI::PopupMenuType::IconButton;
+    ask.title = "Mesin Cuci";
+    ask.text = "Beli mesin cuci baru seharga " + InGameCurrencyExtension::ToMoney(UnlockPrice) + "?";
+    ask.icon = item ? item->Icon : "";
+    ask.confirmText = "Beli";
+    ask.cancelText = "Batal";
+    ask.onConfirm = [buy, onCompleted, onNotEnoughMoney]() mutable {
+        if (griya::state::Run(buy, {.afterTopUp = onNotEnoughMoney}) && onCompleted) onCompleted();
+    };
+    ask.onCancel = [] {};
+    MenuManager::Popup(ask);
 }
 
 void MesinCuci::RunFxMesincuci() {
@@ -437,23 +442,24 @@ void LaundryUnlockSign::Update() {
 }
 
 bool LaundryUnlockSign::Buy() {
-    if (!Laundry || Laundry->Data) return false;
-    Money& wallet = Money::Main();
-    if (!(wallet >= Price)) return false;
-    wallet = wallet - Price;
-    Laundry->Unlock();
-    Laundry->AddFirstMachine();
-    return true;
+    if (!Laundry) return false;
+    OpenLaundry open;
+    open.Laundry = Laundry->Key;
+    return griya::state::Try(open).ok();
 }
 
 void LaundryUnlockSign::Interact() {
     using Solvane::Core::Extensions::InGameCurrencyExtension;
-    engine::Ref<LaundryUnlockSign> self(this);
-    MenuManager::Popup(Solvane::UI::PopupMenuType::TextButton, "Laundry",
-                       "Buka laundry seharga " + InGameCurrencyExtension::ToMoney(Price) + "?", "", "Buka", "Batal",
-                       [self] {
-                           if (self && !self->Buy())
-                               griya::site::NotEnoughMoneyPopup("Gagal", "Gagal membuka laundry, uangmu tidak cukup!");
-                       },
-                       [] {});
+    if (!Laundry) return;
+    OpenLaundry open;
+    open.Laundry = Laundry->Key;
+    Solvane::UI::PopupDef ask;
+    ask.type = Solvane::UI::PopupMenuType::TextButton;
+    ask.title = "Laundry";
+    ask.text = "Buka laundry seharga " + InGameCurrencyExtension::ToMoney(Price) + "?";
+    ask.confirmText = "Buka";
+    ask.cancelText = "Batal";
+    ask.onConfirm = [open]() mutable { griya::state::Run(open); };
+    ask.onCancel = [] {};
+    MenuManager::Popup(ask);
 }

@@ -88,8 +88,10 @@ public:
     void Unlock();
     // Asks to buy the slot: on "Beli" with the money the slot is bought and onCompleted runs.
     void TryUnlock(std::function<void()> onCompleted, std::function<void()> onNotEnoughMoney);
-    // The purchase itself; false (nothing changed) without the money.
+    // The purchase itself (BuyLaundryMachine); false (nothing changed) when it is refused.
     bool Buy();
+    // The key of the laundry holding this machine and its slot; false when none holds it.
+    bool Where(std::string& laundryKey, int& slot) const;
     static const MesinCuciItem* Item(const std::string& key);
     bool BodyShown() const;
 
@@ -237,6 +239,7 @@ public:
     bool Interactable() const override { return Laundry && !Laundry->Data; }
     std::string InteractLabel() const override { return "Buka Laundry"; }
     void Interact() override;
-    // The purchase itself; false (nothing changed) without the money or on an unlocked laundry.
+    // The purchase itself (OpenLaundry); false (nothing changed) without the money or on an
+    // unlocked laundry.
     bool Buy();
 };

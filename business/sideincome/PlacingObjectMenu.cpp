@@ -1,10 +1,12 @@
 #include "business/sideincome/PlacingObjectMenu.h"
 
 #include "business/sideincome/PlaceableObject.h"
+#include "business/sideincome/SideIncomeActions.h"
 #include "core/core/Instance.h"
 #include "engine/base/GameObject.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Button.h"
+#include "state/actions/Actions.h"
 #include "state/items/SideIncomeItem.h"
 #include "state/storage/Inventory.h"
 #include "world/controls/UIVirtualButton.h"
@@ -74,7 +76,10 @@ void PlacingObjectMenu::SnapRotate90(int direction) {
 }
 
 void PlacingObjectMenu::PlaceObject() {
-    if (Player) Player->TryPlaceItem();
+    if (!Player || !Player->currentItemDataHeld) return;
+    PlaceSideIncomeObject place;
+    place.Key = Player->currentItemDataHeld->Key;
+    griya::state::Run(place);
 }
 
 void PlacingObjectMenu::CancelPlacingObject() {

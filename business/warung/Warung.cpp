@@ -5,6 +5,7 @@
 
 #include "business/warung/BrokerWarung.h"
 #include "business/warung/PenjagaWarung.h"
+#include "business/warung/WarungActions.h"
 #include "business/warung/WarungMenu.h"
 #include "core/audio/AudioManager.h"
 #include "core/core/Instance.h"
@@ -14,7 +15,7 @@
 #include "engine/base/Transform.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentTypes.h"
-#include "site/menus/SitePopups.h"
+#include "state/actions/Actions.h"
 #include "state/currency/Money.h"
 #include "tenants/npc/NpcTenantWarung.h"
 #include "tenants/npc/Tenant.h"
@@ -25,7 +26,6 @@ GRIYA_COMPONENT(Warung);
 GRIYA_DEFINITIONS(Recipe);
 
 namespace {
-constexpr int kPlayerStockCap = 5;
 constexpr float kAutoFirst = 6.0f, kAutoEvery = 7.0f, kPollEvery = 1.0f;
 }  // namespace
 
@@ -163,19 +163,11 @@ int Warung::StockOf(const std::string& recipe) const {
 }
 
 bool Warung::CallTrycCookFood(const std::string& recipe, const std::function<void()>& onNoMoney) {
-    if (!warungMenu && Instance::Has<WarungMenu>()) warungMenu = Instance::Get<WarungMenu>();
-    if (!warungMenu || warungMenu->currentWarung.get() != this) return false;
-    RecipeStock* pair = FindStock(recipe);
-    if (!pair || pair->Stock >= kPlayerStockCap) return false;
-    const ::Recipe& r = *pair->recipe.get();
-    Money& wallet = Money::Main();
-    if (wallet >= r.makeFoodPrice) {
-        wallet = wallet - r.makeFoodPrice;
-        return TryCookFood(recipe);
-    }
-    griya::site::NotEnoughMoneyPopup("Pembelian Gagal", "Tidak bisa menyiapkan " + r.foodName + ", Uangmu tidak cukup!",
-                                     onNoMoney);
-    return false;
+    CookStallFood cook;
+    cook.Stall = warungId;
+    cook.Recipe = recipe;
+    cook.stall = this;
+    return griya::state::Run(cook, {.afterTopUp = onNoMoney});
 }
 
 bool Warung::TryCookFood(const std::string& recipe) {

@@ -28,6 +28,9 @@ class WarungMenu;
 
 class Warung : public TenantStall, public Wiskara::Interaction::IInteractable {
 public:
+    // The player cooks a recipe only while fewer portions than this are ready.
+    static constexpr int kPlayerStockCap = 5;
+
     bool isUnlocked = true;
     engine::Ref<PenjagaWarungNpc> PenjagaWarung;
     std::vector<engine::content::Asset<Recipe>> Recipes;

@@ -5,6 +5,7 @@
 #include "business/warung/BrokerWarung.h"
 #include "business/warung/PenjagaWarung.h"
 #include "business/warung/Warung.h"
+#include "business/warung/WarungActions.h"
 #include "business/warung/WarungSkinController.h"
 #include "core/audio/AudioManager.h"
 #include "core/core/Instance.h"
@@ -21,10 +22,9 @@
 #include "engine/ui/Text.h"
 #include "site/kost/KostClock.h"
 #include "site/menus/SitePopups.h"
-#include "state/currency/Money.h"
+#include "state/actions/Actions.h"
 #include "state/data/GameEvent.h"
 #include "state/storage/Inventory.h"
-#include "state/storage/StorageSwap.h"
 #include "world/clock/DayNightSystem.h"
 
 GRIYA_COMPONENT(CookingUi);
@@ -248,13 +248,13 @@ void WarungMenu::TryChangeSkin() {
     engine::Ref<Warung> stall = currentWarung;
     Inventory::Show([](const InventoryItem& item) { return dynamic_cast<const WarungSkin*>(&item) != nullptr; },
                     [this, stall](const StorageClickedItemInfo& info) {
-                        auto* picked = dynamic_cast<const WarungSkin*>(info.Item);
-                        auto* skins = stall ? stall->gameObject().GetComponent<WarungSkinController>() : nullptr;
-                        if (picked && skins)
-                            StorageSwap::SwapSlot(info.SlotIndex, skins->Skin, [this, skins, picked] {
-                                skins->ChangeSkin(picked);
-                                UpdateSkinPreview();
-                            });
+                        if (stall) {
+                            SwapStallSkin swap;
+                            swap.Stall = stall->warungId;
+                            swap.Slot = info.SlotIndex;
+                            swap.stall = stall.get();
+                            if (griya::state::Run(swap)) UpdateSkinPreview();
+                        }
                         Inventory::Close();
                     });
 }
@@ -329,17 +329,11 @@ int WarungMenu::RenewalPrice(int daysLeft, int contractPrice) { return (14 - day
 
 bool WarungMenu::PerpanjangKontrak() {
     Warung* w = currentWarung.get();
-    PenjagaWarungNpc* keeper = w ? w->PenjagaWarung.get() : nullptr;
-    if (!keeper) return false;
-    const int price = RenewalPrice(keeper->RemainingContractDays(), ContractPrice);
-    Money& wallet = Money::Main();
-    if (!(wallet >= price)) {
-        griya::site::NotEnoughMoneyPopup("Pembelian Gagal", "Uangmu tidak cukup untuk memperpanjang kontrak!",
-                                         [this] { Close(); });
-        return false;
-    }
-    wallet = wallet - price;
-    keeper->UpdateTo14DayContract();
+    if (!w || !w->PenjagaWarung) return false;
+    RenewStallKeeper renew;
+    renew.Stall = w->warungId;
+    renew.stall = w;
+    if (!griya::state::Run(renew, {.afterTopUp = [this] { Close(); }})) return false;
     UpdateUI();
     return true;
 }

@@ -4,19 +4,20 @@
 
 #include "core/core/InGameCurrencyExtension.h"
 #include "core/core/Instance.h"
+#include "core/ui/MenuManager.h"
 #include "core/ui/PopupMenuType.h"
 #include "engine/base/Log.h"
 #include "engine/content/ComponentRegistry.h"
+#include "market/app/MarketActions.h"
 #include "market/building/PasarBuilding.h"
 #include "market/kios/Kios.h"
 #include "market/tablet/Tablet.h"
-#include "market/ui/MarketPopup.h"
-#include "state/currency/Money.h"
-#include "state/menus/IStoreMenu.h"
+#include "market/ui/MarketPopups.h"
+#include "state/actions/Actions.h"
 
 GRIYA_COMPONENT(PasarManagerApp);
 
-using griya::market::MarketPopup;
+using Solvane::UI::MenuManager;
 using Solvane::UI::PopupMenuType;
 
 namespace {
@@ -120,7 +121,7 @@ void PasarManagerApp::RefreshPasarIcon() {
 }
 
 void PasarManagerApp::TryUpgradePasar() {
-    MarketPopup::Info("Versi Beta", "Lantai 2 akan segera hadir di versi yang akan datang").Show();
+    MenuManager::Popup(griya::market::InfoPopup("Versi Beta", "Lantai 2 akan segera hadir di versi yang akan datang"));
 }
 
 void PasarManagerApp::StopListeningKios() {
@@ -257,28 +258,21 @@ void PasarManagerApp::TryUnlockRoom(int floorIdx, int roomIdx) {
     }
     const int n = b->UnlockedKiosCount();
     engine::Log::Info("Got " + std::to_string(n) + " unlocked kios");
-    const int price = PasarBuilding::KiosPrice(n);
-    const std::string floorNo = std::to_string(floorIdx + 1);
-    MarketPopup p;
-    p.Title = "Buka Kios";
-    p.Text = "Buka kios baru di lantai " + floorNo + " seharga " + MoneyText(price);
-    p.ConfirmText = "Buka";
-    p.CancelText = "Batal";
-    p.OnCancel = [] {};
-    p.OnConfirm = [this, floorIdx, roomIdx, price, floorNo] {
-        auto* building = Rezar.get();
-        if (!building || !building->CanUnlockKios(floorIdx, roomIdx)) return;  // nothing to pay for any more
-        if (Money::Main() >= price) {
-            Money::Main() = Money::Main() - price;
-            building->UnlockKios(floorIdx, roomIdx, true);
-            OpenFloorPanel(floorIdx);
-        } else {
-            MarketPopup::TopUp("Gagal", "Gagal membuka kios baru di lantai " + floorNo + ". Uangmu tidak cukup!",
-                               IStoreMenu::kMoneyPanel)
-                .Show();
-        }
+    OpenKiosk open;
+    open.Floor = floorIdx;
+    open.Room = roomIdx;
+    open.building = b;
+    Solvane::UI::PopupDef p = griya::market::AskPopup(
+        "Buka Kios", "Buka kios baru di lantai " + std::to_string(floorIdx + 1) + " seharga " + MoneyText(open.Price()),
+        "Buka");
+    p.onCancel = [] {};
+    p.onConfirm = [this, open]() mutable {
+        open.building = Rezar.get();
+        // A kiosk opened meanwhile has nothing left to pay for.
+        if (!open.building || !open.building->CanUnlockKios(open.Floor, open.Room)) return;
+        if (griya::state::Run(open)) OpenFloorPanel(open.Floor);
     };
-    p.Show();
+    MenuManager::Popup(p);
 }
 
 void PasarManagerApp::TryUnlockBioskop(int, int) {
@@ -288,24 +282,16 @@ void PasarManagerApp::TryUnlockBioskop(int, int) {
         engine::Log::Error("Cant unlock the bioskop: its floor is not opened or it is open already");
         return;
     }
-    MarketPopup p;
-    p.Title = "Buka Bioskop";
-    p.Text = "Buka area bioskop seharga " + MoneyText(kBioskopPrice);
-    p.ConfirmText = "Buka";
-    p.CancelText = "Batal";
-    p.OnCancel = [] {};
-    p.OnConfirm = [this] {
-        auto* building = Rezar.get();
-        if (!building || !building->CanUnlockKios(BioskopRealID.x, BioskopRealID.y)) return;
-        if (Money::Main() >= kBioskopPrice) {
-            Money::Main() = Money::Main() - kBioskopPrice;
-            building->UnlockKios(BioskopRealID.x, BioskopRealID.y, true);
-            OpenFloorPanel(static_cast<int>(building->FloorInfos.size()) - 1);
-        } else {
-            MarketPopup::TopUp("Gagal", "Gagal membuka area bioskop. Uangmu tidak cukup!", IStoreMenu::kMoneyPanel).Show();
-        }
+    Solvane::UI::PopupDef p =
+        griya::market::AskPopup("Buka Bioskop", "Buka area bioskop seharga " + MoneyText(kBioskopPrice), "Buka");
+    p.onCancel = [] {};
+    p.onConfirm = [this] {
+        OpenCinema open;
+        open.building = Rezar.get();
+        if (!open.building || !open.building->CanUnlockKios(BioskopRealID.x, BioskopRealID.y)) return;
+        if (griya::state::Run(open)) OpenFloorPanel(static_cast<int>(open.building->FloorInfos.size()) - 1);
     };
-    p.Show();
+    MenuManager::Popup(p);
 }
 
 void PasarManagerApp::OnRoomSlotClicked(int floorIdx, int roomIdx) {
@@ -321,7 +307,8 @@ void PasarManagerApp::OnRoomSlotClicked(int floorIdx, int roomIdx) {
         }
     if (!entry) return;
     if (!entry->Trashes.empty()) {
-        MarketPopup::Info("Kotor", "Kios ini kotor, bersihkan kios terlebih dahulu untuk memulai sewa selanjutnya.").Show();
+        MenuManager::Popup(griya::market::InfoPopup(
+            "Kotor", "Kios ini kotor, bersihkan kios terlebih dahulu untuk memulai sewa selanjutnya."));
         return;
     }
     if (AssigningKios) {
@@ -385,29 +372,23 @@ void PasarManagerApp::EndCurrentKiosRent() {
     Kios* kios = b->SceneKios(currentFloor, currentRoom);
     if (!kios || !kios->Unlocked()) return;
     const KiosInfo* info = kios->GetKiosInfo();
-    MarketPopup first;
-    first.Kind = PopupMenuType::IconButton;
-    first.Title = "Hentikan Sewa";
-    first.Icon = info ? info->Icon : std::string{};
-    first.Text = "Apakah kamu yakin ingin menghentikan sewa kios ini? Kamu tidak akan mendapatkan biaya sewa.";
-    first.ConfirmText = "Hentikan";
-    first.CancelText = "Batal";
-    first.OnCancel = [] {};
+    Solvane::UI::PopupDef first = griya::market::AskPopup(
+        "Hentikan Sewa", "Apakah kamu yakin ingin menghentikan sewa kios ini? Kamu tidak akan mendapatkan biaya sewa.",
+        "Hentikan");
+    first.type = PopupMenuType::IconButton;
+    first.icon = info ? info->Icon : std::string{};
+    first.onCancel = [] {};
     engine::Ref<Kios> ref(kios);
-    first.OnConfirm = [this, ref] {
-        MarketPopup second;
-        second.Title = "Konfirmasi";
-        second.Text = "Hentikan sewa kios ini?";
-        second.ConfirmText = "Hentikan";
-        second.CancelText = "Batal";
-        second.OnCancel = [] {};
-        second.OnConfirm = [this, ref] {
+    first.onConfirm = [this, ref] {
+        Solvane::UI::PopupDef second = griya::market::AskPopup("Konfirmasi", "Hentikan sewa kios ini?", "Hentikan");
+        second.onCancel = [] {};
+        second.onConfirm = [this, ref] {
             if (auto* k = ref.get()) k->EndRent();
             OpenFloorPanel(currentFloor);
         };
-        second.Show();
+        MenuManager::Popup(second);
     };
-    first.Show();
+    MenuManager::Popup(first);
 }
 
 void PasarManagerApp::MoveKios(int f, int r) {
@@ -416,7 +397,7 @@ void PasarManagerApp::MoveKios(int f, int r) {
     Kios* kios = b->SceneKios(f, r);
     if (!kios || !kios->Unlocked()) return;
     if (!b->AbleToAssignNewKios()) {
-        MarketPopup::Info("Pindah", "Tidak bisa memindahkan kios, semua kios sudah penuh!").Show();
+        MenuManager::Popup(griya::market::InfoPopup("Pindah", "Tidak bisa memindahkan kios, semua kios sudah penuh!"));
         return;
     }
     const KiosInfo* info = kios->GetKiosInfo();

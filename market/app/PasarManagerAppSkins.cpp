@@ -1,17 +1,17 @@
 // The market app's skin panels: the market's name, exterior skin and logo, and the shown
 // floor's five skins. A replaced skin goes back into the storage first; a swap happens only
 // when the storage took the old skin back, so no skin is ever lost.
+#include "core/ui/MenuManager.h"
 #include "core/ui/PopupMenuType.h"
 #include "engine/base/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "market/app/PasarManagerApp.h"
 #include "market/building/PasarBuilding.h"
 #include "market/skins/PasarSkinController.h"
-#include "market/ui/MarketPopup.h"
+#include "market/ui/MarketPopups.h"
 #include "state/storage/Inventory.h"
 
 using griya::market::CountEvent;
-using griya::market::MarketPopup;
 
 namespace {
 PasarSkinController* Skins(PasarBuilding* b) { return b ? b->SkinController.get() : nullptr; }
@@ -43,17 +43,14 @@ void PasarManagerApp::SetPasarNameDirty() {
 
 void PasarManagerApp::ChangePasarName() {
     const std::string name = MainSkinPanel_PasarNameInput.get() ? MainSkinPanel_PasarNameInput->text() : std::string{};
-    MarketPopup p;
-    p.Title = "Ganti Nama";
-    p.Text = "Ganti nama pasar menjadi " + name + "? Kamu bisa mengubahnya lagi kapan saja.";
-    p.ConfirmText = "Ganti";
-    p.CancelText = "Batal";
-    p.OnCancel = [] {};
-    p.OnConfirm = [this, name] {
+    Solvane::UI::PopupDef p = griya::market::AskPopup(
+        "Ganti Nama", "Ganti nama pasar menjadi " + name + "? Kamu bisa mengubahnya lagi kapan saja.", "Ganti");
+    p.onCancel = [] {};
+    p.onConfirm = [this, name] {
         if (auto* skins = Skins(Rezar.get())) skins->SetName(name, true);
         if (auto* button = MainSkinPanel_ChangeNameInput.get()) button->interactable = false;
     };
-    p.Show();
+    Solvane::UI::MenuManager::Popup(p);
 }
 
 void PasarManagerApp::SwapBuildingSkin(bool logo) {
@@ -131,22 +128,21 @@ void PasarManagerApp::RemoveFloorHangingDecorationSkin() {
     const HangingDecorationSkin* deco = skins->FloorSkins[static_cast<size_t>(currentFloor)].CurrentHangingDecorationSkin;
     if (!deco) return;
     const int floor = currentFloor;
-    MarketPopup p;
-    p.Kind = Solvane::UI::PopupMenuType::IconButton;
-    p.Title = "Hapus Gantungan";
-    p.Icon = deco->Icon;
-    p.Text = "Hapus dekorasi gantungan kios di lantai " + std::to_string(floor + 1) +
-             "? Kamu dapat menggunakannya kembali nanti.";
-    p.ConfirmText = "Hapus";
-    p.CancelText = "Batal";
-    p.OnCancel = [] {};
-    p.OnConfirm = [this, skins, deco, floor] {
+    Solvane::UI::PopupDef p =
+        griya::market::AskPopup("Hapus Gantungan",
+                                "Hapus dekorasi gantungan kios di lantai " + std::to_string(floor + 1) +
+                                    "? Kamu dapat menggunakannya kembali nanti.",
+                                "Hapus");
+    p.type = Solvane::UI::PopupMenuType::IconButton;
+    p.icon = deco->Icon;
+    p.onCancel = [] {};
+    p.onConfirm = [this, skins, deco, floor] {
         Inventory::Add(*deco, 1, [this, skins, floor] {
             skins->FloorSkins[static_cast<size_t>(floor)].SetHangingDecorationSkin(nullptr, true);
             OpenFloorPanel(floor);
         });
     };
-    p.Show();
+    Solvane::UI::MenuManager::Popup(p);
 }
 
 void PasarManagerApp::OpenFloorSkinPanel() {

@@ -11,7 +11,7 @@
 #include "market/app/PasarManagerApp.h"
 #include "market/parking/ParkingBuilding.h"
 #include "market/skins/PasarSkinController.h"
-#include "market/ui/MarketPopup.h"
+#include "market/ui/MarketPopups.h"
 #include "state/currency/Money.h"
 #include "world/clock/DayNightSystem.h"
 

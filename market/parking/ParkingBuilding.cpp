@@ -7,18 +7,17 @@
 #include "core/core/InGameCurrencyExtension.h"
 #include "core/core/Instance.h"
 #include "core/data/GameData.h"
+#include "core/ui/MenuManager.h"
 #include "engine/base/Log.h"
 #include "engine/content/ComponentRegistry.h"
 #include "market/building/PasarBuilding.h"
+#include "market/parking/ParkingActions.h"
 #include "market/parking/ParkingManagerApp.h"
-#include "market/ui/MarketPopup.h"
-#include "state/currency/Money.h"
-#include "state/menus/IStoreMenu.h"
+#include "market/ui/MarketPopups.h"
+#include "state/actions/Actions.h"
 
 GRIYA_COMPONENT(ParkingBuilding);
 GRIYA_COMPONENT(ParkingManagerApp);
-
-using griya::market::MarketPopup;
 
 int ParkingBuilding::SaturatingAdd(int a, int b) {
     const int64_t sum = static_cast<int64_t>(a) + b;
@@ -134,25 +133,18 @@ void ParkingManagerApp::RefreshUI() {
 }
 
 void ParkingManagerApp::TakeAllIncome() {
-    auto* area = ParkingArea.get();
-    if (!area || !area->Data) return;
-    auto& d = *area->Data;
-    const int amount = d.TotalUncollectedIncome;
-    Solvane::Data::GameData::SaveGroup group;  // the money and the emptied till
-    Money::Main() = Money::Main() + amount;
-    d.TotalIncome = ParkingBuilding::SaturatingAdd(d.TotalIncome, amount);
-    d.TotalUncollectedIncome = 0;
-    area->Save();
-    RefreshUI();
+    CollectParkingIncome collect;
+    collect.area = ParkingArea.get();
+    if (griya::state::Run(collect)) RefreshUI();
 }
 
 void ParkingManagerApp::ChangeParkingPrice(const std::string& value) {
-    auto* area = ParkingArea.get();
-    if (!area || !area->Data) return;
     auto fee = ParseFee(value);
     if (!fee) return;
-    area->Data->PricePerVehicle = *fee;
-    area->Save();
+    SetParkingFee set;
+    set.Fee = *fee;
+    set.area = ParkingArea.get();
+    griya::state::Run(set);
 }
 
 void ParkingManagerApp::TryUpgrade() {
@@ -160,38 +152,28 @@ void ParkingManagerApp::TryUpgrade() {
     if (!area || !area->Data) return;
     const int level = area->Data->Level;
     if (level >= ParkingBuilding::kMaxLevel) return;
-    MarketPopup p;
-    if (level <= 0) {
-        p.Title = "Lahan Parkir";
-        p.Text = "Buka lahan parkir dan dapatkan keuntungan tambahan dari pengunjung pasar?";
-        p.ConfirmText = "Buka";
-    } else {
-        p.Title = "Tingkatkan";
-        p.Text = "Tingkatkan area parkir ke level " + std::to_string(level + 1) + " seharga " +
-                 std::to_string(ParkingBuilding::kUpgradePrice) + "?";
-        p.ConfirmText = "Tingkatkan";
-    }
-    p.CancelText = "Batal";
-    p.OnCancel = [] {};
-    p.OnConfirm = [this, level] {
-        auto* a = ParkingArea.get();
-        if (!a || !a->Data || a->Data->Level != level) return;  // the popup is stale
-        if (Money::Main() >= ParkingBuilding::kUpgradePrice) {
-            Money::Main() = Money::Main() - ParkingBuilding::kUpgradePrice;
-            a->Upgrade();
-            MarketPopup::Info("Berhasil", level <= 0 ? std::string("Berhasil membuka area parkir!")
-                                                     : "Berhasil meningkatkan area parkir ke level " +
-                                                           std::to_string(a->Data->Level) + "!!")
-                .Show();
-        } else {
-            MarketPopup::TopUp("Gagal",
-                               "Gagal meningkatkan area parkir ke level " + std::to_string(level + 1) +
-                                   ". Uangmu tidak cukup!",
-                               IStoreMenu::kMoneyPanel)
-                .Show();
-        }
+    Solvane::UI::PopupDef p =
+        level <= 0
+            ? griya::market::AskPopup(
+                  "Lahan Parkir", "Buka lahan parkir dan dapatkan keuntungan tambahan dari pengunjung pasar?", "Buka")
+            : griya::market::AskPopup("Tingkatkan",
+                                      "Tingkatkan area parkir ke level " + std::to_string(level + 1) + " seharga " +
+                                          std::to_string(ParkingBuilding::kUpgradePrice) + "?",
+                                      "Tingkatkan");
+    p.onCancel = [] {};
+    p.onConfirm = [this, level] {
+        UpgradeParking upgrade;
+        upgrade.Level = level + 1;
+        upgrade.area = ParkingArea.get();
+        // A popup that went stale (the level changed meanwhile) does nothing.
+        if (!upgrade.area || !upgrade.area->Data || upgrade.area->Data->Level != level) return;
+        if (griya::state::Run(upgrade))
+            Solvane::UI::MenuManager::Popup(griya::market::InfoPopup(
+                "Berhasil", level <= 0 ? std::string("Berhasil membuka area parkir!")
+                                       : "Berhasil meningkatkan area parkir ke level " +
+                                             std::to_string(upgrade.area->Data->Level) + "!!"));
         RefreshUI();
     };
-    p.Show();
+    Solvane::UI::MenuManager::Popup(p);
     RefreshUI();
 }

@@ -5,6 +5,7 @@
 #include "core/core/Instance.h"
 #include "core/dialogue/Conversation.h"
 #include "core/dialogue/DialogueManager.h"
+#include "core/ui/MenuManager.h"
 #include "engine/base/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -13,7 +14,7 @@
 #include "engine/content/ContentRoot.h"
 #include "market/building/PasarBuilding.h"
 #include "market/renter/PasarKiosRentPriceMenu.h"
-#include "market/ui/MarketPopup.h"
+#include "market/ui/MarketPopups.h"
 
 GRIYA_COMPONENT(KostRenter);
 
@@ -175,12 +176,14 @@ void KostRenter::DialogueAction(const std::string& action) {
         ResetNego();
         auto* b = Building();
         if (b && b->HasAnyDirtyKios()) {
-            Delay::Frames([] {
-                griya::market::MarketPopup::Info(
-                    "Kotor",
-                    "Beberapa kios di pasar dalam kondisi kotor, bersihkan kios terlebih dahulu untuk memulai sewa.")
-                    .Show();
-            }, 2);
+            Delay::Frames(
+                [] {
+                    Solvane::UI::MenuManager::Popup(
+                        griya::market::InfoPopup("Kotor",
+                                                 "Beberapa kios di pasar dalam kondisi kotor, bersihkan kios terlebih "
+                                                 "dahulu untuk memulai sewa."));
+                },
+                2);
         }
     }
 }

@@ -12,19 +12,15 @@
 #include "engine/content/Instantiate.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "market/ui/MarketPopup.h"
-#include "state/currency/Diamond.h"
-#include "state/currency/Money.h"
-#include "state/menus/IStoreMenu.h"
+#include "market/shops/ShopActions.h"
+#include "market/ui/MarketPopups.h"
+#include "state/actions/Actions.h"
 #include "state/storage/Inventory.h"
 
 GRIYA_COMPONENT(PasarDecorationMarketMenu);
 GRIYA_COMPONENT(PasarSideIncomeObjectMarketMenu);
 GRIYA_DEFINITIONS(PasarDecorationMarketItems);
 GRIYA_DEFINITIONS(PasarSideIncomeObjectMarketItems);
-
-using griya::market::CountEvent;
-using griya::market::MarketPopup;
 
 namespace {
 engine::GameObject* Child(engine::GameObject* go, int i) {
@@ -108,38 +104,17 @@ void PasarShopMenu::ShowBuyMenu(const InventoryItem& item) {
     const bool money = item.CurrencyUsage == ItemCurrencyUsage::Money;
     const std::string priceText =
         money ? Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(item.MoneyPrice) : std::to_string(item.DiamondPrice) + " berlian";
-    MarketPopup p;
-    p.Kind = Solvane::UI::PopupMenuType::IconButton;
-    p.Icon = item.Icon;
-    p.Title = "Beli";
-    p.Text = "Beli " + item.Name + " seharga " + priceText + "?";
-    p.ConfirmText = "Beli";
-    p.CancelText = "Batal";
-    p.OnCancel = [] {};
-    const InventoryItem* it = &item;
-    const std::string event = PurchaseEvent();
-    p.OnConfirm = [it, event] {
-        if (it->CurrencyUsage == ItemCurrencyUsage::InAppPurchase) return;
-        const bool byMoney = it->CurrencyUsage == ItemCurrencyUsage::Money;
-        if (byMoney && !(Money::Main() >= it->MoneyPrice)) {
-            MarketPopup::TopUp("Gagal", "Gagal membeli " + it->Name + ". Uangmu tidak cukup!", IStoreMenu::kMoneyPanel).Show();
-            return;
-        }
-        if (!byMoney && !(Diamond::Main() >= it->DiamondPrice)) {
-            const int64_t missing = it->DiamondPrice - Diamond::Main().Balance();
-            MarketPopup::TopUp("Gagal",
-                               "Gagal membeli " + it->Name + ". Berlianmu kurang " + std::to_string(missing) + "!",
-                               IStoreMenu::kDiamondPanel)
-                .Show();
-            return;
-        }
-        Inventory::Add(*it, 1, [it, byMoney, event] {
-            if (byMoney) Money::Main() = Money::Main() - it->MoneyPrice;
-            else Diamond::Main() = Diamond::Main() - it->DiamondPrice;
-            CountEvent(event);
-        });
-    };
-    p.Show();
+    Solvane::UI::PopupDef p =
+        griya::market::AskPopup("Beli", "Beli " + item.Name + " seharga " + priceText + "?", "Beli");
+    p.type = Solvane::UI::PopupMenuType::IconButton;
+    p.icon = item.Icon;
+    p.onCancel = [] {};
+    BuyMarketShopItem buy;
+    buy.Shop = ShopName();
+    buy.Key = item.Key;
+    buy.item = &item;
+    p.onConfirm = [buy]() mutable { griya::state::Run(buy); };
+    Solvane::UI::MenuManager::Popup(p);
 }
 
 void PasarDecorationMarketMenu::Awake() { Instance::Set(this); }

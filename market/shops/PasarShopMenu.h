@@ -90,7 +90,8 @@ public:
 
 protected:
     virtual void ShowFirstCategory() = 0;
-    virtual const char* PurchaseEvent() const = 0;
+    // The shop's name in its purchase action ("Buy_Item_" + the name is counted).
+    virtual const char* ShopName() const = 0;
 };
 
 class PasarDecorationMarketMenu : public PasarShopMenu {
@@ -112,7 +113,7 @@ public:
 
 protected:
     void ShowFirstCategory() override { ShowPasarSkins(); }
-    const char* PurchaseEvent() const override { return "Buy_Item_Decoration"; }
+    const char* ShopName() const override { return "Decoration"; }
 };
 
 class PasarSideIncomeObjectMarketMenu : public PasarShopMenu {
@@ -128,5 +129,5 @@ public:
 
 protected:
     void ShowFirstCategory() override { ShowPasarSideIncomeObjects(); }
-    const char* PurchaseEvent() const override { return "Buy_Item_SideIncome"; }
+    const char* ShopName() const override { return "SideIncome"; }
 };

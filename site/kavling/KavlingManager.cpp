@@ -17,9 +17,11 @@
 #include "engine/content/ComponentRegistry.h"
 #include "site/kavling/Kavling.h"
 #include "site/kavling/KavlingDataRepair.h"
+#include "site/kavling/StallKeeperActions.h"
 #include "site/kost/KamarKost.h"
 #include "site/kost/KostClock.h"
 #include "site/rubbish/RubbishManager.h"
+#include "state/actions/Actions.h"
 #include "state/currency/Money.h"
 #include "state/startup/StartupHooks.h"
 #include "site/menus/SitePopups.h"
@@ -344,6 +346,19 @@ Kavling* KavlingManager::FirstPlot(const std::string& block, bool ignoreCase) co
 }
 
 // ---------------------------------------------------------------- keepers
+
+namespace {
+void UnlockStallKeeperAt(int index) {
+    UnlockStallKeeper unlock;
+    unlock.Stall = index;
+    auto answer = griya::state::Try(unlock);
+    if (!answer && answer.text().rfind("no stall record", 0) == 0)
+        engine::Log::Warning("UnlockPenjagaWarung: " + answer.text());
+}
+}  // namespace
+
+void KavlingManager::UnlockPenjagaWarung1() { UnlockStallKeeperAt(0); }
+void KavlingManager::UnlockPenjagaWarung2() { UnlockStallKeeperAt(1); }
 
 void KavlingManager::HireWarungKeeper(int index, bool toast) {
     if (!Data || index < 0 || index >= static_cast<int>(Data->Warung.size())) {

@@ -118,8 +118,11 @@ public:
     void UnlockNewKavling();
 
     // ---- keepers (the records' hire flags; the keepers themselves bind to the records) ----
-    void UnlockPenjagaWarung1() { HireWarungKeeper(0, true); }
-    void UnlockPenjagaWarung2() { HireWarungKeeper(1, false); }
+    // The stall keepers' first hires, run as UnlockStallKeeper actions.
+    void UnlockPenjagaWarung1();
+    void UnlockPenjagaWarung2();
+    // The change of UnlockStallKeeper: the record's hire flag and contract, saved, then raised.
+    void HireWarungKeeper(int index, bool toast);
     void UnlockPenjagaLoket1();
     // Raised after a keeper was hired and the record saved: (is stall keeper, index).
     engine::Event<bool, int> OnKeeperHired;
@@ -139,7 +142,6 @@ private:
     bool bindChanged_ = false;
     void Bind();
     void SubscribePlot(Kavling& kavling);
-    void HireWarungKeeper(int index, bool toast);
     float Draw(engine::Vec2 range) const;
     Kavling* FirstPlot(const std::string& block, bool ignoreCase) const;
 };

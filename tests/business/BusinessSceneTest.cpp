@@ -3,29 +3,32 @@
 // skins; a placed side-income object over a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "business/laundry/Laundry.h"
 #include "business/sideincome/CustomerAI_AdditionForSideIncome.h"
 #include "business/sideincome/SideIncomeManager.h"
 #include "business/sideincome/SideIncomeObject.h"
+#include "business/sitelink/SiteBusinessLink.h"
+#include "business/warung/Warung.h"
+#include "business/warung/WarungMenu.h"
 #include "business/warung/WarungSkinController.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/content/Instantiate.h"
+#include "engine/content/SceneLoader.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/Text.h"
-#include "state/items/SideIncomeItem.h"
-#include "state/storage/Inventory.h"
-#include "business/sitelink/SiteBusinessLink.h"
-#include "business/warung/Warung.h"
-#include "business/warung/WarungMenu.h"
-#include "engine/content/ContentRoot.h"
-#include "engine/content/SceneLoader.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "site/kavling/Kavling.h"
 #include "site/kavling/KavlingManager.h"
+#include "state/actions/Actions.h"
 #include "state/currency/Money.h"
+#include "state/items/SideIncomeItem.h"
 #include "state/startup/GameInit.h"
+#include "state/storage/Inventory.h"
 #include "tests/state/StateFixture.h"
 #include "world/ambient/NPCPatrol.h"
 
@@ -250,6 +253,61 @@ TEST(BusinessInTheGame, ASideIncomeObjectWherePeopleWalkDrawsAWalkerAndEarns) {
     object->FinishInteracting();
     EXPECT_EQ(Money::Main().Balance(), before + object->MoneyGet());
     EXPECT_EQ(object->visitsPaid, 1);
+}
+
+}  // namespace
+}  // namespace griya::test
+
+namespace griya::test {
+namespace {
+
+// The actions that change the site record, run from their text in the gameplay scene, one
+// after the other: each allowed one is stored in one transaction with every record it touched.
+TEST(BusinessInTheGame, KeeperHiresAndSkinSwapsStoreTheSiteRecordOnceFromTheirText) {
+    Game g;
+    auto stalls = Stalls();
+    ASSERT_EQ(stalls.size(), 2u);
+    const InventoryItem* bambu = Inventory::Main()->Find("Skin_Warung_Bambu");
+    ASSERT_NE(bambu, nullptr);
+    Inventory::Add(*bambu, nullptr);
+    int slot = -1;
+    for (size_t i = 0; i < Inventory::Main()->Items.size(); ++i)
+        if (Inventory::Main()->Items[i].Key == "Skin_Warung_Bambu") slot = static_cast<int>(i);
+    ASSERT_GE(slot, 0);
+    const std::string stall = std::to_string(stalls[0]->warungId);
+    struct Case {
+        std::string what, text;
+        std::string refusal;               // "" when it runs
+        std::vector<std::string> records;  // in its one transaction
+    };
+    const Case cases[] = {
+        {"a stall keeper's first hire", R"(UnlockStallKeeper {"Stall":0})", "", {"Kavling"}},
+        {"hired again", R"(UnlockStallKeeper {"Stall":0})", "UnlockStallKeeper: the stall keeper is hired already", {}},
+        {"a stall without a record", R"(UnlockStallKeeper {"Stall":5})", "UnlockStallKeeper: no stall record 5", {}},
+        {"a skin from the storage",
+         "SwapStallSkin {\"Stall\":" + stall + ",\"Slot\":" + std::to_string(slot) + "}",
+         "",
+         {"Inventory", "Kavling"}},
+        {"a slot beyond the storage",
+         "SwapStallSkin {\"Stall\":" + stall + ",\"Slot\":99}",
+         "SwapStallSkin: no stall skin in storage slot 99",
+         {}},
+        {"a stall not in the scene", R"(SwapStallSkin {"Stall":77,"Slot":0})", "SwapStallSkin: no stall 77", {}},
+    };
+    for (const Case& c : cases) {
+        const size_t before = g.f.store->Transactions().size();
+        const engine::Status s = griya::state::RunEncoded(c.text);
+        EXPECT_EQ(s.ok() ? std::string() : s.message(), c.refusal) << c.what;
+        const auto& all = g.f.store->Transactions();
+        ASSERT_EQ(all.size() - before, c.refusal.empty() ? 1u : 0u) << c.what;
+        if (!c.refusal.empty()) continue;
+        for (const auto& record : c.records)
+            EXPECT_NE(std::find(all.back().begin(), all.back().end(), record), all.back().end())
+                << c.what << ": " << record;
+    }
+    EXPECT_TRUE(KavlingManager::Main()->Data->Warung[0].PenjagaWarungUnlocked);
+    EXPECT_EQ(KavlingManager::Main()->Data->Warung[0].SkinKey, "Skin_Warung_Bambu");
+    EXPECT_EQ(Inventory::Main()->GetItemCountID("Warung_Default"), 1) << "the worn skin went back to the storage";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "business/sideincome/AreaTrigger_SideIncomeArea.h"
 #include "business/sideincome/PlaceItemArea.h"
 #include "business/sideincome/PlacingObjectMenu.h"
+#include "state/actions/Actions.h"
 #include "tests/business/SideIncomeFixture.h"
 
 namespace griya::test {
@@ -201,6 +202,43 @@ TEST(PlacementArea, PlacingMakesARegisteredObjectAndHeldRotateTurnsEachFrame) {
     EXPECT_EQ(a.w.SavedKeys(), std::vector<std::string>{"SideIncome_Minuman"});
     EXPECT_NEAR(a.w.manager->currentSideIncomeObjects[0].obj->transform().eulerAngles().y, 30.0f, 0.01f);
     EXPECT_FALSE(a.controls->activeSelf());
+}
+
+TEST(PlacementArea, PlacingFromItsTextPlacesOnlyTheHeldItemOnAFreeSpot) {
+    struct Case {
+        const char* what;
+        bool hold;
+        engine::Vec3 at;  // where the ghost stands
+        const char* text;
+        const char* refusal;  // "" when it is placed
+    };
+    const Case cases[] = {
+        {"placed", true, {20, 0, 20}, R"(PlaceSideIncomeObject {"Key":"SideIncome_Minuman"})", ""},
+        {"another item",
+         true,
+         {20, 0, 20},
+         R"(PlaceSideIncomeObject {"Key":"SideIncome_Jajanan"})",
+         "PlaceSideIncomeObject: the held item is SideIncome_Minuman"},
+        {"nothing held",
+         false,
+         {20, 0, 20},
+         R"(PlaceSideIncomeObject {"Key":"SideIncome_Minuman"})",
+         "PlaceSideIncomeObject: nothing is held to place"},
+    };
+    for (const Case& c : cases) {
+        AreaWorld a;
+        a.b.s.h.RunSeconds(2.1f);
+        if (c.hold) {
+            bool ok = false;
+            a.w.holder->PlacingItem(SideIncomeWorld::Item("SideIncome_Minuman"), ok);
+            ASSERT_TRUE(ok) << c.what;
+            a.w.holder->placementPreview->SetPositionBasedOnRaycast(c.at);
+        }
+        const engine::Status s = griya::state::RunEncoded(c.text);
+        EXPECT_EQ(s.ok() ? std::string() : s.message(), c.refusal) << c.what;
+        a.b.s.h.Step(1);
+        EXPECT_EQ(a.w.manager->currentSideIncomeObjects.size(), *c.refusal ? 0u : 1u) << c.what;
+    }
 }
 
 }  // namespace

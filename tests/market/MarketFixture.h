@@ -2,19 +2,23 @@
 // A loaded game (development run over a memory store) with the shipped market prefab, a
 // storage over the shipped catalogue, the deferred-call service, a tablet hosting the market
 // and parking apps, and the rent price slider, made in one batch as a scene load makes them.
-// Popups are read from MarketPopup::Shown and pressed by calling their actions.
+// The scene's popups are made under a popup parent of a menu manager; a test reads the last
+// one shown and presses its buttons.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/core/Delay.h"
 #include "core/core/Instance.h"
+#include "core/ui/PopupMenu.h"
 #include "engine/base/Frame.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/Prefab.h"
+#include "engine/content/PrefabLibrary.h"
 #include "engine/ui/Slider.h"
 #include "market/app/PasarManagerApp.h"
 #include "market/building/PasarBuilding.h"
@@ -25,14 +29,12 @@
 #include "market/renter/PasarKiosRentPriceMenu.h"
 #include "market/skins/PasarSkinController.h"
 #include "market/tablet/Tablet.h"
-#include "market/ui/MarketPopup.h"
 #include "state/currency/Money.h"
+#include "state/menus/GameMenuManager.h"
 #include "state/storage/Inventory.h"
 #include "tests/state/StateFixture.h"
 
 namespace griya::test {
-
-using griya::market::MarketPopup;
 
 class MarketFixture {
 public:
@@ -56,6 +58,13 @@ public:
     void Build() {
         auto& rt = engine::Runtime::Current();
         rt.BeginBatch();
+        auto* canvas = engine::NewGameObject("Canvas");
+        popupParent = &engine::NewGameObject("Popups", &canvas->transform())->transform();
+        auto& menus = canvas->AddComponent<Solvane::UI::GameMenuManager>();
+        auto& prefabs = engine::content::PrefabLibrary::Shared();
+        menus.PopupController.Popup_TextOnly_Button = prefabs.Get("Popup_TextOnly_Button");
+        menus.PopupController.Popup_Icon_Button = prefabs.Get("Popup_Icon_Button");
+        menus.PopupController.PopupParent = popupParent;
         auto* services = engine::NewGameObject("Services");
         services->AddComponent<Delay>();
         storage = &services->AddComponent<Inventory>();
@@ -82,22 +91,51 @@ public:
     Kios& K(int floor, int room) { return *building->SceneKios(floor, room); }
     KiosRenterSpawner& Spawner() { return *pasarObject->transform().Find("Renters")->gameObject().GetComponent<KiosRenterSpawner>(); }
     const KiosInfo& Brand(const std::string& key) { return *building->FindKiosInfo(key); }
-    // Presses the last popup's confirm (or cancel) button; false when there is none.
+    // What the player was shown: the popups made since the last ClearShown, oldest first (a
+    // closed one stays listed as it was shown).
+    struct Shown {
+        std::string kind;  // its template: "Popup_TextOnly_Button" or "Popup_Icon_Button"
+        std::string title, text, icon, confirmText, cancelText;
+        bool hasConfirm = false, hasCancel = false;
+        engine::Ref<PopupMenu> popup;
+    };
+    const std::vector<Shown>& ShownPopups() {
+        std::vector<PopupMenu*> now;
+        for (int i = 0; i < popupParent->childCount(); ++i)
+            if (auto* p = popupParent->GetChild(i)->gameObject().GetComponent<PopupMenu>()) now.push_back(p);
+        for (PopupMenu* p : now) {
+            bool known = false;
+            for (const auto& r : seen_) known = known || r.get() == p;
+            if (known) continue;
+            seen_.emplace_back(p);
+            shown_.push_back(Read(*p));
+        }
+        return shown_;
+    }
+    void ClearShown() {
+        ShownPopups();
+        shown_.clear();
+    }
+    const Shown* Last() {
+        const auto& s = ShownPopups();
+        return s.empty() ? nullptr : &s.back();
+    }
+    // Presses the last popup's confirm (or cancel) button; false when it has none.
     bool Press(bool confirm = true) {
-        const MarketPopup* p = MarketPopup::Last();
-        if (!p) return false;
-        auto action = confirm ? p->OnConfirm : p->OnCancel;
-        if (!action) return false;
-        action();
+        const Shown* p = Last();
+        if (!p || !p->popup) return false;
+        engine::ui::Button* b = confirm ? p->popup->Button1.get() : p->popup->Button2.get();
+        if (!b || !b->gameObject().activeSelf()) return false;
+        b->onClick.Invoke();
         return true;
     }
-    std::string LastText() const {
-        const MarketPopup* p = MarketPopup::Last();
-        return p ? p->Text : std::string("(none)");
+    std::string LastText() {
+        const Shown* p = Last();
+        return p ? p->text : std::string("(none)");
     }
-    std::string LastTitle() const {
-        const MarketPopup* p = MarketPopup::Last();
-        return p ? p->Title : std::string("(none)");
+    std::string LastTitle() {
+        const Shown* p = Last();
+        return p ? p->title : std::string("(none)");
     }
     // A running rent for a brand on kiosk (floor, room), as the app's placement leaves it.
     void Rent(int floor, int room, const std::string& brand, float days, int price, float tax = 10.0f) {
@@ -120,6 +158,29 @@ public:
     PasarKiosRentPriceMenu* priceMenu = nullptr;
     engine::ui::Slider* slider = nullptr;
     int saves = 0;
+    engine::Transform* popupParent = nullptr;
+
+private:
+    static std::string Label(const engine::Ref<engine::ui::Button>& b) {
+        if (!b || b->transform().childCount() == 0) return {};
+        auto* t = b->transform().GetChild(0)->gameObject().GetComponent<engine::ui::Text>();
+        return t ? t->text : std::string();
+    }
+    static Shown Read(PopupMenu& p) {
+        Shown s;
+        s.kind = p.gameObject().name.substr(0, p.gameObject().name.find("(Clone)"));
+        s.title = p.TitleText ? p.TitleText->text : std::string();
+        s.text = p.InfoText ? p.InfoText->text : std::string();
+        s.icon = p.Icon ? p.Icon->sprite : std::string();
+        s.confirmText = Label(p.Button1);
+        s.cancelText = Label(p.Button2);
+        s.hasConfirm = p.Button1 && p.Button1->gameObject().activeSelf();
+        s.hasCancel = p.Button2 && p.Button2->gameObject().activeSelf();
+        s.popup = &p;
+        return s;
+    }
+    std::vector<Shown> shown_;
+    std::vector<engine::Ref<PopupMenu>> seen_;
 };
 
 }  // namespace griya::test

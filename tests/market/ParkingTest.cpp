@@ -38,12 +38,12 @@ TEST_F(ParkingTest, BuildAndUpgradeWithTheirPopups) {
     m.parkingApp->TryUpgrade();
     EXPECT_EQ(m.LastTitle(), "Lahan Parkir");
     EXPECT_EQ(m.LastText(), "Buka lahan parkir dan dapatkan keuntungan tambahan dari pengunjung pasar?");
-    EXPECT_EQ(MarketPopup::Last()->ConfirmText, "Buka");
-    EXPECT_EQ(MarketPopup::Last()->CancelText, "Batal");
+    EXPECT_EQ(m.Last()->confirmText, "Buka");
+    EXPECT_EQ(m.Last()->cancelText, "Batal");
     EXPECT_TRUE(m.Press());
     EXPECT_EQ(m.LastTitle(), "Gagal");
     EXPECT_EQ(m.LastText(), "Gagal meningkatkan area parkir ke level 1. Uangmu tidak cukup!");
-    EXPECT_EQ(MarketPopup::Last()->ConfirmText, "Top-Up Yuk!");
+    EXPECT_EQ(m.Last()->confirmText, "Top-Up Yuk!");
     EXPECT_EQ(m.data->ParkingData.Level, 0);
     auto& store = engine::NewGameObject("Store")->AddComponent<MarketMenu>();
     EXPECT_TRUE(m.Press()) << "Top-Up Yuk! opens the store";
@@ -67,18 +67,18 @@ TEST_F(ParkingTest, BuildAndUpgradeWithTheirPopups) {
     m.parkingApp->TryUpgrade();
     EXPECT_EQ(m.LastTitle(), "Tingkatkan");
     EXPECT_EQ(m.LastText(), "Tingkatkan area parkir ke level 2 seharga 1000000?");
-    EXPECT_EQ(MarketPopup::Last()->ConfirmText, "Tingkatkan");
+    EXPECT_EQ(m.Last()->confirmText, "Tingkatkan");
     EXPECT_TRUE(m.Press());
     EXPECT_EQ(m.LastText(), "Berhasil meningkatkan area parkir ke level 2!!");
-    EXPECT_EQ(MarketPopup::Last()->ConfirmText, "Oke");
+    EXPECT_EQ(m.Last()->confirmText, "Oke");
     EXPECT_EQ(Money::Main().Balance(), 0);
 
     m.data->ParkingData.Level = 4;
     m.parkingApp->RefreshUI();
     EXPECT_FALSE(upgrade->interactable);
-    MarketPopup::ClearShown();
+    m.ClearShown();
     m.parkingApp->TryUpgrade();
-    EXPECT_EQ(MarketPopup::Last(), nullptr) << "no upgrade at the top level";
+    EXPECT_EQ(m.Last(), nullptr) << "no upgrade at the top level";
 }
 
 TEST_F(ParkingTest, FeesOfCarsBeforeTheBuildBecomeCollectable) {

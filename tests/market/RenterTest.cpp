@@ -190,16 +190,16 @@ TEST_F(RenterTest, NoRoomShowsKotorOnlyWithADirtyKiosk) {
     r.DialogueAction("CANCEL_NOROOM");
     m.f.h.Step(3);
     EXPECT_EQ(r.TargetRentPrice, 0);
-    EXPECT_EQ(MarketPopup::Last(), nullptr) << "every kiosk is rented, none is dirty";
+    EXPECT_EQ(m.Last(), nullptr) << "every kiosk is rented, none is dirty";
     m.K(0, 1).EndRent();
     r.DialogueAction("CANCEL_NOROOM");
     m.f.h.Step(1);
-    EXPECT_EQ(MarketPopup::Last(), nullptr) << "two frames later";
+    EXPECT_EQ(m.Last(), nullptr) << "two frames later";
     m.f.h.Step(2);
     EXPECT_EQ(m.LastTitle(), "Kotor");
     EXPECT_EQ(m.LastText(), "Beberapa kios di pasar dalam kondisi kotor, bersihkan kios terlebih dahulu untuk memulai sewa.");
-    EXPECT_EQ(MarketPopup::Last()->ConfirmText, "Oke");
-    EXPECT_FALSE(MarketPopup::Last()->OnCancel);
+    EXPECT_EQ(m.Last()->confirmText, "Oke");
+    EXPECT_FALSE(m.Last()->hasCancel);
 }
 
 TEST_F(RenterTest, PlacementAfterTheRenterLeftStillStartsTheRent) {

@@ -127,7 +127,7 @@ TEST_F(AppTest, PlacementIsRefusedAtOnceWithoutAFreeCleanKiosk) {
     m.building->AssignKios(0, 1, m.Brand("Brand_PulsaJaya"), true);
     EXPECT_EQ(Place("Brand_BatikNusantara"), 0);
     EXPECT_FALSE(m.tablet->Active);
-    EXPECT_EQ(MarketPopup::Last(), nullptr);
+    EXPECT_EQ(m.Last(), nullptr);
 }
 
 TEST_F(AppTest, ReopeningTheTabletCancelsThePlacement) {
@@ -149,7 +149,7 @@ TEST_F(AppTest, KiosPriceAndTheShortfall) {
     EXPECT_TRUE(m.Press());
     EXPECT_EQ(m.LastTitle(), "Gagal");
     EXPECT_EQ(m.LastText(), "Gagal membuka kios baru di lantai 1. Uangmu tidak cukup!");
-    EXPECT_EQ(MarketPopup::Last()->ConfirmText, "Top-Up Yuk!");
+    EXPECT_EQ(m.Last()->confirmText, "Top-Up Yuk!");
     EXPECT_EQ(Money::Main().Balance(), 576605);
     EXPECT_FALSE(m.K(0, 2).Unlocked());
     Money::Set(576606);
@@ -170,9 +170,9 @@ TEST_F(AppTest, NothingIsAskedOrChargedForAKiosTheBuildingWouldRefuse) {
         {"a kiosk already open", [&] { m.app->TryUnlockRoom(0, 1); }},
     };
     for (const auto& c : cases) {
-        MarketPopup::ClearShown();
+        m.ClearShown();
         c.tap();
-        EXPECT_EQ(MarketPopup::Last(), nullptr) << c.what;
+        EXPECT_EQ(m.Last(), nullptr) << c.what;
     }
     // A popup that was asked while the kiosk could open, confirmed after it was opened anyway.
     m.app->TryUnlockRoom(0, 3);
@@ -196,7 +196,7 @@ TEST(MarketApp, CinemaOpensItsRecordOnTheTopFloor) {
     EXPECT_EQ(top.building->SceneKios(4, 6), top.building->BioskopKios.get());
     top.app->TryUnlockBioskop(4, 8);
     EXPECT_EQ(top.LastTitle(), "Buka Bioskop") << "asked once only";
-    EXPECT_EQ(MarketPopup::Shown().size(), 1u);
+    EXPECT_EQ(top.ShownPopups().size(), 1u);
 }
 
 TEST_F(AppTest, KioskPanelShowsTheRentAndReturnsWhenItEnds) {
@@ -250,8 +250,8 @@ TEST_F(AppTest, EarlyEndAsksTwiceAndPaysNothing) {
     m.app->OnRoomSlotClicked(0, 0);
     m.app->EndCurrentKiosRent();
     EXPECT_EQ(m.LastTitle(), "Hentikan Sewa");
-    EXPECT_EQ(MarketPopup::Last()->Kind, Solvane::UI::PopupMenuType::IconButton);
-    EXPECT_EQ(MarketPopup::Last()->Icon, "Icon_Brand_KopiSenja");
+    EXPECT_EQ(m.Last()->kind, "Popup_Icon_Button");
+    EXPECT_EQ(m.Last()->icon, "Icon_Brand_KopiSenja");
     EXPECT_TRUE(m.Press());
     EXPECT_EQ(m.LastTitle(), "Konfirmasi");
     EXPECT_TRUE(m.K(0, 0).Occupied()) << "not before the second yes";

@@ -20,6 +20,7 @@
 #include "state/currency/Money.h"
 #include "tenants/npc/Tenant.h"
 #include "tenants/queue/TenantNgantriManager.h"
+#include "state/currency/Income.h"
 
 GRIYA_COMPONENT(CashierButton);
 GRIYA_COMPONENT(Cashier);
@@ -95,7 +96,7 @@ void Cashier::Update() {
                 // are stored together.
                 Solvane::Data::GameData::SaveGroup group;
                 if (menu && front && front == receiptFor_.get() && menu->AcceptTenant() && receiptTotal_ > 0)
-                    Money::Main() = Money::Main() + receiptTotal_;
+                    griya::state::EarnMoney(receiptTotal_);
                 receiptFor_ = nullptr;
                 receiptTotal_ = 0;
                 ClearCounts();

@@ -15,6 +15,7 @@
 #include "state/currency/Money.h"
 #include "state/items/SideIncomeItem.h"
 #include "world/fx/ParticleEffect.h"
+#include "state/currency/Income.h"
 
 GRIYA_COMPONENT(SideIncomeObject);
 
@@ -70,7 +71,7 @@ void SideIncomeObject::FinishInteracting() {
     Solvane::Data::GameData::SaveGroup group;
     if (customerInteractor) customerInteractor->FinishInteracting();
     OnFinishInteracting.Invoke();
-    if (Money::HasMain()) Money::Main() = Money::Main() + MoneyGet();
+    griya::state::EarnMoney(MoneyGet());
     ++visitsPaid;
     if (CashFX) CashFX->Play();
     // Without a stand-in there is no walk back: the visit ends here.

@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "state/currency/Money.h"
 #include "state/npc/NPC.h"
+#include "state/currency/Income.h"
 
 GRIYA_COMPONENT(NpcPencuri);
 
@@ -99,10 +100,10 @@ void NpcPencuri::StartPosisiMencuri() {
 
 void NpcPencuri::CuriUangKost() {
     currentJumlahUangCurian = engine::Random::Range(jumlahUangCurian.min, jumlahUangCurian.max);
-    Money::Main() = Money::Main() - currentJumlahUangCurian;
+    griya::state::LoseMoney(currentJumlahUangCurian);
 }
 
-void NpcPencuri::BalikinBarangCurian() { Money::Main() = Money::Main() + currentJumlahUangCurian; }
+void NpcPencuri::BalikinBarangCurian() { griya::state::EarnMoney(currentJumlahUangCurian); }
 
 // ---------------------------------------------------------------------------------------------
 // timers

@@ -21,6 +21,7 @@
 #include "tenants/npc/Tenant.h"
 #include "tenants/queue/TenantNgantriManager.h"
 #include "world/player/PlayerController.h"
+#include "state/currency/Income.h"
 
 GRIYA_COMPONENT(Warung);
 GRIYA_DEFINITIONS(Recipe);
@@ -232,7 +233,7 @@ bool Warung::BerikanMakananKeNpc(const std::string& recipe) {
     ++servesDone;
     SaveStocks();
     front->ChangeStateToIdleDiRuanganKosan();
-    Money::Main() = Money::Main() + price;
+    griya::state::EarnMoney(price);
     BrokerWarung::InvokeOnUpdateMasakUI();
     return true;
 }

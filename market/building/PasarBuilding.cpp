@@ -14,6 +14,7 @@
 #include "market/ui/MarketPopups.h"
 #include "state/currency/Money.h"
 #include "world/clock/DayNightSystem.h"
+#include "state/currency/Income.h"
 
 GRIYA_COMPONENT(PasarBuilding);
 
@@ -89,7 +90,7 @@ void PasarBuilding::Start() {
 engine::Routine PasarBuilding::MoneyCap() {
     co_yield engine::WaitSeconds(2.0f);
     if (!Data || Data->MoneyNormalized > 0) co_return;
-    if (Money::HasMain() && Money::Main() > kMoneyCap) Money::Set(kMoneyCap);
+    griya::state::CapMoney(kMoneyCap);
     ++Data->MoneyNormalized;
     Save();
 }

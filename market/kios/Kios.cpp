@@ -14,6 +14,7 @@
 #include "market/building/PasarBuilding.h"
 #include "state/currency/Money.h"
 #include "state/items/VisualItem.h"
+#include "state/currency/Income.h"
 
 GRIYA_COMPONENT(Kios);
 GRIYA_COMPONENT(Bioskop);
@@ -148,7 +149,7 @@ void Kios::Update() {
         if (hourly > 0.0f) rent.RemainingRentTime -= dt / hourly / 24.0f;
         if (rent.RemainingRentTime <= 0.0f) {
             Solvane::Data::GameData::SaveGroup group;  // the rent's money and its end
-            Money::Main() = Money::Main() + rent.RentPrice;
+            griya::state::EarnMoney(rent.RentPrice);
             if (auto* fx = RentPaidFX.get()) fx->SetActive(true);
             engine::Log::Info("Rent paid at " + Address + ": " + std::to_string(rent.RentPrice));
             EndRent();
@@ -251,7 +252,7 @@ void Kios::Purchase() {
     const int tax = static_cast<int>(std::ceil(Data->RentData.SellTax * static_cast<float>(income) / 100.0f));
     Solvane::Data::GameData::SaveGroup group;  // the tax's money and its total
     Data->RentData.AccumulatedTax += tax;
-    Money::Main() = Money::Main() + tax;
+    griya::state::EarnMoney(tax);
     OnAccumulatedTaxChanged.Invoke(Data->RentData.AccumulatedTax);
     SaveRecord();
     ++CustomerPurchased;

@@ -8,6 +8,7 @@
 #include "market/ui/MarketPopups.h"
 #include "state/actions/Actions.h"
 #include "state/currency/Money.h"
+#include "state/currency/Income.h"
 
 using griya::state::ActionQuery;
 using griya::state::Refusal;
@@ -62,7 +63,7 @@ void CollectParkingIncome::Execute() {
     ParkingBuilding* a = AreaOf(area);
     auto& d = *a->Data;
     const int amount = d.TotalUncollectedIncome;
-    Money::Main() = Money::Main() + amount;
+    griya::state::EarnMoney(amount);
     d.TotalIncome = ParkingBuilding::SaturatingAdd(d.TotalIncome, amount);
     d.TotalUncollectedIncome = 0;
     a->Save();

@@ -22,6 +22,7 @@
 #include "state/currency/Money.h"
 #include "state/data/GameEvent.h"
 #include "world/player/PlayerController.h"
+#include "state/currency/Income.h"
 
 GRIYA_COMPONENT(KamarKost);
 
@@ -207,7 +208,7 @@ void KamarKost::Payout() {
     // The money and the ended rent are one save: a stop between them must not pay twice.
     Solvane::Data::GameData::SaveGroup group;
     const int price = Rent ? Rent->RentPrice : 0;
-    if (Money::HasMain()) Money::Main() = Money::Main() + price;
+    griya::state::EarnMoney(price);
     OnIncomeRegistered.Invoke(price);
     if (CashFX) CashFX->Play();
     AudioManager::Play("Rent_Ended");

@@ -189,7 +189,7 @@ void SettingsMenu::Show() {
     OpenPanel(0);
     auto& p = engine::platform::Platform::Current();
     bool signedIn = p.signIn && p.signIn->IsAuthenticated();
-    if (GooglePlayLoginBtn) GooglePlayLoginBtn->SetActive(!signedIn || !griya::state::Run::IsPhone());
+    if (GooglePlayLoginBtn) GooglePlayLoginBtn->SetActive(!signedIn || !griya::state::GameRun::IsPhone());
 }
 
 void SettingsMenu::Show(int panelIdx) {

@@ -140,7 +140,7 @@ void GameInit::Awake() {
     FillCoreHooks();
     griya::state::StartupHooks::Instance().Run(griya::state::StartupPhase::RecordsMade);
 
-    if (!Run::IsPhone()) {
+    if (!GameRun::IsPhone()) {
         GameData::LoadAll();
         Proceed(1.0f);
     }
@@ -151,7 +151,7 @@ void GameInit::InstallSaveHooks() { InstallRecordHooks(Store()); }
 void GameInit::FillCoreHooks() { griya::state::FillCoreHooks(*userData); }
 
 void GameInit::Start() {
-    if (!registered_ || !Run::IsPhone()) return;
+    if (!registered_ || !GameRun::IsPhone()) return;
     auto& p = platform::Platform::Current();
     // The local stand-in has no online database, so there is no offline persistence to
     // switch off.
@@ -202,7 +202,7 @@ void GameInit::OnSignInResult(platform::SignInStatus status) {
     GPGData->Init(Data, [self](const std::string& message) {
         if (self) self->SendLog(message);
     });
-    if (Run::IsPhone()) {
+    if (GameRun::IsPhone()) {
         if (useGoogleData) {
             GPGData->LoadData(
                 [self](bool allHeld) {
@@ -249,7 +249,7 @@ void GameInit::OnSignInResult(platform::SignInStatus status) {
 engine::Routine GameInit::IOnNoGPGData(bool failed, bool reloadAll) {
     if (reloadAll) GameData::LoadAll();
     bool confirmed = true;
-    if (failed && Run::IsPhone()) {
+    if (failed && GameRun::IsPhone()) {
         confirmed = false;
         auto flag = std::make_shared<bool>(false);
         griya::state::ShowConnectionFailedPopup([flag] { *flag = true; });

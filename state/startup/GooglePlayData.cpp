@@ -45,7 +45,7 @@ void GooglePlayData::Init(GameData* Data, LogSink OnLog) {
     if (Data == DATA) return;
     DATA = Data;
     Instance::Set(this);
-    if (griya::state::Run::IsPhone() && DATA && !subscribed_) {
+    if (griya::state::GameRun::IsPhone() && DATA && !subscribed_) {
         subscribed_ = true;
         engine::Ref<GooglePlayData> self(this);
         // An announced record is committed once the store has taken it (with it, the rest

@@ -8,7 +8,7 @@ namespace griya::state {
 
 enum class RunMode { Phone, Development };
 
-struct Run {
+struct GameRun {
     static inline engine::PerRun<RunMode> mode = RunMode::Phone;
     static bool IsPhone() { return *mode == RunMode::Phone; }
 };

@@ -188,7 +188,7 @@ bool ConfigureStartup(const StartupOptions& options, std::string* error) {
     GameInit::Store() = store;
     engine::platform::Platform::Install(engine::platform::Platform::Local(folder, options.version));
     InstallStamps(folder / kStampsFile);
-    Run::mode = options.development ? RunMode::Development : RunMode::Phone;
+    GameRun::mode = options.development ? RunMode::Development : RunMode::Phone;
     Session::MirrorMessages = options.development;
     if (options.handleSignals) {
         struct sigaction sa {};

@@ -57,7 +57,7 @@ TEST(RunIsolation, ASecondGameSeesNothingOfTheFirst) {
     EXPECT_TRUE(GameEvent::OnEventAdded.Empty());
     EXPECT_FALSE(MissionManager::AddMoney);
     EXPECT_FALSE(NPC::FindPlayer);
-    EXPECT_EQ(*griya::state::Run::mode, griya::state::RunMode::Development);
+    EXPECT_EQ(*griya::state::GameRun::mode, griya::state::RunMode::Development);
 
     f.Boot();
     f.h.Step(1);

@@ -26,7 +26,7 @@ namespace griya::test {
 class StateFixture {
 public:
     explicit StateFixture(state::RunMode mode = state::RunMode::Development) {
-        state::Run::mode = mode;
+        state::GameRun::mode = mode;
         store = std::make_shared<engine::data::MemoryStore>();
         GameInit::Store() = store;
         engine::platform::Platform p;

@@ -11,13 +11,14 @@
 #include "engine/base/Time.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Image.h"
+#include "site/actions/SiteActions.h"
 #include "site/kavling/Kavling.h"
 #include "site/kavling/KavlingManager.h"
 #include "site/kost/KamarKost.h"
 #include "site/kost/KamarKostFurnitureController.h"
 #include "site/kost/KamarKostSkinController.h"
 #include "site/menus/SitePopups.h"
-#include "state/currency/Money.h"
+#include "state/actions/Actions.h"
 #include "state/data/GameEvent.h"
 #include "state/storage/StorageSwap.h"
 
@@ -182,31 +183,31 @@ void KostMenu::PreviousKost() {
 
 void KostMenu::Upgrade() {
     KamarKost* kost = currentKost.get();
-    if (!kost) return;
-    const int price = kost->UpgradePrice();
+    if (!kost || !kost->Kavling) return;
     if (!kost->HasPriceEntry()) return;
     engine::Ref<KostMenu> self(this);
-    engine::Ref<KamarKost> room(kost);
-    MenuManager::Popup(PopupMenuType::IconButton, "Tingkatkan Kosan",
-                       "Tingkatkan Ruangan Kosan Ini Seharga " + Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(price) + "?",
-                       HouseIcon, "Tingkatkan", "Batal",
-                       [self, room, price] {
-                           if (!self || !room) return;
-                           if (room->Level >= 2) return;
-                           if (Money::HasMain() && Money::Main() >= price) {
-                               Money::Main() = Money::Main() - price;
-                               room->Upgrade();
-                               self->Reshow();
-                               AudioManager::Play("Kost_Upgrade");
-                           } else {
-                               griya::site::NotEnoughMoneyPopup("Peningkatan Gagal",
-                                                                "Gagal meningkatkan ruangan, uangmu tidak cukup",
-                                                                [self] {
-                                                                    if (self) self->Close();
-                                                                });
-                           }
-                       },
-                       [] {});
+    Solvane::UI::PopupDef ask;
+    ask.type = PopupMenuType::IconButton;
+    ask.title = "Tingkatkan Kosan";
+    ask.text = "Tingkatkan Ruangan Kosan Ini Seharga " +
+               Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(kost->UpgradePrice()) + "?";
+    ask.icon = HouseIcon;
+    ask.confirmText = "Tingkatkan";
+    ask.cancelText = "Batal";
+    ask.onConfirm = [self, block = kost->Kavling->Block, index = kost->KostIdx] {
+        if (!self) return;
+        UpgradeRoom upgrade;
+        upgrade.Block = block;
+        upgrade.Room = index;
+        if (!griya::state::Run(upgrade, {.afterTopUp = [self] {
+                                   if (self) self->Close();
+                               }}))
+            return;
+        self->Reshow();
+        AudioManager::Play("Kost_Upgrade");
+    };
+    ask.onCancel = [] {};
+    MenuManager::Popup(ask);
 }
 
 void KostMenu::Kick() {

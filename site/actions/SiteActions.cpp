@@ -1,5 +1,7 @@
 #include "site/actions/SiteActions.h"
 
+#include <functional>
+
 #include "engine/base/Runtime.h"
 #include "site/data/KavlingData.h"
 #include "site/garden/Taman.h"
@@ -7,8 +9,11 @@
 #include "site/kavling/Kavling.h"
 #include "site/kavling/KavlingManager.h"
 #include "site/kost/KamarKost.h"
+#include "site/kost/KamarKostFurnitureController.h"
+#include "site/kost/KamarKostSkinController.h"
 #include "site/upkeep/ExternalToilet.h"
 #include "state/actions/Actions.h"
+#include "state/data/GameEvent.h"
 #include "state/menus/TopUpPopup.h"
 #include "state/storage/Inventory.h"
 #include "state/storage/StorageActions.h"
@@ -163,6 +168,152 @@ ActionQuery HireCounterKeeper::Query() const {
 void HireCounterKeeper::Execute() { KavlingManager::Main()->UnlockPenjagaLoket1(); }
 
 GRIYA_ACTION(HireCounterKeeper);
+
+// ---------------------------------------------------------------- FitFurniture, ChangeRoomSkin
+
+namespace {
+
+// A built room by its ids, or the refusal.
+ActionQuery BuiltRoom(const std::string& block, int32_t index, KamarKost** room) {
+    *room = griya::site::RoomOf(block, index);
+    if (!*room || !(*room)->Unlocked)
+        return NoTarget("no built room " + std::to_string(index) + " in plot \"" + block + "\"");
+    return ActionQuery::Allowed();
+}
+
+// The storage's definition of a key it holds a unit of, or null.
+const InventoryItem* Stored(const std::string& key) {
+    Inventory* inv = Inventory::Main();
+    return inv && inv->GetItemCountID(key) > 0 ? inv->Find(key) : nullptr;
+}
+
+// The piece the room has of the item's kind (null when none), and whether that kind needs
+// the room's second level.
+const FurnitureItem* FittedLike(const KostFurnitureInfo& fitted, const FurnitureItem& item, bool* upperLevel) {
+    *upperLevel = false;
+    if (dynamic_cast<const BedItem*>(&item)) return fitted.Bed;
+    if (dynamic_cast<const CarpetItem*>(&item)) return fitted.Carpet;
+    if (dynamic_cast<const CouchItem*>(&item)) return fitted.Couch;
+    if (dynamic_cast<const CupboardItem*>(&item)) return fitted.Cupboard;
+    if (dynamic_cast<const DeskItem*>(&item)) return fitted.Desk;
+    if (dynamic_cast<const FanItem*>(&item)) return fitted.Fan;
+    if (dynamic_cast<const HangerItem*>(&item)) return fitted.Hanger;
+    if (dynamic_cast<const TrashCanItem*>(&item)) return fitted.TrashCan;
+    if (dynamic_cast<const TVItem*>(&item)) return fitted.TV;
+    *upperLevel = true;
+    if (dynamic_cast<const FridgeItem*>(&item)) return fitted.Fridge;
+    if (dynamic_cast<const KitchenItem*>(&item)) return fitted.Kitchen;
+    if (dynamic_cast<const ShowerItem*>(&item)) return fitted.Shower;
+    return nullptr;
+}
+
+}  // namespace
+
+ActionQuery FitFurniture::Query() const {
+    KamarKost* room = nullptr;
+    if (ActionQuery built = BuiltRoom(Block, Room, &room); !built) return built;
+    if (!room->FurnitureController) return NoTarget("room " + room->Address + " takes no furniture");
+    const auto* item = dynamic_cast<const FurnitureItem*>(Stored(Key));
+    if (!item) return NoTarget("the storage holds no furniture \"" + Key + "\"");
+    bool upperLevel = false;
+    FittedLike(room->FurnitureController->FurnitureInfo, *item, &upperLevel);
+    if (upperLevel && room->Level <= 1)
+        return NoTarget("room " + room->Address + " takes \"" + Key + "\" from level 2");
+    return ActionQuery::Allowed();
+}
+
+void FitFurniture::Execute() {
+    engine::Ref<KamarKost> room(griya::site::RoomOf(Block, Room));
+    const auto* item = dynamic_cast<const FurnitureItem*>(Stored(Key));
+    bool upperLevel = false;
+    const FurnitureItem* fitted = FittedLike(room->FurnitureController->FurnitureInfo, *item, &upperLevel);
+    StorageSwap::Swap(Key, fitted, [room, item] {
+        if (!room) return;
+        room->ChangeFurniture(item);
+        Solvane::Data::GameEvent::Register("Furniture_Place");
+        Solvane::Data::GameEvent::Register("Furniture_Place_" + item->Key);
+    });
+}
+
+GRIYA_ACTION(FitFurniture);
+
+ActionQuery ChangeRoomSkin::Query() const {
+    KamarKost* room = nullptr;
+    if (ActionQuery built = BuiltRoom(Block, Room, &room); !built) return built;
+    if (!room->SkinController) return NoTarget("room " + room->Address + " takes no skin");
+    const InventoryItem* item = Stored(Key);
+    if (!dynamic_cast<const WallpaperItem*>(item) && !dynamic_cast<const ExteriorItem*>(item))
+        return NoTarget("the storage holds no wallpaper or exterior \"" + Key + "\"");
+    return ActionQuery::Allowed();
+}
+
+void ChangeRoomSkin::Execute() {
+    engine::Ref<KamarKostSkinController> skins(griya::site::RoomOf(Block, Room)->SkinController.get());
+    const InventoryItem* item = Stored(Key);
+    if (const auto* wallpaper = dynamic_cast<const WallpaperItem*>(item)) {
+        StorageSwap::Swap(Key, skins->CurrentWallpaperSkin, [skins, wallpaper] {
+            if (!skins) return;
+            skins->ChangeWallpaperSkin(wallpaper);
+            skins->SaveChanges();
+        });
+        return;
+    }
+    const auto* exterior = dynamic_cast<const ExteriorItem*>(item);
+    StorageSwap::Swap(Key, skins->CurrentExteriorSkin, [skins, exterior] {
+        if (!skins) return;
+        skins->ChangeExteriorSkin(exterior);
+        skins->SaveChanges();
+    });
+}
+
+GRIYA_ACTION(ChangeRoomSkin);
+
+// ---------------------------------------------------------------- PlantGarden
+
+namespace {
+
+// The garden's slot for an item's kind: what it holds and how it takes the item (no plant
+// for an item that is no garden item).
+struct GardenSlot {
+    const InventoryItem* held = nullptr;
+    std::function<void(Taman&)> plant;
+};
+
+GardenSlot SlotFor(const Taman& garden, const InventoryItem* item) {
+#define GRIYA_GARDEN_KIND(Kind, Field, Method) \
+    if (const auto* it = dynamic_cast<const Kind*>(item)) return {garden.Field, [it](Taman& g) { g.Method(it); }};
+    GRIYA_GARDEN_KIND(TreeItem, Tree, ChangeTree)
+    GRIYA_GARDEN_KIND(FountainItem, Fountain, ChangeFountain)
+    GRIYA_GARDEN_KIND(FlowerItem, Flower, ChangeFlower)
+    GRIYA_GARDEN_KIND(BushItem, Bush, ChangeBush)
+    GRIYA_GARDEN_KIND(BenchItem, Bench, ChangeBench)
+    GRIYA_GARDEN_KIND(SwingItem, Swing, ChangeSwing)
+    GRIYA_GARDEN_KIND(GardenTrashCanItem, TrashCan, ChangeTrashCan)
+#undef GRIYA_GARDEN_KIND
+    return {};
+}
+
+}  // namespace
+
+ActionQuery PlantGarden::Query() const {
+    const Taman* garden = griya::site::GardenOf(Garden);
+    if (!garden) return NoTarget("no garden \"" + Garden + "\"");
+    if (!garden->Unlocked()) return NoTarget("garden \"" + Garden + "\" is not built");
+    const InventoryItem* item = nullptr;
+    if (ActionQuery held = griya::state::SlotHolds(Slot, Key, &item); !held) return held;
+    if (!SlotFor(*garden, item).plant) return NoTarget("\"" + Key + "\" is not a garden item");
+    return ActionQuery::Allowed();
+}
+
+void PlantGarden::Execute() {
+    engine::Ref<Taman> garden(griya::site::GardenOf(Garden));
+    GardenSlot slot = SlotFor(*garden, Inventory::Main()->Items[static_cast<size_t>(Slot)].Item);
+    StorageSwap::SwapSlot(Slot, slot.held, [garden, plant = std::move(slot.plant)] {
+        if (garden) plant(*garden);
+    });
+}
+
+GRIYA_ACTION(PlantGarden);
 
 // ---------------------------------------------------------------- skin swaps
 

@@ -8,6 +8,13 @@
 //   UpgradeRoom  {Block, Room}    a built room below the top level, for its upgrade price
 //   BuildGarden  {Garden}         a garden area not yet built, for its price
 //   HireCounterKeeper {}          the first counter's keeper, hired free for 14 days (a grant)
+//   FitFurniture   {Block, Room, Key}  a built room fits a piece of furniture from the storage
+//                                  in place of its piece of that kind, which goes back (a
+//                                  fridge, kitchen or shower only from the room's level 2)
+//   ChangeRoomSkin {Block, Room, Key}  a built room wears a wallpaper or exterior from the
+//                                  storage; the one it wore goes back
+//   PlantGarden  {Garden, Slot, Key}  a built garden's slot of the item's kind takes the item
+//                                  in the storage slot; the one it held goes back
 //   ChangeGateSkin   {Gate, Slot, Key}    a gate wears the skin in the storage slot; the one
 //   ChangeToiletSkin {Toilet, Slot, Key}  it wore goes back to the storage (the index is the
 //                                         object's among the scene's gates or toilets)
@@ -73,6 +80,51 @@ struct HireCounterKeeper : griya::state::Action<HireCounterKeeper> {
     static constexpr const char* kName = "HireCounterKeeper";
     template <class V>
     void Visit(V&) {}
+    griya::state::ActionQuery Query() const override;
+    void Execute() override;
+};
+
+struct FitFurniture : griya::state::Action<FitFurniture> {
+    static constexpr const char* kName = "FitFurniture";
+    std::string Block;
+    int32_t Room = 0;
+    std::string Key;
+    template <class V>
+    void Visit(V& v) {
+        v("Block", Block);
+        v("Room", Room);
+        v("Key", Key);
+    }
+    griya::state::ActionQuery Query() const override;
+    void Execute() override;
+};
+
+struct ChangeRoomSkin : griya::state::Action<ChangeRoomSkin> {
+    static constexpr const char* kName = "ChangeRoomSkin";
+    std::string Block;
+    int32_t Room = 0;
+    std::string Key;
+    template <class V>
+    void Visit(V& v) {
+        v("Block", Block);
+        v("Room", Room);
+        v("Key", Key);
+    }
+    griya::state::ActionQuery Query() const override;
+    void Execute() override;
+};
+
+struct PlantGarden : griya::state::Action<PlantGarden> {
+    static constexpr const char* kName = "PlantGarden";
+    std::string Garden;
+    int32_t Slot = 0;
+    std::string Key;
+    template <class V>
+    void Visit(V& v) {
+        v("Garden", Garden);
+        v("Slot", Slot);
+        v("Key", Key);
+    }
     griya::state::ActionQuery Query() const override;
     void Execute() override;
 };

@@ -19,8 +19,6 @@
 #include "site/kost/KamarKostSkinController.h"
 #include "site/menus/SitePopups.h"
 #include "state/actions/Actions.h"
-#include "state/data/GameEvent.h"
-#include "state/storage/StorageSwap.h"
 
 GRIYA_COMPONENT(KostMenu);
 
@@ -244,10 +242,8 @@ const FurnitureItem* KostMenu::Fitted(const std::type_info& kind) const {
 template <class T>
 void KostMenu::Change() {
     engine::Ref<KostMenu> self(this);
-    ChangeFurniture<T>(Fitted(typeid(T)), [self](const T* item) {
-        if (!self || !self->currentKost) return;
-        self->currentKost->ChangeFurniture(item);
-        self->Reshow();
+    ChangeFurniture<T>([self](const T*) {
+        if (self && self->currentKost) self->Reshow();
     });
 }
 
@@ -261,35 +257,36 @@ void KostMenu::ChangeShower() {
     if (currentKost && currentKost->Level > 1) Change<ShowerItem>();
 }
 
-void KostMenu::ChangeFurnitureOf(Inventory::ShowCondition filter, const FurnitureItem* current,
-                                 std::function<void(const FurnitureItem*)> onChanged) {
-    if (!Inventory::Main()) return;
-    Inventory::Show(std::move(filter), [current, onChanged](StorageClickedItemInfo info) {
+void KostMenu::ChangeFurnitureOf(Inventory::ShowCondition filter, std::function<void(const FurnitureItem*)> onFitted) {
+    if (!Inventory::Main() || !currentKost || !currentKost->Kavling) return;
+    Inventory::Show(std::move(filter), [block = currentKost->Kavling->Block, index = currentKost->KostIdx,
+                                        onFitted](StorageClickedItemInfo info) {
         const auto* picked = dynamic_cast<const FurnitureItem*>(info.Item);
         if (!picked) return;
-        StorageSwap::Swap(picked->Key, current, [picked, onChanged] {
-            onChanged(picked);
-            Solvane::Data::GameEvent::Register("Furniture_Place");
-            Solvane::Data::GameEvent::Register("Furniture_Place_" + picked->Key);
+        FitFurniture fit;
+        fit.Block = block;
+        fit.Room = index;
+        fit.Key = picked->Key;
+        if (griya::state::Run(fit)) {
+            onFitted(picked);
             AudioManager::Play("Furniture_Place");
-        });
+        }
         Inventory::Close();
     });
 }
 
 template <class T>
-static void SwapSkin(KostMenu& menu, const T* current, void (KamarKostSkinController::*change)(const T*)) {
+static void SwapSkin(KostMenu& menu) {
     engine::Ref<KostMenu> self(&menu);
     Inventory::Show([](const InventoryItem& item) { return dynamic_cast<const T*>(&item) != nullptr; },
-                    [self, current, change](StorageClickedItemInfo info) {
+                    [self](StorageClickedItemInfo info) {
                         const T* picked = dynamic_cast<const T*>(info.Item);
-                        if (!picked || !self || !self->currentKost || !self->currentKost->SkinController) return;
-                        StorageSwap::Swap(picked->Key, current, [self, picked, change] {
-                            if (!self || !self->currentKost || !self->currentKost->SkinController) return;
-                            KamarKostSkinController& skins = *self->currentKost->SkinController;
-                            (skins.*change)(picked);
-                            skins.SaveChanges();
-                        });
+                        if (!picked || !self || !self->currentKost || !self->currentKost->Kavling) return;
+                        ChangeRoomSkin change;
+                        change.Block = self->currentKost->Kavling->Block;
+                        change.Room = self->currentKost->KostIdx;
+                        change.Key = picked->Key;
+                        griya::state::Run(change);
                         Inventory::Close();
                         self->Show(self->currentKost.get(), self->OnClosed);
                         AudioManager::Play("Furniture_Place");
@@ -298,14 +295,12 @@ static void SwapSkin(KostMenu& menu, const T* current, void (KamarKostSkinContro
 
 void KostMenu::ChangeWallpaper() {
     if (!currentKost || !currentKost->SkinController || !Inventory::Main()) return;
-    SwapSkin<WallpaperItem>(*this, currentKost->SkinController->CurrentWallpaperSkin,
-                            &KamarKostSkinController::ChangeWallpaperSkin);
+    SwapSkin<WallpaperItem>(*this);
 }
 
 void KostMenu::ChangeExterior() {
     if (!currentKost || !currentKost->SkinController || !Inventory::Main()) return;
-    SwapSkin<ExteriorItem>(*this, currentKost->SkinController->CurrentExteriorSkin,
-                           &KamarKostSkinController::ChangeExteriorSkin);
+    SwapSkin<ExteriorItem>(*this);
 }
 
 void KostMenu::UpdateFurnitureSlots() {

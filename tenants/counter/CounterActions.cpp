@@ -61,6 +61,21 @@ void RenewCounterKeeper::Execute() {
 
 GRIYA_ACTION(RenewCounterKeeper);
 
+griya::state::ActionQuery RentOut::Query() const {
+    const Loket* loket = griya::tenants::CounterOf(Counter);
+    if (!loket)
+        return griya::state::ActionQuery::Refuse(griya::state::Refusal::Unavailable,
+                                                 "no counter " + std::to_string(Counter));
+    if (!loket->tenant)
+        return griya::state::ActionQuery::Refuse(griya::state::Refusal::Unavailable,
+                                                 "no tenant waits at counter " + std::to_string(Counter));
+    return griya::state::ActionQuery::Allowed();
+}
+
+void RentOut::Execute() { griya::tenants::CounterOf(Counter)->TerimaNpcKos(); }
+
+GRIYA_ACTION(RentOut);
+
 namespace {
 
 LoketSkinController* SkinsOf(int32_t counter) {

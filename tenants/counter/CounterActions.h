@@ -4,6 +4,8 @@
 //
 //   RenewCounterKeeper {Counter}   the counter keeper's contract back to 14 days, for
 //                                  LoketMenu::RenewalPrice of the days left
+//   RentOut {Counter}              the tenant at the counter gets the room the counter shows
+//                                  (none when no room is free: the tenant keeps waiting)
 //   ChangeCounterSkin {Counter, Slot, Key}  the counter wears the skin in the storage slot;
 //                                  the one it wore goes back to the storage
 #include <cstdint>
@@ -15,6 +17,17 @@ class Loket;
 
 struct RenewCounterKeeper : griya::state::Action<RenewCounterKeeper> {
     static constexpr const char* kName = "RenewCounterKeeper";
+    int32_t Counter = 0;
+    template <class V>
+    void Visit(V& v) {
+        v("Counter", Counter);
+    }
+    griya::state::ActionQuery Query() const override;
+    void Execute() override;
+};
+
+struct RentOut : griya::state::Action<RentOut> {
+    static constexpr const char* kName = "RentOut";
     int32_t Counter = 0;
     template <class V>
     void Visit(V& v) {

@@ -206,7 +206,11 @@ void LoketMenu::UpdateUI() {
 void LoketMenu::TerimaTenant() {
     AudioManager::Play("Rent_Started_Manual");
     Count("Tenant_Accept");
-    if (currentLoket) currentLoket->TerimaNpcKos();
+    if (currentLoket) {
+        RentOut rent;
+        rent.Counter = griya::tenants::CounterIndex(*currentLoket);
+        griya::state::Run(rent);
+    }
     UpdateUI();
 }
 

@@ -7,10 +7,10 @@
 #include "engine/base/GameObject.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
+#include "site/actions/SiteActions.h"
 #include "site/garden/TamanMenu.h"
 #include "site/kavling/KavlingManager.h"
-#include "site/menus/SitePopups.h"
-#include "state/currency/Money.h"
+#include "state/actions/Actions.h"
 
 GRIYA_COMPONENT(Taman);
 
@@ -38,31 +38,29 @@ void Taman::Interact() {
         if (menu) menu->Show(this);
         return;
     }
-    engine::Ref<Taman> self(this);
-    MenuManager::Popup(PopupMenuType::TextButton, "Bangun",
-                       "Bangun taman di area ini seharga " +
-                           Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(UnlockPrice) + "?",
-                       "", "Bangun", "Batal",
-                       [self] {
-                           if (!self) return;
-                           if (self->TryBuild())
-                               MenuManager::Popup(PopupMenuType::TextButton, "Berhasil",
-                                                  "Berhasil membangun area taman baru!", "", "Ok", "Batal", [] {},
-                                                  [] {});
-                           else if (!self->Unlocked())
-                               griya::site::NotEnoughMoneyPopup("Pembangunan Gagal",
-                                                                "Gagal membangun area taman, uangmu tidak cukup");
-                       },
-                       [] {});
-}
-
-bool Taman::TryBuild() {
-    if (Unlocked() || !Money::HasMain() || !(Money::Main() >= UnlockPrice)) return false;
-    // One purchase saves the site record once, however many slots it fills.
-    KavlingManager::SaveBatch once(KavlingManager::Main());
-    Money::Main() = Money::Main() - UnlockPrice;
-    Unlock();
-    return true;
+    Solvane::UI::PopupDef ask;
+    ask.type = PopupMenuType::TextButton;
+    ask.title = "Bangun";
+    ask.text = "Bangun taman di area ini seharga " +
+               Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(UnlockPrice) + "?";
+    ask.confirmText = "Bangun";
+    ask.cancelText = "Batal";
+    ask.onConfirm = [key = Key] {
+        BuildGarden build;
+        build.Garden = key;
+        if (!griya::state::Run(build)) return;
+        Solvane::UI::PopupDef done;
+        done.type = PopupMenuType::TextButton;
+        done.title = "Berhasil";
+        done.text = "Berhasil membangun area taman baru!";
+        done.confirmText = "Ok";
+        done.cancelText = "Batal";
+        done.onConfirm = [] {};
+        done.onCancel = [] {};
+        MenuManager::Popup(done);
+    };
+    ask.onCancel = [] {};
+    MenuManager::Popup(ask);
 }
 
 void Taman::Unlock() {

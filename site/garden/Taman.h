@@ -79,7 +79,6 @@ public:
     void Change(const TamanItem* item, const Places& places);
 
     // Pays UnlockPrice and builds; false (nothing changed) without enough money or when built.
-    bool TryBuild();
 
 private:
     std::unique_ptr<TamanData> ownRecord_;

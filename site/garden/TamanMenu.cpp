@@ -3,8 +3,10 @@
 #include "core/core/Instance.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Image.h"
+#include "site/actions/SiteActions.h"
 #include "site/garden/Taman.h"
 #include "site/menus/SitePopups.h"
+#include "state/actions/Actions.h"
 
 GRIYA_COMPONENT(TamanMenu);
 
@@ -67,16 +69,25 @@ void TamanMenu::UpdateSlotVisuals() {
     }
 }
 
-#define GRIYA_TAMAN_SLOT(Method, Kind, Field)                                              \
-    void TamanMenu::Method() {                                                             \
-        if (!currentTaman) return;                                                         \
-        engine::Ref<TamanMenu> self(this);                                                 \
-        ChangeItem<Kind>(currentTaman->Field, [self](const Kind* item) {                   \
-            if (!self || !self->currentTaman) return;                                      \
-            self->currentTaman->Method(item);                                              \
-            self->UpdateSlotVisuals();                                                     \
-        });                                                                                \
-    }
+template <class T>
+void TamanMenu::PickAndPlant() {
+    if (!currentTaman || !Inventory::Main()) return;
+    engine::Ref<TamanMenu> self(this);
+    Inventory::Show([](const InventoryItem& item) { return dynamic_cast<const T*>(&item) != nullptr; },
+                    [self](StorageClickedItemInfo info) {
+                        const T* picked = dynamic_cast<const T*>(info.Item);
+                        if (!picked || !self || !self->currentTaman) return;
+                        PlantGarden plant;
+                        plant.Garden = self->currentTaman->Key;
+                        plant.Slot = info.SlotIndex;
+                        plant.Key = picked->Key;
+                        if (griya::state::Run(plant) && self) self->UpdateSlotVisuals();
+                        Inventory::Close();
+                    });
+}
+
+#define GRIYA_TAMAN_SLOT(Method, Kind, Field) \
+    void TamanMenu::Method() { PickAndPlant<Kind>(); }
 
 GRIYA_TAMAN_SLOT(ChangeTree, TreeItem, Tree)
 GRIYA_TAMAN_SLOT(ChangeFountain, FountainItem, Fountain)

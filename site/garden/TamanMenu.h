@@ -69,17 +69,7 @@ public:
     void ChangeTrashCan();
     void Close();
 
+    // Lists the storage's items of kind T; the picked one is planted (PlantGarden).
     template <class T>
-    void ChangeItem(const T* currentItem, std::function<void(const T*)> newItem) {
-        if (!Inventory::Main()) return;
-        Inventory::Show([](const InventoryItem& item) { return dynamic_cast<const T*>(&item) != nullptr; },
-                        [currentItem, newItem](StorageClickedItemInfo info) {
-                            const T* picked = dynamic_cast<const T*>(info.Item);
-                            if (!picked) return;
-                            Inventory::Take(info.SlotIndex, 1);
-                            if (currentItem) Inventory::Add(*currentItem, 1, [] {});
-                            if (newItem) newItem(picked);
-                            Inventory::Close();
-                        });
-    }
+    void PickAndPlant();
 };

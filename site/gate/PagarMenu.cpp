@@ -2,12 +2,13 @@
 
 #include "core/core/Instance.h"
 #include "engine/content/ComponentRegistry.h"
+#include "site/actions/SiteActions.h"
 #include "site/gate/Gerbang.h"
 #include "site/gate/GerbangSkinController.h"
 #include "site/gate/PagarKos.h"
 #include "site/menus/SitePopups.h"
+#include "state/actions/Actions.h"
 #include "state/storage/Inventory.h"
-#include "state/storage/StorageSwap.h"
 
 GRIYA_COMPONENT(PagarMenu);
 
@@ -85,11 +86,11 @@ void PagarMenu::TryChangeGerbangSkin() {
                     [self](StorageClickedItemInfo info) {
                         const auto* picked = dynamic_cast<const GerbangSkin*>(info.Item);
                         if (!picked || !self || !self->gerbangSkinController) return;
-                        StorageSwap::SwapSlot(info.SlotIndex, self->gerbangSkinController->Skin, [self, picked] {
-                            if (!self || !self->gerbangSkinController) return;
-                            self->gerbangSkinController->ChangeSkin(picked);
-                            self->OnPanel(1);
-                        });
+                        ChangeGateSkin change;
+                        change.Gate = griya::site::IndexInScene(*self->gerbangSkinController);
+                        change.Slot = info.SlotIndex;
+                        change.Key = picked->Key;
+                        if (griya::state::Run(change) && self) self->OnPanel(1);
                         Inventory::Close();
                     });
 }

@@ -15,6 +15,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/content/ComponentRegistry.h"
+#include "site/actions/SiteActions.h"
 #include "site/kavling/Kavling.h"
 #include "site/kavling/KavlingDataRepair.h"
 #include "site/kavling/StallKeeperActions.h"
@@ -281,9 +282,13 @@ KavlingManager::UnlockRefusal KavlingManager::QueryUnlockKavling(const Kavling* 
 KavlingManager::UnlockRefusal KavlingManager::ExecuteUnlockKavling(Kavling* kavling) {
     const UnlockRefusal refusal = QueryUnlockKavling(kavling);
     if (refusal != UnlockRefusal::None) return refusal;
-    Solvane::Data::GameData::SaveGroup group;  // the price and the plot: both or neither
+    BuyPlot buy;
+    buy.Block = kavling->Block;
+    return griya::state::Try(buy) ? UnlockRefusal::None : UnlockRefusal::NotEnoughMoney;
+}
+
+void KavlingManager::AddPlotRecord(Kavling* kavling) {
     SaveBatch once(this);
-    Money::Main() = Money::Main() - KavlingPrice(*kavling);
     KavlingDataInfo record;
     record.Block = kavling->Block;
     Data->Kavlings.push_back(std::move(record));
@@ -297,7 +302,6 @@ KavlingManager::UnlockRefusal KavlingManager::ExecuteUnlockKavling(Kavling* kavl
                 }
     SaveData();
     kavling->Init(&Data->Kavlings.back());
-    return UnlockRefusal::None;
 }
 
 void KavlingManager::UnlockKavling(const std::string& blockID) {
@@ -316,19 +320,20 @@ void KavlingManager::UnlockKavling(Kavling* kavling) {
         engine::Log::Warning("UnlockKavling: refused (" + std::to_string(static_cast<int>(refusal)) + ")");
         return;
     }
-    const int price = KavlingPrice(*kavling);
-    engine::Ref<KavlingManager> self(this);
-    engine::Ref<Kavling> plot(kavling);
-    MenuManager::Popup(PopupMenuType::TextButton, "Kavling Baru",
-                       "Buka kavling " + kavling->Block + " seharga " + Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(price) + "?",
-                       "", "Buka", "Batal",
-                       [self, plot] {
-                           if (!self || !plot) return;
-                           if (self->ExecuteUnlockKavling(plot.get()) == UnlockRefusal::NotEnoughMoney)
-                               griya::site::NotEnoughMoneyPopup("Gagal",
-                                                                "Gagal membuka area kavling, uangmu tidak cukup");
-                       },
-                       [] {});
+    Solvane::UI::PopupDef ask;
+    ask.type = PopupMenuType::TextButton;
+    ask.title = "Kavling Baru";
+    ask.text = "Buka kavling " + kavling->Block + " seharga " +
+               Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(KavlingPrice(*kavling)) + "?";
+    ask.confirmText = "Buka";
+    ask.cancelText = "Batal";
+    ask.onConfirm = [block = kavling->Block] {
+        BuyPlot buy;
+        buy.Block = block;
+        griya::state::Run(buy);
+    };
+    ask.onCancel = [] {};
+    MenuManager::Popup(ask);
 }
 
 void KavlingManager::UnlockNewKavling() {

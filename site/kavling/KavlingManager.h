@@ -8,8 +8,8 @@
 // Plots are bound to records by block letter; the order of Kavlings is the order of the plot
 // price list KavlingUnlockPrices (see content/site/README.md).
 //
-// Player actions (plot purchase) test first and change once: QueryUnlockKavling says why a
-// purchase is refused, ExecuteUnlockKavling pays once, appends one record and saves once.
+// The plot purchase is the BuyPlot action (site/actions/SiteActions.h): QueryUnlockKavling says
+// why a purchase is refused; ExecuteUnlockKavling runs BuyPlot for a caller holding the plot.
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,8 +111,11 @@ public:
     // The plot's price; -1 when the price list has no entry for it.
     int KavlingPrice(const Kavling& kavling) const;
     UnlockRefusal QueryUnlockKavling(const Kavling* kavling) const;
-    // Pays, appends the plot record, saves once and opens the plot; refused as Query says.
+    // Runs BuyPlot for the plot (pays, appends the record, saves once, opens the plot);
+    // refused as Query says.
     UnlockRefusal ExecuteUnlockKavling(Kavling* kavling);
+    // The bought plot's new record, bound and saved (BuyPlot has paid for it).
+    void AddPlotRecord(Kavling* kavling);
     void UnlockKavling(const std::string& blockID);
     void UnlockKavling(Kavling* kavling);
     void UnlockNewKavling();

@@ -9,12 +9,13 @@
 #include "engine/base/Log.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Image.h"
+#include "site/actions/SiteActions.h"
 #include "site/kavling/Kavling.h"
 #include "site/kavling/KavlingManager.h"
 #include "site/kost/KamarKost.h"
 #include "site/menus/KostMenu.h"
 #include "site/menus/SitePopups.h"
-#include "state/currency/Money.h"
+#include "state/actions/Actions.h"
 
 GRIYA_COMPONENT(KavlingMenu);
 
@@ -144,34 +145,29 @@ void KavlingMenu::UnlockRoom() {
         engine::Log::Warning("KavlingMenu: the next room of plot " + plot->Block + " has no price");
         return;
     }
-    const int price = room->UnlockPrice();
     engine::Ref<KavlingMenu> self(this);
-    engine::Ref<Kavling> plotRef(plot);
-    MenuManager::Popup(PopupMenuType::IconButton, "Bangun Kosan",
-                       "Bangun Ruangan Kosan Baru Seharga " + Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(price) + "?", HouseIcon,
-                       "Bangun", "Batal",
-                       [self, plotRef, price] {
-                           Kavling* p = plotRef.get();
-                           if (!self || !p || !p->HasRoomToBuild()) return;
-                           KamarKost* next = p->Kost[p->UnlockedCount].get();
-                           if (!next) return;
-                           if (next->IsPlayerCarInArea()) {
-                               MenuManager::Popup(PopupMenuType::TextButton, "Pembangunan Gagal",
-                                                  "Gagal membangun ruangan, mobilmu menghalangi area pembangunan.", "",
-                                                  "Oke", "Batal", [] {}, [] {});
-                           } else if (Money::HasMain() && Money::Main() >= price) {
-                               Money::Main() = Money::Main() - price;
-                               p->UnlockNewRoom();
-                               self->Show(p, self->currentFloor);
-                               AudioManager::Play("Kost_Unlock");
-                           } else {
-                               griya::site::NotEnoughMoneyPopup("Pembangunan Gagal",
-                                                                "Gagal membangun ruangan, uangmu tidak cukup", [self] {
-                                                                    if (self) self->Close();
-                                                                });
-                           }
-                       },
-                       [] {});
+    Solvane::UI::PopupDef ask;
+    ask.type = PopupMenuType::IconButton;
+    ask.title = "Bangun Kosan";
+    ask.text = "Bangun Ruangan Kosan Baru Seharga " +
+               Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(room->UnlockPrice()) + "?";
+    ask.icon = HouseIcon;
+    ask.confirmText = "Bangun";
+    ask.cancelText = "Batal";
+    ask.onConfirm = [self, block = plot->Block, index = plot->UnlockedCount] {
+        if (!self) return;
+        BuildRoom build;
+        build.Block = block;
+        build.Room = index;
+        if (!griya::state::Run(build, {.afterTopUp = [self] {
+                                   if (self) self->Close();
+                               }}))
+            return;
+        if (Kavling* p = griya::site::PlotOf(block)) self->Show(p, self->currentFloor);
+        AudioManager::Play("Kost_Unlock");
+    };
+    ask.onCancel = [] {};
+    MenuManager::Popup(ask);
 }
 
 void KavlingMenu::UpperFloor() {

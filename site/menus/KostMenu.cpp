@@ -11,15 +11,14 @@
 #include "engine/base/Time.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/Image.h"
+#include "site/actions/SiteActions.h"
 #include "site/kavling/Kavling.h"
 #include "site/kavling/KavlingManager.h"
 #include "site/kost/KamarKost.h"
 #include "site/kost/KamarKostFurnitureController.h"
 #include "site/kost/KamarKostSkinController.h"
 #include "site/menus/SitePopups.h"
-#include "state/currency/Money.h"
-#include "state/data/GameEvent.h"
-#include "state/storage/StorageSwap.h"
+#include "state/actions/Actions.h"
 
 GRIYA_COMPONENT(KostMenu);
 
@@ -178,31 +177,31 @@ void KostMenu::PreviousKost() {
 
 void KostMenu::Upgrade() {
     KamarKost* kost = currentKost.get();
-    if (!kost) return;
-    const int price = kost->UpgradePrice();
+    if (!kost || !kost->Kavling) return;
     if (!kost->HasPriceEntry()) return;
     engine::Ref<KostMenu> self(this);
-    engine::Ref<KamarKost> room(kost);
-    MenuManager::Popup(PopupMenuType::IconButton, "Tingkatkan Kosan",
-                       "Tingkatkan Ruangan Kosan Ini Seharga " + Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(price) + "?",
-                       HouseIcon, "Tingkatkan", "Batal",
-                       [self, room, price] {
-                           if (!self || !room) return;
-                           if (room->Level >= 2) return;
-                           if (Money::HasMain() && Money::Main() >= price) {
-                               Money::Main() = Money::Main() - price;
-                               room->Upgrade();
-                               self->Reshow();
-                               AudioManager::Play("Kost_Upgrade");
-                           } else {
-                               griya::site::NotEnoughMoneyPopup("Peningkatan Gagal",
-                                                                "Gagal meningkatkan ruangan, uangmu tidak cukup",
-                                                                [self] {
-                                                                    if (self) self->Close();
-                                                                });
-                           }
-                       },
-                       [] {});
+    Solvane::UI::PopupDef ask;
+    ask.type = PopupMenuType::IconButton;
+    ask.title = "Tingkatkan Kosan";
+    ask.text = "Tingkatkan Ruangan Kosan Ini Seharga " +
+               Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(kost->UpgradePrice()) + "?";
+    ask.icon = HouseIcon;
+    ask.confirmText = "Tingkatkan";
+    ask.cancelText = "Batal";
+    ask.onConfirm = [self, block = kost->Kavling->Block, index = kost->KostIdx] {
+        if (!self) return;
+        UpgradeRoom upgrade;
+        upgrade.Block = block;
+        upgrade.Room = index;
+        if (!griya::state::Run(upgrade, {.afterTopUp = [self] {
+                                   if (self) self->Close();
+                               }}))
+            return;
+        self->Reshow();
+        AudioManager::Play("Kost_Upgrade");
+    };
+    ask.onCancel = [] {};
+    MenuManager::Popup(ask);
 }
 
 void KostMenu::Kick() {
@@ -239,10 +238,8 @@ const FurnitureItem* KostMenu::Fitted(const std::type_info& kind) const {
 template <class T>
 void KostMenu::Change() {
     engine::Ref<KostMenu> self(this);
-    ChangeFurniture<T>(Fitted(typeid(T)), [self](const T* item) {
-        if (!self || !self->currentKost) return;
-        self->currentKost->ChangeFurniture(item);
-        self->Reshow();
+    ChangeFurniture<T>([self](const T*) {
+        if (self && self->currentKost) self->Reshow();
     });
 }
 
@@ -256,35 +253,36 @@ void KostMenu::ChangeShower() {
     if (currentKost && currentKost->Level > 1) Change<ShowerItem>();
 }
 
-void KostMenu::ChangeFurnitureOf(Inventory::ShowCondition filter, const FurnitureItem* current,
-                                 std::function<void(const FurnitureItem*)> onChanged) {
-    if (!Inventory::Main()) return;
-    Inventory::Show(std::move(filter), [current, onChanged](StorageClickedItemInfo info) {
+void KostMenu::ChangeFurnitureOf(Inventory::ShowCondition filter, std::function<void(const FurnitureItem*)> onFitted) {
+    if (!Inventory::Main() || !currentKost || !currentKost->Kavling) return;
+    Inventory::Show(std::move(filter), [block = currentKost->Kavling->Block, index = currentKost->KostIdx,
+                                        onFitted](StorageClickedItemInfo info) {
         const auto* picked = dynamic_cast<const FurnitureItem*>(info.Item);
         if (!picked) return;
-        StorageSwap::Swap(picked->Key, current, [picked, onChanged] {
-            onChanged(picked);
-            Solvane::Data::GameEvent::Register("Furniture_Place");
-            Solvane::Data::GameEvent::Register("Furniture_Place_" + picked->Key);
+        FitFurniture fit;
+        fit.Block = block;
+        fit.Room = index;
+        fit.Key = picked->Key;
+        if (griya::state::Run(fit)) {
+            onFitted(picked);
             AudioManager::Play("Furniture_Place");
-        });
+        }
         Inventory::Close();
     });
 }
 
 template <class T>
-static void SwapSkin(KostMenu& menu, const T* current, void (KamarKostSkinController::*change)(const T*)) {
+static void SwapSkin(KostMenu& menu) {
     engine::Ref<KostMenu> self(&menu);
     Inventory::Show([](const InventoryItem& item) { return dynamic_cast<const T*>(&item) != nullptr; },
-                    [self, current, change](StorageClickedItemInfo info) {
+                    [self](StorageClickedItemInfo info) {
                         const T* picked = dynamic_cast<const T*>(info.Item);
-                        if (!picked || !self || !self->currentKost || !self->currentKost->SkinController) return;
-                        StorageSwap::Swap(picked->Key, current, [self, picked, change] {
-                            if (!self || !self->currentKost || !self->currentKost->SkinController) return;
-                            KamarKostSkinController& skins = *self->currentKost->SkinController;
-                            (skins.*change)(picked);
-                            skins.SaveChanges();
-                        });
+                        if (!picked || !self || !self->currentKost || !self->currentKost->Kavling) return;
+                        ChangeRoomSkin change;
+                        change.Block = self->currentKost->Kavling->Block;
+                        change.Room = self->currentKost->KostIdx;
+                        change.Key = picked->Key;
+                        griya::state::Run(change);
                         Inventory::Close();
                         self->Show(self->currentKost.get(), self->OnClosed);
                         AudioManager::Play("Furniture_Place");
@@ -293,14 +291,12 @@ static void SwapSkin(KostMenu& menu, const T* current, void (KamarKostSkinContro
 
 void KostMenu::ChangeWallpaper() {
     if (!currentKost || !currentKost->SkinController || !Inventory::Main()) return;
-    SwapSkin<WallpaperItem>(*this, currentKost->SkinController->CurrentWallpaperSkin,
-                            &KamarKostSkinController::ChangeWallpaperSkin);
+    SwapSkin<WallpaperItem>(*this);
 }
 
 void KostMenu::ChangeExterior() {
     if (!currentKost || !currentKost->SkinController || !Inventory::Main()) return;
-    SwapSkin<ExteriorItem>(*this, currentKost->SkinController->CurrentExteriorSkin,
-                           &KamarKostSkinController::ChangeExteriorSkin);
+    SwapSkin<ExteriorItem>(*this);
 }
 
 void KostMenu::UpdateFurnitureSlots() {

@@ -130,15 +130,13 @@ public:
     void OnKostRentChanged() { Reshow(); }
     void OnKostDirtinessUpdated() { Reshow(); }
 
-    // The storage swap of one slot: the storage lists only items of kind T; a picked item
-    // is handed to onChanged, taken from the storage (one), the replaced item (if any) is
-    // given back (one), the place is counted and the storage closed.
+    // The storage swap of one slot: the storage lists only items of kind T; the picked item
+    // is fitted in the shown room (FitFurniture), handed to OnFitted, and the storage closes.
     template <class T>
-    void ChangeFurniture(const FurnitureItem* CurrentItem, std::function<void(const T*)> OnChanged) {
+    void ChangeFurniture(std::function<void(const T*)> OnFitted) {
         ChangeFurnitureOf([](const InventoryItem& item) { return dynamic_cast<const T*>(&item) != nullptr; },
-                          CurrentItem,
-                          [OnChanged](const FurnitureItem* item) {
-                              if (OnChanged) OnChanged(dynamic_cast<const T*>(item));
+                          [OnFitted](const FurnitureItem* item) {
+                              if (OnFitted) OnFitted(dynamic_cast<const T*>(item));
                           });
     }
 
@@ -146,8 +144,7 @@ private:
     template <class T>
     void Change();
     const FurnitureItem* Fitted(const std::type_info& kind) const;
-    void ChangeFurnitureOf(Inventory::ShowCondition filter, const FurnitureItem* current,
-                           std::function<void(const FurnitureItem*)> onChanged);
+    void ChangeFurnitureOf(Inventory::ShowCondition filter, std::function<void(const FurnitureItem*)> onFitted);
     void Reshow();
     void Detach();
     void BindButtons();

@@ -2,10 +2,11 @@
 
 #include "core/core/Instance.h"
 #include "engine/content/ComponentRegistry.h"
+#include "site/actions/SiteActions.h"
 #include "site/menus/SitePopups.h"
 #include "site/upkeep/ExternalToilet.h"
+#include "state/actions/Actions.h"
 #include "state/storage/Inventory.h"
-#include "state/storage/StorageSwap.h"
 
 GRIYA_COMPONENT(ExternalToiletMenu);
 
@@ -40,11 +41,11 @@ void ExternalToiletMenu::TryChangeSkin() {
                     [self](StorageClickedItemInfo info) {
                         const auto* picked = dynamic_cast<const ExternalToiletSkin*>(info.Item);
                         if (!picked || !self || !self->currentToilet) return;
-                        StorageSwap::SwapSlot(info.SlotIndex, self->currentToilet->Skin, [self, picked] {
-                            if (!self || !self->currentToilet) return;
-                            self->currentToilet->ChangeSkin(picked);
-                            self->ShowPreview();
-                        });
+                        ChangeToiletSkin change;
+                        change.Toilet = griya::site::IndexInScene(*self->currentToilet);
+                        change.Slot = info.SlotIndex;
+                        change.Key = picked->Key;
+                        if (griya::state::Run(change) && self) self->ShowPreview();
                         Inventory::Close();
                     });
 }

@@ -17,9 +17,11 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Instantiate.h"
 #include "engine/ui/Button.h"
+#include "state/actions/Actions.h"
 #include "state/currency/Money.h"
 #include "state/data/InventoryData.h"
 #include "state/items/ItemReference.h"
+#include "state/storage/StorageActions.h"
 
 using Solvane::Data::InventoryData;
 using Solvane::Gameplay::Missions::MissionManager;
@@ -426,43 +428,94 @@ void Inventory::OpenItemDialog(int index) {
     }
     const int64_t total = SaleValue(*def, count);
     engine::Ref<Inventory> self(this);
-    MenuManager::Popup(PopupMenuType::IconButton, "Informasi Item", def->Name, def->Icon, "Jual", "Batal",
-                       [self, index, def, count, total] {
-                           if (!self) return;
-                           const std::string text =
-                               Fill("Jual {0} {1} seharga {2}?",
-                                    {std::to_string(count), def->Name,
-                                     Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(total)});
-                           MenuManager::Popup(PopupMenuType::TextButton, "Jual Item", text, "", "Jual", "Batal",
-                                              [self, index, def, count, total] {
-                                                  if (self) self->Sell(index, def, count, total);
-                                              },
-                                              [] {});
-                       },
-                       nullptr);
+    Solvane::UI::PopupDef info;
+    info.type = PopupMenuType::IconButton;
+    info.title = "Informasi Item";
+    info.text = def->Name;
+    info.icon = def->Icon;
+    info.confirmText = "Jual";
+    info.cancelText = "Batal";
+    info.onConfirm = [self, index, def, count, total] {
+        if (!self) return;
+        Solvane::UI::PopupDef ask;
+        ask.type = PopupMenuType::TextButton;
+        ask.title = "Jual Item";
+        ask.text = Fill(
+            "Jual {0} {1} seharga {2}?",
+            {std::to_string(count), def->Name, Solvane::Core::Extensions::InGameCurrencyExtension::ToMoney(total)});
+        ask.confirmText = "Jual";
+        ask.cancelText = "Batal";
+        ask.onConfirm = [self, index, def, count] {
+            if (self) self->Sell(index, def, count);
+        };
+        ask.onCancel = [] {};
+        MenuManager::Popup(ask);
+    };
+    MenuManager::Popup(info);
 }
 
-void Inventory::Sell(int index, const InventoryItem* item, int count, int64_t total) {
-    // The storage taken and the money paid are stored together: both or neither.
-    Solvane::Data::GameData::SaveGroup group;
-    bool sold = false;
-    // The slot must still hold what the dialog showed.
-    if (index < static_cast<int>(Items.size()) && Def(Items[index]) && Def(Items[index])->Key == item->Key) {
-        TakeItem(index, count, [&](const InventoryItem*, int) { sold = true; }, nullptr);
-    }
-    if (!sold) {
-        MenuManager::Popup(PopupMenuType::Text, "Gagal", Fill("Gagal menjual {0}{1}", {std::to_string(count), item->Name}));
-        return;
-    }
-    if (total <= std::numeric_limits<int32_t>::max()) {
-        Money::Main() = Money::Main() + static_cast<int32_t>(total);
-    } else {
-        const int64_t balance = Money::Main().Balance();
-        Money::Set(balance > std::numeric_limits<int64_t>::max() - total ? std::numeric_limits<int64_t>::max()
-                                                                         : balance + total);
-    }
-    CloseMenu();
+void Inventory::Sell(int index, const InventoryItem* item, int count) {
+    SellItem sale;
+    sale.Slot = index;
+    sale.Key = item->Key;
+    sale.Count = count;
+    // The storage taken and the money paid are stored together (Run's save group).
+    if (griya::state::Run(sale)) CloseMenu();
 }
+
+// ---------------------------------------------------------------- the sale action
+
+namespace {
+
+const InventoryItem* SlotItem(const Inventory& inv, int32_t slot) {
+    if (slot < 0 || slot >= static_cast<int32_t>(inv.Items.size())) return nullptr;
+    const auto& s = inv.Items[static_cast<size_t>(slot)];
+    return s.Count > 0 ? s.Item : nullptr;
+}
+
+}  // namespace
+
+griya::state::ActionQuery griya::state::SlotHolds(int32_t slot, const std::string& key, const InventoryItem** item) {
+    using griya::state::ActionQuery;
+    using griya::state::Refusal;
+    const Inventory* inv = Inventory::Main();
+    if (!inv) return ActionQuery::Refuse(Refusal::Unavailable, std::string("no storage"));
+    const InventoryItem* held = SlotItem(*inv, slot);
+    if (!held || held->Key != key)
+        return ActionQuery::Refuse(Refusal::Unavailable,
+                                   "storage slot " + std::to_string(slot) + " holds no \"" + key + "\"");
+    if (item) *item = held;
+    return ActionQuery::Allowed();
+}
+
+griya::state::ActionQuery SellItem::Query() const {
+    using griya::state::ActionQuery;
+    using griya::state::Refusal;
+    const Inventory* inv = Inventory::Main();
+    if (!inv) return ActionQuery::Refuse(Refusal::Unavailable, std::string("no storage"));
+    const InventoryItem* item = SlotItem(*inv, Slot);
+    // The slot must still hold what the dialog showed.
+    if (!item || item->Key != Key || !item->Sellable || Count <= 0 ||
+        Count > inv->Items[static_cast<size_t>(Slot)].Count) {
+        const InventoryItem* named = inv->Find(Key);
+        Solvane::UI::PopupDef popup;
+        popup.title = "Gagal";
+        popup.text = Fill("Gagal menjual {0}{1}", {std::to_string(Count), named ? named->Name : Key});
+        return ActionQuery::Refuse(Refusal::Unavailable, std::move(popup));
+    }
+    return ActionQuery::Allowed();
+}
+
+void SellItem::Execute() {
+    Inventory* inv = Inventory::Main();
+    const InventoryItem* item = SlotItem(*inv, Slot);
+    bool sold = false;
+    inv->TakeItem(
+        Slot, Count, [&](const InventoryItem*, int) { sold = true; }, nullptr);
+    if (sold) griya::state::ReceiveMoney(Inventory::SaleValue(*item, Count));
+}
+
+GRIYA_ACTION(SellItem);
 
 void Inventory::OnBackgroundClosed(Solvane::UI::Menu&) { CloseMenu(); }
 

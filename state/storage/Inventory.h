@@ -194,7 +194,7 @@ private:
     void Commit();
     void OnSlotPressed(int index);
     void OpenItemDialog(int index);
-    void Sell(int index, const InventoryItem* item, int count, int64_t total);
+    void Sell(int index, const InventoryItem* item, int count);
 
     std::map<std::string, const InventoryItem*, std::less<>> references_;
     std::vector<std::unique_ptr<InventoryItem>> instances_;  // complex items' own copies

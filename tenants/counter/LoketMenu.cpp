@@ -10,11 +10,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "site/menus/SitePopups.h"
-#include "state/currency/Money.h"
+#include "state/actions/Actions.h"
 #include "state/data/GameEvent.h"
 #include "state/storage/Inventory.h"
-#include "state/storage/StorageSwap.h"
+#include "tenants/counter/CounterActions.h"
 #include "tenants/counter/Loket.h"
 #include "tenants/counter/LoketSkinController.h"
 #include "tenants/npc/Tenant.h"
@@ -113,12 +112,13 @@ void LoketMenu::TryChangeLoketSkin() {
     Inventory::Show([](const InventoryItem& item) { return dynamic_cast<const LoketSkin*>(&item) != nullptr; },
                     [this, counter](const StorageClickedItemInfo& info) {
                         auto* picked = dynamic_cast<const LoketSkin*>(info.Item);
-                        auto* skins = counter ? counter->gameObject().GetComponent<LoketSkinController>() : nullptr;
-                        if (picked && skins)
-                            StorageSwap::SwapSlot(info.SlotIndex, skins->Skin.get(), [this, skins, picked] {
-                                skins->ChangeSkin(picked);
-                                UpdateSkinPreview();
-                            });
+                        if (picked && counter) {
+                            ChangeCounterSkin change;
+                            change.Counter = griya::tenants::CounterIndex(*counter);
+                            change.Slot = info.SlotIndex;
+                            change.Key = picked->Key;
+                            if (griya::state::Run(change)) UpdateSkinPreview();
+                        }
                         Inventory::Close();
                     });
 }
@@ -195,7 +195,11 @@ void LoketMenu::UpdateUI() {
 void LoketMenu::TerimaTenant() {
     AudioManager::Play("Rent_Started_Manual");
     Solvane::Data::GameEvent::Count("Tenant_Accept");
-    if (currentLoket) currentLoket->TerimaNpcKos();
+    if (currentLoket) {
+        RentOut rent;
+        rent.Counter = griya::tenants::CounterIndex(*currentLoket);
+        griya::state::Run(rent);
+    }
     UpdateUI();
 }
 
@@ -258,24 +262,32 @@ void LoketMenu::TryUpdateContract() {
     LoketKeeper* keeper = currentLoket ? currentLoket->Satpam.get() : nullptr;
     if (!keeper) return;
     const int price = RenewalPrice(keeper->RemainingContractDay(), keeper->KeeperContractPrice());
-    MenuManager::Popup(Solvane::UI::PopupMenuType::IconButton, "Perbarui Kontrak",
-                       "Perpanjang kontrak penjaga loket sampai 14 hari seharga " + MoneyText::ToMoney(price) + "?",
-                       keeper->KeeperIcon(), "Perbarui", "Batal", [this] { ConfirmUpdateContract(); }, [] {});
+    Solvane::UI::PopupDef ask;
+    ask.type = Solvane::UI::PopupMenuType::IconButton;
+    ask.title = "Perbarui Kontrak";
+    ask.text = "Perpanjang kontrak penjaga loket sampai 14 hari seharga " + MoneyText::ToMoney(price) + "?";
+    ask.icon = keeper->KeeperIcon();
+    ask.confirmText = "Perbarui";
+    ask.cancelText = "Batal";
+    ask.onConfirm = [this] { ConfirmUpdateContract(); };
+    ask.onCancel = [] {};
+    MenuManager::Popup(ask);
 }
 
 bool LoketMenu::ConfirmUpdateContract() {
-    LoketKeeper* keeper = currentLoket ? currentLoket->Satpam.get() : nullptr;
-    if (!keeper) return false;
-    const int price = RenewalPrice(keeper->RemainingContractDay(), keeper->KeeperContractPrice());
-    ::Money& wallet = ::Money::Main();
-    if (!(wallet >= price)) {
-        griya::site::NotEnoughMoneyPopup("Gagal", "Gagal memperbarui kontrak penjaga loket, uangmu tidak cukup");
-        return false;
-    }
-    wallet = wallet - price;
-    keeper->UpdateTo14DayContract();
+    if (!currentLoket || !currentLoket->Satpam) return false;
+    RenewCounterKeeper renew;
+    renew.Counter = griya::tenants::CounterIndex(*currentLoket);
+    if (!griya::state::Run(renew)) return false;
     OnDayChanged(0);
-    MenuManager::Popup(Solvane::UI::PopupMenuType::TextButton, "Berhasil",
-                       "Kontrak penjaga loket berhasil diperbarui sampai 14 hari!", "", "Oke", "Batal", [] {}, [] {});
+    Solvane::UI::PopupDef done;
+    done.type = Solvane::UI::PopupMenuType::TextButton;
+    done.title = "Berhasil";
+    done.text = "Kontrak penjaga loket berhasil diperbarui sampai 14 hari!";
+    done.confirmText = "Oke";
+    done.cancelText = "Batal";
+    done.onConfirm = [] {};
+    done.onCancel = [] {};
+    MenuManager::Popup(done);
     return true;
 }

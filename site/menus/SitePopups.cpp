@@ -17,14 +17,4 @@ void ListWithMenuManager(Solvane::UI::MenuController* menu) {
     mm->Menus.emplace_back(menu);
 }
 
-void NotEnoughMoneyPopup(const std::string& title, const std::string& text, std::function<void()> afterTopUp) {
-    Solvane::UI::PopupDef popup = griya::state::TopUpPopup(title, text);
-    if (afterTopUp)
-        popup.onConfirm = [afterTopUp] {
-            OpenMoneyTopUp();
-            afterTopUp();
-        };
-    Solvane::UI::MenuManager::Popup(popup);
-}
-
 }  // namespace griya::site

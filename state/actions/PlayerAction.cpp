@@ -66,15 +66,4 @@ void Pay(const Price& price) {
 
 void PayMoney(int64_t amount) { Pay({ItemCurrencyUsage::Money, amount}); }
 
-void ReceiveMoney(int64_t amount) {
-    if (amount <= 0) return;
-    if (amount <= std::numeric_limits<int32_t>::max()) {
-        Money::Main() = Money::Main() + static_cast<int32_t>(amount);
-        return;
-    }
-    const int64_t balance = Money::Main().Balance();
-    Money::Set(balance > std::numeric_limits<int64_t>::max() - amount ? std::numeric_limits<int64_t>::max()
-                                                                      : balance + amount);
-}
-
 }  // namespace griya::state

@@ -82,9 +82,6 @@ ActionQuery CanPayMoney(int64_t amount, Solvane::UI::PopupDef refusal = {});
 // One payment of an allowed price: one wallet change, one event.
 void Pay(const Price& price);
 void PayMoney(int64_t amount);
-// What an action pays the player (a sale): one wallet change, one event. A non-positive
-// amount changes nothing; the balance stops at the wallet's 64-bit maximum.
-void ReceiveMoney(int64_t amount);
 
 // The interface every action has; derive from Action<Derived> (below), which writes the
 // name and field parts from the struct's kName and Visit.

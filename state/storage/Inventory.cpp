@@ -18,6 +18,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "state/actions/Actions.h"
+#include "state/currency/Income.h"
 #include "state/currency/Money.h"
 #include "state/data/InventoryData.h"
 #include "state/items/ItemReference.h"
@@ -512,7 +513,7 @@ void SellItem::Execute() {
     bool sold = false;
     inv->TakeItem(
         Slot, Count, [&](const InventoryItem*, int) { sold = true; }, nullptr);
-    if (sold) griya::state::ReceiveMoney(Inventory::SaleValue(*item, Count));
+    if (sold) griya::state::EarnMoney(Inventory::SaleValue(*item, Count));
 }
 
 GRIYA_ACTION(SellItem);

@@ -50,6 +50,9 @@ ALLOWED = {
     "state/startup/GameInit.cpp: failed": "read by main after the run's Runtime is gone (exit status)",
     "engine/window/UiRenderer.cpp: g_screenHeight": "scratch of the one draw call in progress, set at its start",
     "engine/nav/NavWorld.cpp: f": "a scratch query filter, refilled on every call on its thread",
+    "engine/nav/NavWorld.cpp: s": "the bake folder, chosen for the process (guarded by its mutex)",
+    "engine/nav/BakeFile.cpp: counter": "an atomic count that names each writer's temporary file",
+    "state/startup/Startup.cpp: g_dirLockFd": "the lock on the data folder itself, held for the process",
 }
 
 STRING = re.compile(r'R"([^(\s]*)\((.*?)\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)

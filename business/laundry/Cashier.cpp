@@ -17,10 +17,10 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "state/currency/Income.h"
 #include "state/currency/Money.h"
 #include "tenants/npc/Tenant.h"
 #include "tenants/queue/TenantNgantriManager.h"
-#include "state/currency/Income.h"
 
 GRIYA_COMPONENT(CashierButton);
 GRIYA_COMPONENT(Cashier);

@@ -6,16 +6,16 @@
 #include "core/core/Instance.h"
 #include "core/data/GameData.h"
 #include "engine/base/GameObject.h"
-#include "engine/base/Runtime.h"
 #include "engine/base/Log.h"
+#include "engine/base/Runtime.h"
 #include "engine/base/Transform.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "state/currency/Income.h"
 #include "state/currency/Money.h"
 #include "state/items/SideIncomeItem.h"
 #include "world/fx/ParticleEffect.h"
-#include "state/currency/Income.h"
 
 GRIYA_COMPONENT(SideIncomeObject);
 

@@ -8,9 +8,9 @@
 #include "engine/base/Transform.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "state/currency/Income.h"
 #include "state/currency/Money.h"
 #include "state/npc/NPC.h"
-#include "state/currency/Income.h"
 
 GRIYA_COMPONENT(NpcPencuri);
 

@@ -16,12 +16,12 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentTypes.h"
 #include "state/actions/Actions.h"
+#include "state/currency/Income.h"
 #include "state/currency/Money.h"
 #include "tenants/npc/NpcTenantWarung.h"
 #include "tenants/npc/Tenant.h"
 #include "tenants/queue/TenantNgantriManager.h"
 #include "world/player/PlayerController.h"
-#include "state/currency/Income.h"
 
 GRIYA_COMPONENT(Warung);
 GRIYA_DEFINITIONS(Recipe);

@@ -12,9 +12,9 @@
 #include "market/parking/ParkingBuilding.h"
 #include "market/skins/PasarSkinController.h"
 #include "market/ui/MarketPopups.h"
+#include "state/currency/Income.h"
 #include "state/currency/Money.h"
 #include "world/clock/DayNightSystem.h"
-#include "state/currency/Income.h"
 
 GRIYA_COMPONENT(PasarBuilding);
 

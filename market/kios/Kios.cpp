@@ -12,9 +12,9 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/PrefabLibrary.h"
 #include "market/building/PasarBuilding.h"
+#include "state/currency/Income.h"
 #include "state/currency/Money.h"
 #include "state/items/VisualItem.h"
-#include "state/currency/Income.h"
 
 GRIYA_COMPONENT(Kios);
 GRIYA_COMPONENT(Bioskop);

@@ -7,8 +7,8 @@
 #include "market/parking/ParkingBuilding.h"
 #include "market/ui/MarketPopups.h"
 #include "state/actions/Actions.h"
-#include "state/currency/Money.h"
 #include "state/currency/Income.h"
+#include "state/currency/Money.h"
 
 using griya::state::ActionQuery;
 using griya::state::Refusal;

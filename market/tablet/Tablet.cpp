@@ -27,7 +27,8 @@ void Tablet::Awake() {
 }
 
 void Tablet::Update() {
-    if (griya::state::GameRun::mode == griya::state::RunMode::Development && engine::Input::GetKeyDown(engine::Key::P)) Open();
+    if (griya::state::GameRun::mode == griya::state::RunMode::Development && engine::Input::GetKeyDown(engine::Key::P))
+        Open();
 }
 
 void Tablet::Open() {

@@ -21,11 +21,11 @@
 #include "site/kavling/StallKeeperActions.h"
 #include "site/kost/KamarKost.h"
 #include "site/kost/KostClock.h"
+#include "site/menus/SitePopups.h"
 #include "site/rubbish/RubbishManager.h"
 #include "state/actions/Actions.h"
 #include "state/currency/Money.h"
 #include "state/startup/StartupHooks.h"
-#include "site/menus/SitePopups.h"
 
 GRIYA_COMPONENT(KavlingManager);
 

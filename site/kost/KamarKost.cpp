@@ -19,10 +19,10 @@
 #include "site/kost/KamarKostSkinController.h"
 #include "site/kost/KostClock.h"
 #include "site/kost/KostRating.h"
+#include "state/currency/Income.h"
 #include "state/currency/Money.h"
 #include "state/data/GameEvent.h"
 #include "world/player/PlayerController.h"
-#include "state/currency/Income.h"
 
 GRIYA_COMPONENT(KamarKost);
 

@@ -71,8 +71,7 @@ engine::Status RunEncoded(std::string_view text);
 #define GRIYA_ACTION_CAT2(a, b) a##b
 #define GRIYA_ACTION_CAT(a, b) GRIYA_ACTION_CAT2(a, b)
 // The registered name is the struct's kName, which must be its class name.
-#define GRIYA_ACTION(Type)                                                                 \
-    static_assert(std::string_view(Type::kName) == std::string_view(#Type),                \
-                  #Type "::kName must be its class name");                                  \
-    [[maybe_unused]] static const bool GRIYA_ACTION_CAT(griyaActionRegistered_, __LINE__) = \
+#define GRIYA_ACTION(Type)                                                                                           \
+    static_assert(std::string_view(Type::kName) == std::string_view(#Type), #Type "::kName must be its class name"); \
+    [[maybe_unused]] static const bool GRIYA_ACTION_CAT(griyaActionRegistered_, __LINE__) =                          \
         ::griya::state::ActionTypes::Instance().Register<Type>(Type::kName)

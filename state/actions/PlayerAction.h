@@ -103,9 +103,7 @@ template <class Derived>
 class Action : public PlayerAction {
 public:
     const char* Name() const override { return Derived::kName; }
-    std::string EncodeFields() const override {
-        return engine::data::ToJson(static_cast<const Derived&>(*this));
-    }
+    std::string EncodeFields() const override { return engine::data::ToJson(static_cast<const Derived&>(*this)); }
     engine::Status DecodeFields(const engine::data::Json& fields) override {
         Derived copy = static_cast<const Derived&>(*this);
         if (auto s = engine::data::FromContentJsonValue(fields, copy); !s)

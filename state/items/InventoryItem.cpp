@@ -9,9 +9,9 @@
 #include "core/core/SLVLocalizer.h"
 #include "engine/base/Log.h"
 #include "engine/content/Family.h"
+#include "state/actions/Actions.h"
 #include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
-#include "state/actions/Actions.h"
 #include "state/items/ItemReference.h"
 
 // The catalogue files name these classes in "type".
@@ -92,7 +92,8 @@ struct BuyItem : griya::state::Action<BuyItem> {
     }
     griya::state::ActionQuery Query() const override {
         const InventoryItem* it = Item();
-        if (!it) return griya::state::ActionQuery::Refuse(griya::state::Refusal::Unavailable, "no item \"" + Key + "\"");
+        if (!it)
+            return griya::state::ActionQuery::Refuse(griya::state::Refusal::Unavailable, "no item \"" + Key + "\"");
         return griya::state::CanPay(Cost(*it));
     }
     void Execute() override {

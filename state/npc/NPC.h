@@ -11,8 +11,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/base/Component.h"
 #include "engine/base/Math.h"
-#include "engine/base/Tween.h"
 #include "engine/base/PerRun.h"
+#include "engine/base/Tween.h"
 #include "state/npc/NpcAgent.h"
 
 class NpcAnimationBase;

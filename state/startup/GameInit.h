@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/Component.h"
 #include "core/ui/PopupDef.h"
+#include "engine/base/Component.h"
 #include "engine/base/Object.h"
 #include "engine/base/PerRun.h"
 #include "engine/base/Routine.h"

@@ -12,8 +12,8 @@
 #include "engine/base/Object.h"
 #include "site/data/LoketData.h"
 #include "site/gate/IGateCounter.h"
-#include "tenants/counter/LoketKeeper.h"
 #include "state/interaction/IInteractable.h"
+#include "tenants/counter/LoketKeeper.h"
 
 namespace engine {
 class Transform;

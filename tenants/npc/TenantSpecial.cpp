@@ -14,7 +14,7 @@ void TenantSpecial::Start() {
         s->Initialize();
         co_return true;
     }(this, destroyCancellationToken())
-        .Forget();
+                                                                 .Forget();
 }
 
 void TenantSpecial::Initialize() {

@@ -13,9 +13,9 @@
 #include "site/rating/KosRatingInteractable.h"
 #include "site/rating/KosRatingMenu.h"
 #include "state/data/GameEvent.h"
-#include "store/menus/MarketMenu.h"
 #include "state/items/ItemReference.h"
 #include "state/storage/Inventory.h"
+#include "store/menus/MarketMenu.h"
 #include "tests/site/SiteFixture.h"
 #include "tests/support/UiDriver.h"
 

@@ -14,7 +14,8 @@ void ActivationSound::Awake() {
     auto play = [self](bool warning) {
         if (!self) return;
         const std::string& clip = warning ? self->PreClip : self->Clip;
-        if (!clip.empty()) AudioManager::Play3D(clip, self->transform().position(), self->Volume, 0.0f, -1.0f, false, self->Distance);
+        if (!clip.empty())
+            AudioManager::Play3D(clip, self->transform().position(), self->Volume, 0.0f, -1.0f, false, self->Distance);
     };
     trigger->OnActionEvent.Add(this, [play] { play(false); });
     trigger->OnPreActionEvent.Add(this, [play] { play(true); });

@@ -11,9 +11,7 @@
 GRIYA_COMPONENT(SpawnArea);
 
 namespace {
-float Span(float centre, float extent) {
-    return engine::Random::Range(centre - extent / 2.0f, centre + extent / 2.0f);
-}
+float Span(float centre, float extent) { return engine::Random::Range(centre - extent / 2.0f, centre + extent / 2.0f); }
 }  // namespace
 
 engine::Vec3 SpawnArea::GetRandomPositionInArea(WallRubbishPosition position) const {
@@ -39,9 +37,8 @@ engine::Vec3 SpawnArea::GetRandomPositionInArea() const {
 }
 
 bool SpawnArea::IsPositionValid(engine::Vec3 point) const {
-    return std::none_of(spawnedPositions.begin(), spawnedPositions.end(), [&](engine::Vec3 q) {
-        return engine::math::Distance(point, q) < minimumDistance;
-    });
+    return std::none_of(spawnedPositions.begin(), spawnedPositions.end(),
+                        [&](engine::Vec3 q) { return engine::math::Distance(point, q) < minimumDistance; });
 }
 
 bool SpawnArea::PickPose(WallRubbishPosition positionType, bool randomPosRot, engine::Vec3& position,

@@ -289,8 +289,10 @@ TEST_F(ContentTest, PrefabsMadeOfThemselvesAreRefusedWhenTheyLoad) {
         std::vector<std::pair<const char*, const char*>> files;
         const char* expected;  // null: loads
     } cases[] = {
-        {"itself as a child", {{"a/Self.prefab.json", R"({"children": [{"prefab": "Self"}]})"}}, "prefab 'Self' contains itself"},
-        {"its own root",  {{"a/Root.prefab.json", R"({"prefab": "Root"})"}}, "prefab 'Root' contains itself"},
+        {"itself as a child",
+         {{"a/Self.prefab.json", R"({"children": [{"prefab": "Self"}]})"}},
+         "prefab 'Self' contains itself"},
+        {"its own root", {{"a/Root.prefab.json", R"({"prefab": "Root"})"}}, "prefab 'Root' contains itself"},
         {"through two others",
          {{"a/P.prefab.json", R"({"children": [{"name": "x", "children": [{"prefab": "Q"}]}]})"},
           {"a/Q.prefab.json", R"({"prefab": "R"})"},
@@ -301,10 +303,12 @@ TEST_F(ContentTest, PrefabsMadeOfThemselvesAreRefusedWhenTheyLoad) {
           {"a/Over.prefab.json", R"({"prefab": "Leaf2", "overrides": {".": {"children": [{"prefab": "Over"}]}}})"}},
          "prefab 'Over' contains itself"},
         {"a handle to itself is a reference, not a part",
-         {{"a/Spawner.prefab.json", R"({"components": [{"type": "Gate", "Spawn": {"prefab": "Spawner"}}]})"}}, nullptr},
+         {{"a/Spawner.prefab.json", R"({"components": [{"type": "Gate", "Spawn": {"prefab": "Spawner"}}]})"}},
+         nullptr},
         {"shared parts are no cycle",
          {{"a/Leaf.prefab.json", R"({"name": "Leaf"})"},
-          {"a/Two.prefab.json", R"({"children": [{"prefab": "Leaf"}, {"prefab": "Leaf"}]})"}}, nullptr},
+          {"a/Two.prefab.json", R"({"children": [{"prefab": "Leaf"}, {"prefab": "Leaf"}]})"}},
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

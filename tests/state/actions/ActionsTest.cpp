@@ -121,8 +121,8 @@ TEST(Actions, ARunStoresEverythingInOneTransactionAndReportsOnce) {
             ran = griya::state::Run(fee);
         }
         EXPECT_EQ(ran, c.runs) << c.what;
-        const std::vector<std::vector<std::string>> stored(f.store->Transactions().begin() + static_cast<long>(transactions),
-                                                           f.store->Transactions().end());
+        const std::vector<std::vector<std::string>> stored(
+            f.store->Transactions().begin() + static_cast<long>(transactions), f.store->Transactions().end());
         if (c.runs) {
             ASSERT_EQ(stored.size(), 1u) << c.what << ": one transaction";
             EXPECT_EQ(stored[0], (std::vector<std::string>{"Currency", "Other"})) << c.what;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/core/Instance.h"
+#include "state/actions/Actions.h"
 #include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
 #include "state/data/CurrencyData.h"
 #include "state/data/OtherData.h"
-#include "state/actions/Actions.h"
 #include "tests/state/StateFixture.h"
 
 namespace griya::test {
@@ -85,7 +85,8 @@ TEST(PlayerAction, TestsFirstThenPaysOnceAndSavesOnce) {
         const bool ran = griya::state::Run(renew);
         EXPECT_EQ(ran, c.refusal == Refusal::None) << c.what;
 
-        std::vector<std::string> saved(f.store->WriteLog().begin() + static_cast<long>(writes), f.store->WriteLog().end());
+        std::vector<std::string> saved(f.store->WriteLog().begin() + static_cast<long>(writes),
+                                       f.store->WriteLog().end());
         if (ran) {
             EXPECT_EQ(saved, (std::vector<std::string>{"Currency", "Other"})) << c.what << ": one save each";
             EXPECT_EQ(walletEvents, 1) << c.what;

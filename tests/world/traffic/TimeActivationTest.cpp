@@ -42,19 +42,53 @@ TEST(TimeActivation, EachCycleRaisesItsEventsOnTime) {
         std::vector<float> main, warnings;  // seconds after the start, within a frame
     };
     const Case cases[] = {
-        {"once after its time", [](TimeActivation& t) { t.autoStart = true; t.timeEvent = 2; t.isLoop = false; }, 7,
-         {2}, {}},
-        {"looping", [](TimeActivation& t) { t.autoStart = true; t.timeEvent = 2; }, 7, {2, 4, 6}, {}},
-        {"a warning before each", [](TimeActivation& t) {
-             t.autoStart = true; t.timeEvent = 3; t.isCallPreActionEvent = true; t.preEventTimeBefore = 1;
-         }, 7, {3, 6}, {2, 5}},
-        {"the requirement holds back only the main event of a cycle started by hand", [](TimeActivation& t) {
-             t.isRequirementMet = false; t.timeEvent = 3; t.isCallPreActionEvent = true;
+        {"once after its time",
+         [](TimeActivation& t) {
+             t.autoStart = true;
+             t.timeEvent = 2;
+             t.isLoop = false;
+         },
+         7,
+         {2},
+         {}},
+        {"looping",
+         [](TimeActivation& t) {
+             t.autoStart = true;
+             t.timeEvent = 2;
+         },
+         7,
+         {2, 4, 6},
+         {}},
+        {"a warning before each",
+         [](TimeActivation& t) {
+             t.autoStart = true;
+             t.timeEvent = 3;
+             t.isCallPreActionEvent = true;
              t.preEventTimeBefore = 1;
-         }, 7, {}, {2, 5}},
+         },
+         7,
+         {3, 6},
+         {2, 5}},
+        {"the requirement holds back only the main event of a cycle started by hand",
+         [](TimeActivation& t) {
+             t.isRequirementMet = false;
+             t.timeEvent = 3;
+             t.isCallPreActionEvent = true;
+             t.preEventTimeBefore = 1;
+         },
+         7,
+         {},
+         {2, 5}},
         {"no start without autoStart", [](TimeActivation& t) { t.timeEvent = 1; }, 4, {}, {}},
-        {"autoStart waits while the requirement is not met", [](TimeActivation& t) {
-             t.autoStart = true; t.isRequirementMet = false; t.timeEvent = 1; }, 4, {}, {}},
+        {"autoStart waits while the requirement is not met",
+         [](TimeActivation& t) {
+             t.autoStart = true;
+             t.isRequirementMet = false;
+             t.timeEvent = 1;
+         },
+         4,
+         {},
+         {}},
     };
     for (const auto& c : cases) {
         Trigger g(c.setUp);
@@ -119,7 +153,11 @@ TEST(TimeActivation, StartsOnEnableAndADisabledObjectEndsItsCycles) {
 TEST(TimeActivation, DebugLinesOnlyWhenAsked) {
     for (bool show : {false, true}) {
         Trigger g([](TimeActivation& t) {
-            t.autoStart = true; t.timeEvent = 1; t.isLoop = false; t.isCallPreActionEvent = true; t.preEventTimeBefore = 0.5f;
+            t.autoStart = true;
+            t.timeEvent = 1;
+            t.isLoop = false;
+            t.isCallPreActionEvent = true;
+            t.preEventTimeBefore = 0.5f;
         });
         g.t->showDebug = show;
         engine::Log::StartCapture();

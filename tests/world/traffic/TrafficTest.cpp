@@ -4,19 +4,19 @@
 
 #include <set>
 
+#include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/CharacterModel.h"
 #include "state/settings/GraphicsOptions.h"
 #include "tests/state/StateFixture.h"
+#include "world/traffic/AnimationSetter.h"
 #include "world/traffic/Pedestrian.h"
 #include "world/traffic/PedestrianPath.h"
-#include "world/traffic/PedestrianSpawner.h"
-#include "world/traffic/AnimationSetter.h"
 #include "world/traffic/PedestrianRandomizer.h"
-#include "engine/anim/Animator.h"
-#include "engine/render/CharacterModel.h"
+#include "world/traffic/PedestrianSpawner.h"
 
 namespace griya::test {
 namespace {

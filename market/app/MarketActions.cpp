@@ -6,6 +6,8 @@
 #include "engine/base/Runtime.h"
 #include "market/app/PasarManagerApp.h"
 #include "market/building/PasarBuilding.h"
+#include "market/kios/Kios.h"
+#include "market/kios/KiosInfo.h"
 #include "market/ui/MarketPopups.h"
 #include "state/actions/Actions.h"
 
@@ -74,3 +76,25 @@ void OpenCinema::Execute() {
 }
 
 GRIYA_ACTION(OpenCinema);
+
+// ---------------------------------------------------------------- letting a kiosk
+
+ActionQuery RentOutKiosk::Query() const {
+    PasarBuilding* b = BuildingOf(building);
+    if (!b) return NoMarket();
+    Kios* target = b->SceneKios(Floor, Room);
+    if (!target || !target->Unlocked())
+        return ActionQuery::Refuse(Refusal::Unavailable,
+                                   "kiosk " + std::to_string(Floor) + "," + std::to_string(Room) + " is not open");
+    if (!brand && !b->FindKiosInfo(Brand)) return ActionQuery::Refuse(Refusal::Unavailable, "no brand \"" + Brand + "\"");
+    return ActionQuery::Allowed();
+}
+
+void RentOutKiosk::Execute() {
+    PasarBuilding* b = BuildingOf(building);
+    Kios* target = b->SceneKios(Floor, Room);
+    target->AssignKiosInfo(brand ? *brand : *b->FindKiosInfo(Brand));
+    target->AssignKiosRentData(Terms);
+}
+
+GRIYA_ACTION(RentOutKiosk);

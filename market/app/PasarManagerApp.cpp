@@ -450,12 +450,15 @@ void PasarManagerApp::TryAssignKios(const KiosInfo& kiosInfo, const PasarKiosRen
         PasarKiosRentData terms = rentData;
         if (moving && building)
             if (Kios* from = building->SceneKios(source.x, source.y); from && from->Data) terms = from->Data->RentData;
-        if (target && target->Unlocked()) {
-            target->AssignKiosInfo(*brand);
-            target->AssignKiosRentData(terms);
-        }
+        RentOutKiosk rent;
+        rent.Floor = f;
+        rent.Room = r;
+        rent.Brand = brand->Key;
+        rent.Terms = terms;
+        rent.building = building;
+        rent.brand = brand;
+        const bool placed = target && griya::state::Try(rent).ok();
         AssigningKios = AssigningBioskop = false;
-        const bool placed = target && target->Unlocked();
         if (*shared) (*shared)(placed);
         OpenFloorPanel(f);
         ShowAssignObjects(false);

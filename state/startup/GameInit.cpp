@@ -30,7 +30,7 @@
 GRIYA_COMPONENT(GameInit);
 
 using namespace Solvane::Data;
-using griya::state::Run;
+using griya::state::GameRun;
 namespace platform = engine::platform;
 
 std::shared_ptr<engine::data::KeyValueStore>& GameInit::Store() {

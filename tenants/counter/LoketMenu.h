@@ -3,6 +3,7 @@
 // waiting tenant with his stay and total, accept / reject / browse buttons. Opening hides the
 // listed scene interface objects and remembers each one's own flag; closing gives it back.
 // The buttons and the day-change listener are bound once per opening, also across refreshes.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -111,7 +112,11 @@ public:
     // Contract text, bar and renewal button, the pictures and the shown panels.
     void UpdateKeeperUI();
     // Renewal: (14 - days left) x (ContractPrice / 14), asked in a popup, paid once.
-    static int RenewalPrice(int daysLeft, int contractPrice) { return (14 - daysLeft) * (contractPrice / 14); }
+    // The days a renewal adds, at the contract's daily price. A lapsed keeper still at work has
+    // no days left (not fewer than none), so renewing never costs more than a new contract.
+    static int RenewalPrice(int daysLeft, int contractPrice) {
+        return (14 - std::clamp(daysLeft, 0, 14)) * (contractPrice / 14);
+    }
     void TryUpdateContract();
     // The popup's "Perbarui": false (nothing charged) without the money or a keeper.
     bool ConfirmUpdateContract();

@@ -70,6 +70,10 @@ TEST(RenewCounterKeeper, PaysTheDaysTheContractLacksOnce) {
         EXPECT_EQ(walletEvents, 1) << c.what;
         EXPECT_EQ(reported, 1) << c.what;
     }
+    // A lapsed keeper still at work renews for the price of a new contract, never more.
+    for (int lapsed : {-1, -5, -40})
+        EXPECT_EQ(LoketMenu::RenewalPrice(lapsed, 1000000), LoketMenu::RenewalPrice(0, 1000000)) << lapsed;
+    EXPECT_EQ(LoketMenu::RenewalPrice(5, 1000000), 642852);
 }
 
 }  // namespace

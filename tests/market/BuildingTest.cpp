@@ -112,14 +112,14 @@ TEST(MarketBuilding, SavedNumbersAndKeysTheSceneLacksAreSkippedAndKept) {
     EXPECT_EQ(m.data->Floors[0].Kios[2].RoomID, 99);
 }
 
-TEST(MarketBuilding, AssignedFlagWaitsForTheNextRecomputation) {
+TEST(MarketBuilding, AssignedFlagFollowsARentEndAtOnce) {
     MarketFixture m;
     m.building->HourlySpeedWithoutClock = 2.5f;
     m.building->AssignKios(0, 0, m.Brand("Brand_KopiSenja"), true);
     EXPECT_TRUE(m.building->HasAnyKiosAssigned);
     EXPECT_EQ(m.building->CurrentInterest, 50 + 2 + 16);
     m.K(0, 0).EndRent();
-    EXPECT_TRUE(m.building->HasAnyKiosAssigned) << "a rent end does not recompute it";
+    EXPECT_FALSE(m.building->HasAnyKiosAssigned) << "the shoppers see the market closed at once";
     EXPECT_TRUE(m.building->HasAnyDirtyKios());
     EXPECT_TRUE(m.building->AbleToAssignNewKios()) << "kiosk 1 is still free and clean";
     m.building->UnlockKios(0, 2, true);

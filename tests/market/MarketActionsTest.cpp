@@ -91,6 +91,23 @@ TEST(MarketActions, KiosksAndTheCinemaOpenAtTheirPrices) {
               "OpenCinema: the cinema's floor is not opened or the cinema is open already");
 }
 
+TEST(MarketActions, AKioskIsLetOnTheAgreedTerms) {
+    const std::vector<Case> cases = {
+        {"an open kiosk",
+         R"(RentOutKiosk {"Floor":0,"Room":1,"Brand":"Brand_KopiSenja","Terms":{"TotalRentTime":30,"RemainingRentTime":30,"RentPrice":3000000,"SellTax":10}})",
+         1000, Refusal::None, "", 0},
+        {"a kiosk not open", R"(RentOutKiosk {"Floor":0,"Room":2,"Brand":"Brand_KopiSenja"})", 1000, Refusal::Unavailable,
+         "kiosk 0,2 is not open", 0},
+        {"a brand the market does not know", R"(RentOutKiosk {"Floor":0,"Room":1,"Brand":"Brand_Entah"})", 1000,
+         Refusal::Unavailable, "no brand \"Brand_Entah\"", 0},
+    };
+    RunTable(cases, nullptr, [](MarketFixture& m, const Case&) {
+        auto& k = m.K(0, 1);
+        return k.Occupied() && k.Data->RentData.RentPrice == 3000000 && k.Data->RentData.RemainingRentTime == 30.0f &&
+               m.building->HasAnyKiosAssigned;
+    });
+}
+
 TEST(MarketActions, ParkingLevelsFeeAndCollection) {
     const std::vector<Case> upgrades = {
         {"built", R"(UpgradeParking {"Level":1})", 1000000, Refusal::None, "", 1000000},

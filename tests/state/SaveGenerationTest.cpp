@@ -373,8 +373,6 @@ TEST_F(SaveGenerations, DamagedSnapshotIsSetAsideAndTheRecordComesFromTheStore) 
 // The site in the running gameplay scene, built from its prefab as a scene load builds it,
 // with the clock running a game day a minute.
 KavlingManager& BuildSite(engine::Runtime& runtime) {
-    KostRating::Reset();
-    KostClock::Reset();
     KostClock::HourlySpeed = [] { return 2.5f; };
     KostClock::IsActive = [] { return true; };
     engine::content::SetContentRoot(GRIYA_CONTENT_DIR);

@@ -160,7 +160,7 @@ float KamarKost::GetTotalRentTime() const { return Data && Data->Rent ? Data->Re
 float KamarKost::GetRentTimeRemaining() const { return Data && Data->Rent ? Data->Rent->RemainingRentTime : 0.0f; }
 int KamarKost::CurrentRentPrice() const { return Data && Data->Rent ? Data->Rent->RentPrice : 0; }
 
-Solvane::Data::SharedRecord<RentData> KamarKost::StartRent(const KostTenants& tenants, float rentTime) {
+Solvane::Data::SharedRecord<RentData> KamarKost::StartRent(const KostTenants& tenants, float rentTime, int surchargePercent) {
     auto refuse = [this](const std::string& why) {
         engine::Log::Warning("StartRent " + Address + " refused: " + why);
         return Solvane::Data::SharedRecord<RentData>(nullptr);
@@ -175,7 +175,8 @@ Solvane::Data::SharedRecord<RentData> KamarKost::StartRent(const KostTenants& te
     rent->RemainingRentTime = rentTime;
     for (const auto& t : tenants)
         if (t) rent->Tenants.push_back(t->RentTenantData().GetCopy());
-    const int price = StayPrice(DailyRentPrice(), rentTime);
+    const int stay = StayPrice(DailyRentPrice(), rentTime);
+    const int price = stay + stay * surchargePercent / 100;
     rent->RentPrice = tenants.front()->ExtraRentPrice(price);
     rent->Kost = this;
     rent->IsTenantSpecial = tenants.front()->IsTenantSpecial();

@@ -38,8 +38,10 @@ public:
     virtual bool IsWaterLeaking() const { return false; }
     // Remaining stay in game days; 0 without a running rent.
     virtual float GetRentTimeRemaining() const = 0;
-    // Starts the rent for the party (lead first) for `totalRentTime` game days.
-    virtual void StartRent(const std::vector<engine::Ref<Tenant>>& tenants, float totalRentTime) = 0;
+    // Starts the rent for the party (lead first) for `totalRentTime` game days; the stay's
+    // price carries `surchargePercent` on top (a couple's), as the counter showed it.
+    virtual void StartRent(const std::vector<engine::Ref<Tenant>>& tenants, float totalRentTime,
+                           int surchargePercent = 0) = 0;
     // The site's own room behind this view, when there is one (a rent record links to it).
     virtual KamarKost* SiteRoom() const { return nullptr; }
 };

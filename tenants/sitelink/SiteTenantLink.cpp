@@ -52,12 +52,13 @@ std::string KamarKostTenantRoom::DirtiniesString() const { return kost ? kost->D
 bool KamarKostTenantRoom::IsWaterLeaking() const { return kost && kost->IsWaterLeaking(); }
 float KamarKostTenantRoom::GetRentTimeRemaining() const { return kost ? kost->GetRentTimeRemaining() : 0.0f; }
 
-void KamarKostTenantRoom::StartRent(const std::vector<engine::Ref<Tenant>>& tenants, float totalRentTime) {
+void KamarKostTenantRoom::StartRent(const std::vector<engine::Ref<Tenant>>& tenants, float totalRentTime,
+                                    int surchargePercent) {
     if (!kost) return;
     KostTenants party;
     for (const auto& t : tenants)
         if (t) party.emplace_back(t.get());
-    kost->StartRent(party, totalRentTime);
+    kost->StartRent(party, totalRentTime, surchargePercent);
 }
 
 // ---- plot ----

@@ -34,7 +34,7 @@ public:
     std::string DirtiniesString() const override;
     bool IsWaterLeaking() const override;
     float GetRentTimeRemaining() const override;
-    void StartRent(const std::vector<engine::Ref<Tenant>>& tenants, float totalRentTime) override;
+    void StartRent(const std::vector<engine::Ref<Tenant>>& tenants, float totalRentTime, int surchargePercent) override;
     KamarKost* SiteRoom() const override { return kost.get(); }
 };
 

@@ -15,8 +15,9 @@ case $kind in
   fifo) rm "$tmp/content/scenes/Game.json" && mkfifo "$tmp/content/scenes/Game.json" ;;
   # Faults met only after the gameplay scene is built.
   broken-timers) sed -i 's/"durationDiDalamWc"/"durasiDiDalamWc"/' "$tmp/content/tenants/timers/Default.json" ;;
+  # Every walker kind, so whichever the spawner draws first is the broken one.
   late-prefab) sed -i 's/"type": "NavMeshAgent",/"type": "NavMeshAgent", "kecepatan": 2,/' \
-                 "$tmp/content/world/ambient/Warga_Pemuda.prefab.json" ;;
+                 "$tmp"/content/world/ambient/Warga_*.prefab.json ;;
   short-build-list) printf '{"scenes": ["Boot"]}' > "$tmp/content/scenes/build.json" ;;
   *) echo "unknown kind $kind"; exit 1 ;;
 esac
@@ -32,7 +33,7 @@ case $kind in
   fifo) grep -q "not a regular file" "$tmp/out" || { echo "no message naming the FIFO"; exit 1; } ;;
   broken-timers) grep -q "content is broken: content/tenants/timers/Default.json 'Default': durasiDiDalamWc" "$tmp/out" ||
                    { echo "no message naming the timers file and field"; exit 1; } ;;
-  late-prefab) grep -q "content is broken: content/world/ambient/Warga_Pemuda.prefab.json: .*unknown field 'kecepatan'" "$tmp/out" ||
+  late-prefab) grep -q "content is broken: content/world/ambient/Warga_[A-Za-z]*.prefab.json: .*unknown field 'kecepatan'" "$tmp/out" ||
                  { echo "no message naming the prefab and field"; exit 1; } ;;
   short-build-list) grep -q "content/scenes/build.json: field 'scenes': the scene of build index 1 is not in the build list" "$tmp/out" ||
                       { echo "no message naming the build list"; exit 1; } ;;

@@ -53,6 +53,7 @@ TEST(CounterRoad, CoupleIsAcceptedIntoOneRentWithTheLeadsSurcharge) {
     partner->ChangeStateToStateCoupleIkutNgantri();
     EXPECT_FALSE(f.counterLine->IsCointainTenant(partner->agent.get())) << "only the lead stands in the line";
     ASSERT_TRUE(f.RunUntil([&] { return f.loket->tenant.get() == lead.get(); }, 30.0f));
+    const float stay = lead->rentData->TotalRentTime;
     f.loket->TerimaNpcKos();
     EXPECT_EQ(f.rooms[0]->rentsStarted, 1);
     ASSERT_EQ(f.rooms[0]->tenants.size(), 2u);
@@ -60,7 +61,10 @@ TEST(CounterRoad, CoupleIsAcceptedIntoOneRentWithTheLeadsSurcharge) {
     EXPECT_TRUE(InState(lead.get(), lead->stateIdleDiRuanganKosan));
     EXPECT_TRUE(InState(partner.get(), partner->stateIdleDiRuanganKosan));
     EXPECT_EQ(partner->rentRoom.get(), f.rooms[0]);
-    EXPECT_EQ(f.loket->CalculateTotalKamarPrice(f.rooms[1], 1.0f, true), 1300) << "only the shown total has the couple surcharge";
+    // The couple pays what the counter showed them: the surcharge is part of their rent.
+    EXPECT_EQ(f.loket->CalculateTotalKamarPrice(f.rooms[1], 1.0f, true), 1300);
+    EXPECT_EQ(f.rooms[0]->rentPrice, lead->ExtraRentPrice(f.loket->CalculateTotalKamarPrice(f.rooms[0], stay, true)));
+    EXPECT_GT(f.rooms[0]->rentPrice, lead->ExtraRentPrice(static_cast<int>(std::ceil(1000 * stay))));
 }
 
 TEST(CounterRoad, RejectedTenantWalksOutAndIsGone) {

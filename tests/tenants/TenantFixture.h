@@ -75,11 +75,12 @@ public:
     std::string Address() const override { return address; }
     int DailyRentPrice() const override { return dailyPrice; }
     float GetRentTimeRemaining() const override { return occupied ? remaining : 0.0f; }
-    void StartRent(const std::vector<engine::Ref<Tenant>>& party, float total) override {
+    void StartRent(const std::vector<engine::Ref<Tenant>>& party, float total, int surchargePercent = 0) override {
         tenants = party;
         occupied = true;
         remaining = total;
-        rentPrice = party.empty() || !party[0] ? 0 : party[0]->ExtraRentPrice(static_cast<int>(std::ceil(dailyPrice * total)));
+        const int stay = static_cast<int>(std::ceil(dailyPrice * total));
+        rentPrice = party.empty() || !party[0] ? 0 : party[0]->ExtraRentPrice(stay + stay * surchargePercent / 100);
         ++rentsStarted;
     }
     void Update() override {

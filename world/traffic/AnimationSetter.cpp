@@ -20,9 +20,15 @@ void AnimationSetter::Awake() {
 
 void AnimationSetter::SetMove(bool isTrue) {
     lastMove = isTrue;
-    if (anim) anim->SetBool("isMove", isTrue);
+    Apply();
 }
 
-void AnimationSetter::OnEnable() {
-    if (anim) anim->SetBool("isMove", lastMove);
+void AnimationSetter::OnEnable() { Apply(); }
+
+void AnimationSetter::Start() { Apply(); }
+
+// A body whose animator has not loaded its controller yet (it wakes after the pedestrian is
+// set up) takes the value at its start instead.
+void AnimationSetter::Apply() {
+    if (anim && anim->runtimeAnimatorController()) anim->SetBool("isMove", lastMove);
 }

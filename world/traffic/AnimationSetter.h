@@ -19,4 +19,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
+
+private:
+    void Apply();
 };

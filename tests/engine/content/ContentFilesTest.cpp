@@ -73,13 +73,29 @@ bool Places(const engine::data::Json& doc, const std::string& key) {
     return false;
 }
 
-bool PlacedByAScene(const std::string& key) {
+// Whether a scene places prefab `key`, itself or inside a prefab a scene places (a shared
+// drawing placed by a menu prefab that the gameplay scene places).
+bool PlacedByAScene(const std::string& key, std::set<std::string>& seen) {
+    if (!seen.insert(key).second) return false;
     for (const auto& f : engine::content::ListFiles(ContentRoot() / "scenes", ".json")) {
         engine::data::Json doc;
         std::string error;
         if (engine::content::ReadJsonFile(f, doc, error) && Places(doc, key)) return true;
     }
+    for (const auto& f : engine::content::ListFiles(ContentRoot(), ".prefab.json")) {
+        engine::data::Json doc;
+        std::string error;
+        if (!engine::content::ReadJsonFile(f, doc, error) || !Places(doc, key)) continue;
+        const auto k = doc.find("key");
+        const std::string outer = k != doc.end() && k->is_string() ? k->get<std::string>() : f.stem().stem().string();
+        if (outer != key && PlacedByAScene(outer, seen)) return true;
+    }
     return false;
+}
+
+bool PlacedByAScene(const std::string& key) {
+    std::set<std::string> seen;
+    return PlacedByAScene(key, seen);
 }
 
 class ContentFile : public testing::TestWithParam<std::string> {};

@@ -160,7 +160,8 @@ float KamarKost::GetTotalRentTime() const { return Data && Data->Rent ? Data->Re
 float KamarKost::GetRentTimeRemaining() const { return Data && Data->Rent ? Data->Rent->RemainingRentTime : 0.0f; }
 int KamarKost::CurrentRentPrice() const { return Data && Data->Rent ? Data->Rent->RentPrice : 0; }
 
-Solvane::Data::SharedRecord<RentData> KamarKost::StartRent(const KostTenants& tenants, float rentTime, int surchargePercent) {
+Solvane::Data::SharedRecord<RentData> KamarKost::StartRent(const KostTenants& tenants, float rentTime,
+                                                           int surchargePercent) {
     auto refuse = [this](const std::string& why) {
         engine::Log::Warning("StartRent " + Address + " refused: " + why);
         return Solvane::Data::SharedRecord<RentData>(nullptr);

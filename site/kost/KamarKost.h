@@ -169,7 +169,8 @@ public:
     // Starts a stay of `rentTime` game days for the tenants (the payer first). Returns the new
     // rent, or none when refused (not built, already rented, no tenant, bad stay).
     // `surchargePercent` goes on top of the stay's price (a couple's, as the counter shows it).
-    Solvane::Data::SharedRecord<RentData> StartRent(const KostTenants& tenants, float rentTime, int surchargePercent = 0);
+    Solvane::Data::SharedRecord<RentData> StartRent(const KostTenants& tenants, float rentTime,
+                                                    int surchargePercent = 0);
     void EndRent();
     void KickTenants() { EndRent(); }
     // Advances the stay by `seconds` of scaled time (the frame step does this itself).

@@ -104,7 +104,8 @@ void Loket::AcceptInto(TenantRoom* room) {
     Tenant* lead = tenant.get();
     lead->InsertRefDiTerimaSewaKos(lead->rentData, room);
     // A couple pays the total the counter showed them: their surcharge is part of the rent.
-    room->StartRent(lead->tenantListCouple, lead->rentData->TotalRentTime, lead->isCouple ? addCouplePercentagePrice : 0);
+    room->StartRent(lead->tenantListCouple, lead->rentData->TotalRentTime,
+                    lead->isCouple ? addCouplePercentagePrice : 0);
     lead->ChangeStateToDiTerimaSewaKos();
     if (lead->isCouple && lead->tenantListCouple.size() > 1) {
         if (Tenant* partner = lead->tenantListCouple[1].get()) {

@@ -86,7 +86,8 @@ ActionQuery RentOutKiosk::Query() const {
     if (!target || !target->Unlocked())
         return ActionQuery::Refuse(Refusal::Unavailable,
                                    "kiosk " + std::to_string(Floor) + "," + std::to_string(Room) + " is not open");
-    if (!brand && !b->FindKiosInfo(Brand)) return ActionQuery::Refuse(Refusal::Unavailable, "no brand \"" + Brand + "\"");
+    if (!brand && !b->FindKiosInfo(Brand))
+        return ActionQuery::Refuse(Refusal::Unavailable, "no brand \"" + Brand + "\"");
     return ActionQuery::Allowed();
 }
 

@@ -96,8 +96,8 @@ TEST(MarketActions, AKioskIsLetOnTheAgreedTerms) {
         {"an open kiosk",
          R"(RentOutKiosk {"Floor":0,"Room":1,"Brand":"Brand_KopiSenja","Terms":{"TotalRentTime":30,"RemainingRentTime":30,"RentPrice":3000000,"SellTax":10}})",
          1000, Refusal::None, "", 0},
-        {"a kiosk not open", R"(RentOutKiosk {"Floor":0,"Room":2,"Brand":"Brand_KopiSenja"})", 1000, Refusal::Unavailable,
-         "kiosk 0,2 is not open", 0},
+        {"a kiosk not open", R"(RentOutKiosk {"Floor":0,"Room":2,"Brand":"Brand_KopiSenja"})", 1000,
+         Refusal::Unavailable, "kiosk 0,2 is not open", 0},
         {"a brand the market does not know", R"(RentOutKiosk {"Floor":0,"Room":1,"Brand":"Brand_Entah"})", 1000,
          Refusal::Unavailable, "no brand \"Brand_Entah\"", 0},
     };

@@ -23,6 +23,10 @@ public:
     void SetBroken();
     void Fix();
 
+    // The water line it stands on (a parent of it) drives it: a leak breaks the meter, the
+    // last repair mends it.
+    void Awake() override;
+
 private:
     void PlayEffects(bool on);
 };

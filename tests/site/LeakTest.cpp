@@ -221,5 +221,36 @@ TEST(WaterMeter, PlaysTheEffectsOfTheFirstShownModelOnly) {
     EXPECT_EQ(status, (std::vector<bool>{true, false}));
 }
 
+// Each water line of the site carries its meter: the line's first leak breaks it (the spray
+// plays), the last repair mends it; a second leak changes nothing more.
+TEST(WaterMeter, TheSitesMetersFollowTheirWaterLines) {
+    SiteGame g;
+    g.BuildSite();
+    auto lines = engine::Runtime::Current().FindObjectsOfType<SaluranMeteranAir>(true);
+    ASSERT_EQ(lines.size(), 6u) << "two water lines on each of the three plots";
+    for (SaluranMeteranAir* line : lines) {
+        auto* meter = line->GetComponentInChildren<MeteranAir>(true);
+        ASSERT_NE(meter, nullptr) << line->gameObject().name << " has its meter";
+        ASSERT_FALSE(meter->Visuals.empty());
+        ASSERT_NE(meter->Visuals[0]->GetComponentInChildren<ParticleEffect>(true), nullptr) << "a spray to play";
+    }
+    auto active = engine::Runtime::Current().FindObjectsOfType<SaluranMeteranAir>();
+    ASSERT_FALSE(active.empty());
+    SaluranMeteranAir& line = *active.front();
+    auto* meter = line.GetComponentInChildren<MeteranAir>(true);
+    line.maxBocorActive = 2;
+    std::vector<bool> status;
+    meter->OnStatusChanged.Add([&](bool b) { status.push_back(b); });
+    ASSERT_TRUE(line.SpawnBocor());
+    EXPECT_TRUE(meter->IsBroken);
+    EXPECT_TRUE(meter->Visuals[0]->GetComponentInChildren<ParticleEffect>(true)->isPlaying());
+    ASSERT_TRUE(line.SpawnBocor());
+    line.BocorFixed(line.currentBocor[0].get());
+    EXPECT_TRUE(meter->IsBroken) << "one leak is still there";
+    line.BocorFixed(line.currentBocor[0].get());
+    EXPECT_FALSE(meter->IsBroken);
+    EXPECT_EQ(status, (std::vector<bool>{true, false}));
+}
+
 }  // namespace
 }  // namespace griya::test

@@ -218,7 +218,6 @@ TEST(ContentFiles, EveryGameComponentIsPlacedInASceneOrPrefab) {
         {"PlaceableObject", "the base of the placed side-income objects; only its kinds are authored"},
         {"SmoothCameraOrbit", "the orbit camera of the on-screen controls; the player rig uses its own cameras"},
         {"UIVirtualTouchZone", "the touch look pad of the phone controls; the desktop uses the mouse"},
-        {"MeteranAir", "the water meter's dripping look; its model is not authored yet"},
         {"MesinCuciModelTransform", "the spinning drum of a machine model; machine models are not authored yet"},
         {"NPCMarker", "the map marker of story characters; no story character is placed yet"},
         {"QuestNPC", "story characters with tasks; no story scene places one yet"},

@@ -41,8 +41,7 @@ void SpawnerTenantManager::SpawnTenant() {
     if (!loket || !loket->Unlocked() || loket->isLoketTutup) return;
     const int queued = tenantNgantriManager ? tenantNgantriManager->JumlahAntrian() : 0;
     if (queued >= jumlahMaksimalSpawn) return;
-    // The gate reads the site's rating unless a test or a scene gave a hook of its own.
-    if (isOnlySpawnAtRating5 && (Rating ? Rating() : static_cast<int>(KostRating::Rating)) < 5) return;
+    if (isOnlySpawnAtRating5 && KostRating::Rating < 5) return;
     const int p = engine::Random::Range(1, 101);
     if (JumlahRuangKostUnlock() <= 3) SpawnTenant(engine::Random::Range(0, 2) == 1);
     else SpawnTenant(p <= chanceTenantCouple);

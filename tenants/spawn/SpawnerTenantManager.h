@@ -10,7 +10,6 @@
 #include "engine/base/Component.h"
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
-#include "engine/base/PerRun.h"
 #include "tenants/fsm/NpcTimer.h"
 
 namespace engine {
@@ -50,8 +49,6 @@ public:
     engine::Ref<Loket> loket;
     engine::Ref<TenantSite> kavlingManager;
     griya::npc::NpcTimer ctsSpawn;
-    // The kost's star rating (the site publishes it); 0 until known.
-    static inline engine::PerRunHook<int()> Rating;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -11,6 +11,8 @@
 #include "core/ui/MenuManager.h"
 #include "core/ui/PopupMenu.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
 #include "state/interaction/InteractionManager.h"
 #include "tenants/counter/Loket.h"
@@ -268,6 +270,43 @@ TEST(FirstMinutes, TheWorldHasEdgesAndAVehicleLeftAnywhereStays) {
     EXPECT_LT(glm::length(car.Body().position() - left), 0.3f) << "the vehicle stays where it was left";
     EXPECT_TRUE(car.Body().gameObject().activeInHierarchy());
     EXPECT_LT(glm::length(player->ActiveBody()->position() - left), 4.0f) << "the player got off beside it";
+}
+
+TEST(FirstMinutes, SomeoneWalkingThroughWherePlayerStandsGoesAroundThem) {
+    GameScene g(false);
+    g.f.h.Step(1);
+    auto* player = PlayerController::Main();
+    ASSERT_NE(player, nullptr);
+    // Out in the open, the player stands on the line between a walker and where it goes.
+    const engine::Vec3 stand(0.0f, 0.2f, 40.0f);
+    player->Snap(stand, engine::math::LookRotation(engine::Vec3(1, 0, 0)));
+    g.f.h.RunSeconds(0.3f);
+    const engine::Vec3 body = player->ActiveBody()->position();
+    engine::NavMeshHit from, to;
+    ASSERT_TRUE(engine::NavMesh::SamplePosition(body + engine::Vec3(0, 0, -7), from, 1.0f));
+    ASSERT_TRUE(engine::NavMesh::SamplePosition(body + engine::Vec3(0, 0, 7), to, 1.0f));
+
+    // A walker as the tenants are made: the crowd's own avoidance is what keeps it clear.
+    auto& walker = *engine::NewGameObject("Pejalan");
+    walker.transform().SetPosition(from.position);
+    auto& agent = walker.AddComponent<engine::NavMeshAgent>();
+    agent.speed = 2.0f;
+    agent.radius = 0.3f;
+    agent.stoppingDistance = 0.2f;
+    g.f.h.Step(1);
+    ASSERT_TRUE(agent.isOnNavMesh());
+    ASSERT_TRUE(agent.SetDestination(to.position));
+    float closest = 100.0f;
+    const bool arrived = g.f.h.RunUntilGameTime(
+        [&] {
+            engine::Vec3 d = walker.transform().position() - player->ActiveBody()->position();
+            d.y = 0;
+            closest = std::min(closest, glm::length(d));
+            return agent.hasPath() && !agent.pathPending() && agent.remainingDistance() < 0.3f;
+        },
+        20.0f, 0.05f);
+    EXPECT_TRUE(arrived) << "the walker gets past";
+    EXPECT_GT(closest, 0.3f + 0.3f - 0.15f) << "and never walks into the player's body";
 }
 
 }  // namespace

@@ -89,9 +89,10 @@ TEST(TenantsInTheGame, WalkingUpToTheCounterOffersItAndOpensItsMenu) {
     Loket* loket = rt.FindObjectOfType<Loket>();
     auto* player = PlayerController::Main();
     ASSERT_TRUE(loket && player);
-    // In front of the counter's window, looking at it.
-    const engine::Vec3 at = loket->transform().TransformPoint(engine::Vec3(0, 0, 3.0f));
-    player->Snap(at, engine::math::LookRotation(loket->transform().position() - at));
+    // In front of the counter's window, where a tenant would stand, looking at it.
+    const engine::Vec3 at = loket->transform().TransformPoint(engine::Vec3(0, 0, 0.2f));
+    const engine::Vec3 window = loket->transform().TransformPoint(engine::Vec3(0, 0, 1.6f));
+    player->Snap(at, engine::math::LookRotation(window - at));
     player->FPController->NormalizeRotation(15.0f);
     g.f.h.RunSeconds(1.2f);
     auto* im = Wiskara::Interaction::InteractionManager::Main();

@@ -309,5 +309,51 @@ TEST(FirstMinutes, SomeoneWalkingThroughWherePlayerStandsGoesAroundThem) {
     EXPECT_GT(closest, 0.3f + 0.3f - 0.15f) << "and never walks into the player's body";
 }
 
+TEST(FirstMinutes, TheCounterBoothIsSolidToThePlayerAndToWalkers) {
+    GameScene g(false);
+    g.f.h.Step(1);
+    auto& rt = engine::Runtime::Current();
+    Loket* loket = rt.FindObjectOfType<Loket>();
+    auto* player = PlayerController::Main();
+    ASSERT_TRUE(loket && player);
+    const engine::Transform& at = loket->transform();
+    auto local = [&](engine::Vec3 world) { return at.InverseTransformPoint(world); };
+
+    // The booth's solid body comes with its look (every counter skin carries one). Walking at
+    // the window from the front stops at the booth's face.
+    player->Snap(at.TransformPoint(engine::Vec3(0.8f, 0.1f, -1.0f)), engine::math::LookRotation(at.forward()));
+    player->FPController->NormalizeRotation(10.0f);
+    g.f.h.RunSeconds(0.3f);
+    auto& input = engine::Input::Current();
+    input.QueueKey(engine::Key::W, true);
+    g.f.h.RunSeconds(3.0f);
+    input.QueueKey(engine::Key::W, false);
+    g.f.h.RunSeconds(0.3f);
+    EXPECT_LT(local(player->transform().position()).z, 1.3f) << "the player stays outside the booth";
+
+    // Someone going from one side of the booth to the other walks around it.
+    engine::NavMeshHit from, to;
+    ASSERT_TRUE(engine::NavMesh::SamplePosition(at.TransformPoint(engine::Vec3(-3.0f, 0, 2.45f)), from, 1.0f));
+    ASSERT_TRUE(engine::NavMesh::SamplePosition(at.TransformPoint(engine::Vec3(3.0f, 0, 2.45f)), to, 1.0f));
+    player->Snap(engine::Vec3(0.0f, 0.2f, 40.0f), engine::math::LookRotation(engine::Vec3(1, 0, 0)));
+    auto& walker = *engine::NewGameObject("Pejalan");
+    walker.transform().SetPosition(from.position);
+    auto& agent = walker.AddComponent<engine::NavMeshAgent>();
+    agent.speed = 2.0f;
+    agent.radius = 0.3f;
+    g.f.h.Step(1);
+    ASSERT_TRUE(agent.SetDestination(to.position));
+    bool inside = false;
+    const bool arrived = g.f.h.RunUntilGameTime(
+        [&] {
+            const engine::Vec3 p = local(walker.transform().position());
+            inside = inside || (std::abs(p.x) < 1.4f && p.z > 1.5f && p.z < 3.2f);
+            return agent.hasPath() && !agent.pathPending() && agent.remainingDistance() < 0.3f;
+        },
+        20.0f, 0.05f);
+    EXPECT_TRUE(arrived);
+    EXPECT_FALSE(inside) << "nobody walks through the booth";
+}
+
 }  // namespace
 }  // namespace griya::test

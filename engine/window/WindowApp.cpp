@@ -57,7 +57,9 @@ int RunWindowed(Runtime& runtime, const WindowOptions& options) {
     window.DrawableSize(width, height);
     input.SetScreenSize(width, height);
 
+    bool drawing = true;
     auto drawHook = runtime.AddHook(FramePhase::Draw, [&] {
+        if (!drawing) return;
         window.DrawableSize(width, height);
         DrawListBuilder::Build(runtime, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f,
                                drawList);
@@ -94,6 +96,8 @@ int RunWindowed(Runtime& runtime, const WindowOptions& options) {
         if (options.shouldStop && options.shouldStop()) running = false;
         if (!running) break;
         if (options.beforeFrame) options.beforeFrame(runtime, frame);
+        bool lastFrame = options.frames > 0 && frame + 1 == options.frames;
+        drawing = lastFrame || !options.drawFrame || options.drawFrame(frame);
 
         float dt = fixed;
         if (dt <= 0.0f) {
@@ -105,7 +109,6 @@ int RunWindowed(Runtime& runtime, const WindowOptions& options) {
         backend.ApplyCursor(input);
         audio.Sync();
 
-        bool lastFrame = options.frames > 0 && frame + 1 == options.frames;
         if (screenshot && lastFrame) {
             glFinish();
             Image img = ReadFramebuffer(width, height);
@@ -116,6 +119,8 @@ int RunWindowed(Runtime& runtime, const WindowOptions& options) {
                 Log::Info("Screenshot: " + options.screenshotPath);
             }
         }
+        if (!drawing) continue;
+        if (options.afterFrame) options.afterFrame(runtime, frame);
         window.Swap();
         int fps = options.targetFrameRate;
         if (auto* rs = runtime.Find<RenderSettings>(); rs && rs->targetFrameRate > 0) fps = std::min(rs->targetFrameRate, 1000);

@@ -34,6 +34,12 @@ struct WindowOptions {
     bool audio = true;
     // Called before every frame's Step, after input is queued (tools, tests).
     std::function<void(Runtime&, int frame)> beforeFrame;
+    // Asked before every frame: false steps the frame without drawing or showing it (a
+    // scripted run that needs pictures only now and then plays faster). Unset: every frame.
+    std::function<bool(int frame)> drawFrame;
+    // Called after every frame is drawn, before it is shown (the framebuffer holds it: a
+    // scripted run reads it back for its pictures).
+    std::function<void(Runtime&, int frame)> afterFrame;
     // Polled before every frame: true ends the loop as closing the window does (signals).
     std::function<bool()> shouldStop;
 };

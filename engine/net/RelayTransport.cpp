@@ -60,8 +60,18 @@ void RelayTransport::DisconnectPeer(PeerId peer) {
     }
 }
 
+void RelayTransport::PollRequest(uint32_t waitMs) {
+    std::vector<TransportEvent> got;
+    Poll(got, waitMs);
+    for (auto& e : got) pending_.push_back(std::move(e));
+}
+
 void RelayTransport::Poll(std::vector<TransportEvent>& out, uint32_t waitMs) {
     if (state_ == State::Failed && onReady_) Finish(false, "the relay address does not resolve");
+    if (!pending_.empty()) {
+        for (auto& e : pending_) out.push_back(std::move(e));
+        pending_.clear();
+    }
     if (!link_.IsOpen()) return;
     linkEvents_.clear();
     link_.Poll(linkEvents_, waitMs);

@@ -23,6 +23,10 @@ public:
     static std::unique_ptr<RelayTransport> Join(const std::string& relayAddress, uint16_t relayPort,
                                                 const std::string& code, Ready onReady);
 
+    // Polls the relay link until the request is answered, keeping for the next Poll whatever
+    // else arrived, so nothing is lost between the answer and the layer taking over.
+    void PollRequest(uint32_t waitMs = 0);
+
     bool ready() const { return state_ == State::Ready; }
     bool failed() const { return state_ == State::Failed; }
     const std::string& joinCode() const { return code_; }
@@ -50,6 +54,7 @@ private:
     Ready onReady_;
     std::vector<uint8_t> buffer_;
     std::vector<TransportEvent> linkEvents_;
+    std::vector<TransportEvent> pending_;
 };
 
 }  // namespace engine::net

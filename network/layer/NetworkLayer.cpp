@@ -114,7 +114,7 @@ void NetworkLayer::Shutdown() {
     Stop(false);
 }
 
-void NetworkLayer::Stop(bool lost) {
+void NetworkLayer::Stop(bool lost, bool notify) {
     if (stopping_) return;
     stopping_ = true;
     bool wasServer = server_;
@@ -132,12 +132,14 @@ void NetworkLayer::Stop(bool lost) {
     welcomed_ = false;
     port_ = 0;
     stopping_ = false;
+    if (!notify) return;
     if (wasServer) OnServerStopped.Invoke(true);
     else if (lost) OnClientDisconnectCallback.Invoke(wasWelcomed ? me : 0);
 }
 
 void NetworkLayer::OnDestroy() {
-    if (IsListening()) Stop(false);
+    // The scene is going: its listeners are going with it.
+    if (IsListening()) Stop(false, false);
 }
 
 void NetworkLayer::Update() { Step(engine::Time::unscaledDeltaTime); }

@@ -100,7 +100,7 @@ private:
     void ClientReceive(const std::vector<uint8_t>& data);
     void OnPeerConnected(PeerId peer);
     void OnPeerDisconnected(PeerId peer);
-    void Stop(bool notify);
+    void Stop(bool lost, bool notify = true);
     void SendTo(ClientId client, const std::vector<uint8_t>& bytes, engine::net::Channel channel);
     void SendToAllBut(ClientId skip1, ClientId skip2, const std::vector<uint8_t>& bytes,
                       engine::net::Channel channel);

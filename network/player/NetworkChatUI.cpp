@@ -22,6 +22,11 @@ engine::ui::Text* TextUnder(engine::Transform* t, std::initializer_list<int> pat
 
 void NetworkChatUI::Awake() { Instance::Set(this); }
 
+void NetworkChatUI::Start() {
+    if (SendButton) SendButton->onClick.AddListener(this, [this] { SendChat(); });
+    if (CloseButton) CloseButton->onClick.AddListener(this, [this] { Close(); });
+}
+
 void NetworkChatUI::Update() {
     if (engine::Input::GetKeyDown(engine::Key::Alpha7) && !Active) Show();
 }

@@ -9,6 +9,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/GameObject.h"
 #include "engine/base/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "network/rpc/GameChat.h"
 
@@ -21,6 +22,8 @@ public:
     engine::Ref<engine::GameObject> OwnChatTemplate;
     engine::Ref<engine::GameObject> OtherChatTemplate;
     engine::Ref<engine::Transform> ChatList;
+    engine::Ref<engine::ui::Button> SendButton;
+    engine::Ref<engine::ui::Button> CloseButton;
 
     template <class V>
     void Visit(V& v) {
@@ -29,12 +32,15 @@ public:
         v("OwnChatTemplate", OwnChatTemplate);
         v("OtherChatTemplate", OtherChatTemplate);
         v("ChatList", ChatList);
+        v("SendButton", SendButton);
+        v("CloseButton", CloseButton);
     }
 
     engine::Event<const std::string&> OnChatSend;
     GameChat lastGameChat{"-asd", "asdasd"};
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void Show();
     void Close();

@@ -1,5 +1,7 @@
 #include "network/rooms/GameNetworkManager.h"
 
+#include "network/rooms/CoopSettings.h"
+
 #include "core/core/Delay.h"
 #include "core/core/Instance.h"
 #include "core/ui/MenuManager.h"
@@ -9,7 +11,19 @@
 #include "engine/content/ComponentRegistry.h"
 #include "state/session/TransitionUI.h"
 
-void GameNetworkManager::Awake() { Instance::Set(this); }
+void GameNetworkManager::Awake() {
+    Instance::Set(this);
+    // The command line's choice wins over the scene's: relay or plain, and where to.
+    const CoopSettings& settings = CoopSettings::Current.Get();
+    if (settings.relay) RelayMode = *settings.relay;
+    if (RelayMode && RelayInstance) {
+        if (settings.address) RelayInstance->RelayAddress = *settings.address;
+        if (settings.port) RelayInstance->RelayPort = *settings.port;
+    } else {
+        if (settings.address) Address = *settings.address;
+        if (settings.port) Port = *settings.port;
+    }
+}
 
 void GameNetworkManager::OnDestroy() {
     if (auto* layer = Layer.get()) {

@@ -63,7 +63,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool displayA
             if (!value() || v.empty()) return Fail(c, "--scene needs a scene name");
             o.scene = v;
         } else if (a == "--coop-mode") {
-            if (!value() || (v != "relay" && v != "local")) return Fail(c, "--coop-mode takes relay or local, not '" + v + "'");
+            if (!value() || (v != "relay" && v != "local"))
+                return Fail(c, "--coop-mode takes relay or local, not '" + v + "'");
             o.coopMode = v;
         } else if (a == "--coop-address") {
             if (!value() || v.empty()) return Fail(c, "--coop-address needs an address");

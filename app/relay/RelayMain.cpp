@@ -4,10 +4,10 @@
 #include <pthread.h>
 
 #include <csignal>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "engine/net/RelayServer.h"
@@ -15,9 +15,10 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: griya-relay [--bind ADDRESS] [--port PORT]\n"
-                         "  --bind ADDRESS  address to listen on (default 0.0.0.0)\n"
-                         "  --port PORT     UDP port to listen on, 0 for any free one (default 7780)\n");
+    std::fprintf(stderr,
+                 "usage: griya-relay [--bind ADDRESS] [--port PORT]\n"
+                 "  --bind ADDRESS  address to listen on (default 0.0.0.0)\n"
+                 "  --port PORT     UDP port to listen on, 0 for any free one (default 7780)\n");
     return 2;
 }
 

@@ -77,34 +77,33 @@ void EnetHost::Poll(std::vector<TransportEvent>& out, uint32_t waitMs) {
     int got = enet_host_service(host_, &e, waitMs);
     while (got > 0) {
         switch (e.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
-            PeerId id = 0;
-            if (listening_) {
-                id = nextPeer_++;
-                e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
-                peers_[id] = e.peer;
+            case ENET_EVENT_TYPE_CONNECT: {
+                PeerId id = 0;
+                if (listening_) {
+                    id = nextPeer_++;
+                    e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+                    peers_[id] = e.peer;
+                }
+                out.push_back({TransportEvent::Kind::Connected, id, {}});
+                break;
             }
-            out.push_back({TransportEvent::Kind::Connected, id, {}});
-            break;
-        }
-        case ENET_EVENT_TYPE_DISCONNECT: {
-            PeerId id = IdOf(e.peer);
-            // A peer that never finished connecting to a listening host was never named.
-            if (peers_.erase(id) > 0) out.push_back({TransportEvent::Kind::Disconnected, id, {}});
-            break;
-        }
-        case ENET_EVENT_TYPE_RECEIVE: {
-            PeerId id = IdOf(e.peer);
-            if (peers_.count(id)) {
-                TransportEvent ev{TransportEvent::Kind::Received, id, {}};
-                ev.data.assign(e.packet->data, e.packet->data + e.packet->dataLength);
-                out.push_back(std::move(ev));
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                PeerId id = IdOf(e.peer);
+                // A peer that never finished connecting to a listening host was never named.
+                if (peers_.erase(id) > 0) out.push_back({TransportEvent::Kind::Disconnected, id, {}});
+                break;
             }
-            enet_packet_destroy(e.packet);
-            break;
-        }
-        case ENET_EVENT_TYPE_NONE:
-            break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                PeerId id = IdOf(e.peer);
+                if (peers_.count(id)) {
+                    TransportEvent ev{TransportEvent::Kind::Received, id, {}};
+                    ev.data.assign(e.packet->data, e.packet->data + e.packet->dataLength);
+                    out.push_back(std::move(ev));
+                }
+                enet_packet_destroy(e.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE: break;
         }
         if (!host_) return;
         got = enet_host_check_events(host_, &e);

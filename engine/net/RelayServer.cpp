@@ -49,62 +49,61 @@ void RelayServer::OnMessage(PeerId peer, const std::vector<uint8_t>& data) {
     auto member = members_.find(peer);
     ByteWriter w;
     switch (code) {
-    case kAllocate: {
-        int max = r.U8();
-        std::string type = r.Text8(kMaxConnectionTypeLength);
-        w.U8(kAllocated);
-        if (!r.ok() || member != members_.end() || max < 1 || max > kMaxAllocationConnections) {
-            w.U8(kBadRequest);
-            w.VarU64(0);
-            w.Text8("");
+        case kAllocate: {
+            int max = r.U8();
+            std::string type = r.Text8(kMaxConnectionTypeLength);
+            w.U8(kAllocated);
+            if (!r.ok() || member != members_.end() || max < 1 || max > kMaxAllocationConnections) {
+                w.U8(kBadRequest);
+                w.VarU64(0);
+                w.Text8("");
+                Reply(peer, w.data());
+                return;
+            }
+            Allocation a;
+            a.info.id = nextAllocation_++;
+            a.info.code = NewCode();
+            a.info.maxConnections = max;
+            a.info.connectionType = type;
+            a.host = peer;
+            byCode_[a.info.code] = a.info.id;
+            members_[peer] = {a.info.id, 0};
+            w.U8(kOk);
+            w.VarU64(a.info.id);
+            w.Text8(a.info.code);
+            allocations_[a.info.id] = std::move(a);
             Reply(peer, w.data());
             return;
         }
-        Allocation a;
-        a.info.id = nextAllocation_++;
-        a.info.code = NewCode();
-        a.info.maxConnections = max;
-        a.info.connectionType = type;
-        a.host = peer;
-        byCode_[a.info.code] = a.info.id;
-        members_[peer] = {a.info.id, 0};
-        w.U8(kOk);
-        w.VarU64(a.info.id);
-        w.Text8(a.info.code);
-        allocations_[a.info.id] = std::move(a);
-        Reply(peer, w.data());
-        return;
-    }
-    case kJoin: {
-        std::string joinCode = r.Text8(kMaxCodeLength);
-        w.U8(kJoined);
-        auto found = r.ok() ? byCode_.find(joinCode) : byCode_.end();
-        if (!r.ok() || member != members_.end()) {
-            w.U8(kBadRequest);
-        } else if (found == byCode_.end()) {
-            w.U8(kNoSuchCode);
-        } else {
-            Allocation& a = allocations_[found->second];
-            if (static_cast<int>(a.slotToPeer.size()) >= a.info.maxConnections) {
-                w.U8(kFull);
+        case kJoin: {
+            std::string joinCode = r.Text8(kMaxCodeLength);
+            w.U8(kJoined);
+            auto found = r.ok() ? byCode_.find(joinCode) : byCode_.end();
+            if (!r.ok() || member != members_.end()) {
+                w.U8(kBadRequest);
+            } else if (found == byCode_.end()) {
+                w.U8(kNoSuchCode);
             } else {
-                PeerId slot = a.nextSlot++;
-                a.slotToPeer[slot] = peer;
-                members_[peer] = {a.info.id, slot};
-                w.U8(kOk);
-                Reply(peer, w.data());
-                ByteWriter j;
-                j.U8(kClientJoined);
-                j.VarU64(slot);
-                Reply(a.host, j.data());
-                return;
+                Allocation& a = allocations_[found->second];
+                if (static_cast<int>(a.slotToPeer.size()) >= a.info.maxConnections) {
+                    w.U8(kFull);
+                } else {
+                    PeerId slot = a.nextSlot++;
+                    a.slotToPeer[slot] = peer;
+                    members_[peer] = {a.info.id, slot};
+                    w.U8(kOk);
+                    Reply(peer, w.data());
+                    ByteWriter j;
+                    j.U8(kClientJoined);
+                    j.VarU64(slot);
+                    Reply(a.host, j.data());
+                    return;
+                }
             }
+            Reply(peer, w.data());
+            return;
         }
-        Reply(peer, w.data());
-        return;
-    }
-    default:
-        break;
+        default: break;
     }
     // Forwarding: only members of an allocation, each only its own side.
     if (member == members_.end()) return;

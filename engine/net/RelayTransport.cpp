@@ -77,33 +77,30 @@ void RelayTransport::Poll(std::vector<TransportEvent>& out, uint32_t waitMs) {
     link_.Poll(linkEvents_, waitMs);
     for (auto& e : linkEvents_) {
         switch (e.kind) {
-        case TransportEvent::Kind::Connected: {
-            ByteWriter w;
-            if (server_) {
-                w.U8(kAllocate);
-                w.U8(static_cast<uint8_t>(maxConnections_));
-                w.Text8(connectionType_);
-            } else {
-                w.U8(kJoin);
-                w.Text8(code_);
+            case TransportEvent::Kind::Connected: {
+                ByteWriter w;
+                if (server_) {
+                    w.U8(kAllocate);
+                    w.U8(static_cast<uint8_t>(maxConnections_));
+                    w.Text8(connectionType_);
+                } else {
+                    w.U8(kJoin);
+                    w.Text8(code_);
+                }
+                link_.Send(0, w.data(), Channel::Calls);
+                state_ = State::Waiting;
+                break;
             }
-            link_.Send(0, w.data(), Channel::Calls);
-            state_ = State::Waiting;
-            break;
-        }
-        case TransportEvent::Kind::Disconnected:
-            if (state_ != State::Ready) {
-                Finish(false, "the relay could not be reached");
-            } else {
-                state_ = State::Closed;
-                out.push_back({server_ ? TransportEvent::Kind::Closed : TransportEvent::Kind::Disconnected, 0, {}});
-            }
-            return;
-        case TransportEvent::Kind::Received:
-            OnRelayMessage(e.data, out);
-            break;
-        case TransportEvent::Kind::Closed:
-            break;
+            case TransportEvent::Kind::Disconnected:
+                if (state_ != State::Ready) {
+                    Finish(false, "the relay could not be reached");
+                } else {
+                    state_ = State::Closed;
+                    out.push_back({server_ ? TransportEvent::Kind::Closed : TransportEvent::Kind::Disconnected, 0, {}});
+                }
+                return;
+            case TransportEvent::Kind::Received: OnRelayMessage(e.data, out); break;
+            case TransportEvent::Kind::Closed: break;
         }
         if (!link_.IsOpen()) return;
     }
@@ -117,13 +114,15 @@ void RelayTransport::OnRelayMessage(const std::vector<uint8_t>& data, std::vecto
             uint8_t status = r.U8();
             uint64_t id = r.VarU64();
             std::string joinCode = r.Text8(kMaxCodeLength);
-            if (!r.ok() || status != kOk) return Finish(false, StatusText(r.ok() ? status : static_cast<uint8_t>(kBadRequest)));
+            if (!r.ok() || status != kOk)
+                return Finish(false, StatusText(r.ok() ? status : static_cast<uint8_t>(kBadRequest)));
             allocationId_ = id;
             code_ = joinCode;
             Finish(true, code_);
         } else if (!server_ && code == kJoined) {
             uint8_t status = r.U8();
-            if (!r.ok() || status != kOk) return Finish(false, StatusText(r.ok() ? status : static_cast<uint8_t>(kBadRequest)));
+            if (!r.ok() || status != kOk)
+                return Finish(false, StatusText(r.ok() ? status : static_cast<uint8_t>(kBadRequest)));
             Finish(true, "");
             out.push_back({TransportEvent::Kind::Connected, 0, {}});
         }

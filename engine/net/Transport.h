@@ -21,7 +21,7 @@ struct TransportEvent {
         Connected,     // server: a client came; client: the server accepted us
         Disconnected,  // server: a client left; client: the server is gone (or never answered)
         Received,
-        Closed,        // server: the transport itself is gone (its relay link was lost)
+        Closed,  // server: the transport itself is gone (its relay link was lost)
     };
     Kind kind = Kind::Received;
     PeerId peer = 0;

@@ -49,12 +49,12 @@ bool NetworkAnimator::ApplyState(engine::net::ByteReader& r) {
     for (auto& p : read) {
         if (!a->HasParameter(p.name)) continue;
         switch (static_cast<engine::AnimatorParameterType>(p.type)) {
-        case engine::AnimatorParameterType::Float: a->SetFloat(p.name, p.value); break;
-        case engine::AnimatorParameterType::Int: a->SetInteger(p.name, static_cast<int>(p.value)); break;
-        case engine::AnimatorParameterType::Bool: a->SetBool(p.name, p.value != 0); break;
-        case engine::AnimatorParameterType::Trigger:
-            if (p.value != 0) a->SetTrigger(p.name);
-            break;
+            case engine::AnimatorParameterType::Float: a->SetFloat(p.name, p.value); break;
+            case engine::AnimatorParameterType::Int: a->SetInteger(p.name, static_cast<int>(p.value)); break;
+            case engine::AnimatorParameterType::Bool: a->SetBool(p.name, p.value != 0); break;
+            case engine::AnimatorParameterType::Trigger:
+                if (p.value != 0) a->SetTrigger(p.name);
+                break;
         }
     }
     return true;

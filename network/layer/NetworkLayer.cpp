@@ -153,19 +153,15 @@ void NetworkLayer::Step(float dt, uint32_t waitMs) {
     for (auto& e : events) {
         if (!transport_) break;
         switch (e.kind) {
-        case TransportEvent::Kind::Connected:
-            if (server_) OnPeerConnected(e.peer);
-            break;
-        case TransportEvent::Kind::Disconnected:
-            if (server_) OnPeerDisconnected(e.peer);
-            else Stop(true);
-            break;
-        case TransportEvent::Kind::Received:
-            Receive(e.peer, e.data);
-            break;
-        case TransportEvent::Kind::Closed:
-            Stop(true);
-            break;
+            case TransportEvent::Kind::Connected:
+                if (server_) OnPeerConnected(e.peer);
+                break;
+            case TransportEvent::Kind::Disconnected:
+                if (server_) OnPeerDisconnected(e.peer);
+                else Stop(true);
+                break;
+            case TransportEvent::Kind::Received: Receive(e.peer, e.data); break;
+            case TransportEvent::Kind::Closed: Stop(true); break;
         }
     }
     if (!transport_) return;
@@ -308,55 +304,54 @@ void NetworkLayer::ClientReceive(const std::vector<uint8_t>& data) {
     ByteReader r(data);
     uint8_t kind = r.U8();
     switch (kind) {
-    case kWelcome: {
-        ClientId id = r.VarU64();
-        if (!r.ok() || welcomed_) return;
-        localId_ = id;
-        welcomed_ = true;
-        OnClientConnectedCallback.Invoke(id);
-        return;
-    }
-    case kSpawn: {
-        uint64_t oid = r.VarU64();
-        ClientId owner = r.VarU64();
-        bool isPlayer = r.U8() != 0;
-        std::string key = r.Text8(kMaxPrefabKey);
-        engine::Vec3 p = ReadVec(r);
-        engine::Quat q = ReadQuat(r);
-        if (!r.ok() || objects_.count(oid)) return;
-        Materialise(oid, owner, key, isPlayer, p, q);
-        return;
-    }
-    case kDespawn: {
-        uint64_t oid = r.VarU64();
-        if (r.ok()) Unregister(oid, true);
-        return;
-    }
-    case kOwner: {
-        uint64_t oid = r.VarU64();
-        ClientId owner = r.VarU64();
-        if (auto* o = r.ok() ? Find(oid) : nullptr) o->OwnerClientId = owner;
-        return;
-    }
-    case kRpc:
-    case kState: {
-        uint64_t oid = r.VarU64();
-        uint64_t index = r.VarU64();
-        uint32_t rpcId = kind == kRpc ? r.U32() : 0;
-        NetworkObject* o = r.ok() ? Find(oid) : nullptr;
-        if (!o || index >= o->behaviours().size()) return;
-        NetworkBehaviour* b = o->behaviours()[index];
-        std::vector<uint8_t> copy(r.Rest().begin(), r.Rest().end());
-        if (kind == kRpc) {
-            if (b->RuleFor(rpcId) && b->WellFormed(rpcId, copy)) b->InvokeRpc(rpcId, o->OwnerClientId, copy);
-        } else if (b->SyncsState()) {
-            ByteReader state(copy);
-            b->ApplyState(state);
+        case kWelcome: {
+            ClientId id = r.VarU64();
+            if (!r.ok() || welcomed_) return;
+            localId_ = id;
+            welcomed_ = true;
+            OnClientConnectedCallback.Invoke(id);
+            return;
         }
-        return;
-    }
-    default:
-        return;
+        case kSpawn: {
+            uint64_t oid = r.VarU64();
+            ClientId owner = r.VarU64();
+            bool isPlayer = r.U8() != 0;
+            std::string key = r.Text8(kMaxPrefabKey);
+            engine::Vec3 p = ReadVec(r);
+            engine::Quat q = ReadQuat(r);
+            if (!r.ok() || objects_.count(oid)) return;
+            Materialise(oid, owner, key, isPlayer, p, q);
+            return;
+        }
+        case kDespawn: {
+            uint64_t oid = r.VarU64();
+            if (r.ok()) Unregister(oid, true);
+            return;
+        }
+        case kOwner: {
+            uint64_t oid = r.VarU64();
+            ClientId owner = r.VarU64();
+            if (auto* o = r.ok() ? Find(oid) : nullptr) o->OwnerClientId = owner;
+            return;
+        }
+        case kRpc:
+        case kState: {
+            uint64_t oid = r.VarU64();
+            uint64_t index = r.VarU64();
+            uint32_t rpcId = kind == kRpc ? r.U32() : 0;
+            NetworkObject* o = r.ok() ? Find(oid) : nullptr;
+            if (!o || index >= o->behaviours().size()) return;
+            NetworkBehaviour* b = o->behaviours()[index];
+            std::vector<uint8_t> copy(r.Rest().begin(), r.Rest().end());
+            if (kind == kRpc) {
+                if (b->RuleFor(rpcId) && b->WellFormed(rpcId, copy)) b->InvokeRpc(rpcId, o->OwnerClientId, copy);
+            } else if (b->SyncsState()) {
+                ByteReader state(copy);
+                b->ApplyState(state);
+            }
+            return;
+        }
+        default: return;
     }
 }
 
@@ -448,8 +443,7 @@ NetworkObject* NetworkLayer::Spawn(const std::string& prefabKey, ClientId owner,
     if (Instantiate) {
         go = Instantiate(prefabKey, position, rotation);
     } else if (engine::content::PrefabLibrary::Shared().Find(prefabKey)) {
-        go = engine::content::Instantiate(engine::content::PrefabLibrary::Shared().Get(prefabKey), position,
-                                          rotation);
+        go = engine::content::Instantiate(engine::content::PrefabLibrary::Shared().Get(prefabKey), position, rotation);
     }
     auto* o = go ? go->GetComponent<NetworkObject>() : nullptr;
     if (!o) {
@@ -517,8 +511,7 @@ void NetworkLayer::SendToAllBut(ClientId skip1, ClientId skip2, const std::vecto
         if (client != skip1 && client != skip2) transport_->Send(peer, bytes, channel);
 }
 
-void NetworkLayer::SendRpc(NetworkBehaviour& from, uint32_t rpcId, RpcTarget target,
-                           std::span<const uint8_t> payload) {
+void NetworkLayer::SendRpc(NetworkBehaviour& from, uint32_t rpcId, RpcTarget target, std::span<const uint8_t> payload) {
     NetworkObject* o = from.networkObject();
     if (!IsConnectedClient() || !o || o->layer() != this) return;
     if (o->OwnerClientId != localId_) {

@@ -102,8 +102,7 @@ private:
     void OnPeerDisconnected(PeerId peer);
     void Stop(bool lost, bool notify = true);
     void SendTo(ClientId client, const std::vector<uint8_t>& bytes, engine::net::Channel channel);
-    void SendToAllBut(ClientId skip1, ClientId skip2, const std::vector<uint8_t>& bytes,
-                      engine::net::Channel channel);
+    void SendToAllBut(ClientId skip1, ClientId skip2, const std::vector<uint8_t>& bytes, engine::net::Channel channel);
     std::vector<uint8_t> SpawnMessage(const NetworkObject& object) const;
     NetworkObject* Materialise(uint64_t id, ClientId owner, const std::string& key, bool isPlayer,
                                engine::Vec3 position, engine::Quat rotation);

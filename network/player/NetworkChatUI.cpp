@@ -61,7 +61,8 @@ void NetworkChatUI::SendChat() {
     for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
     if (chars < kMinLength) return;
     text = griya::net::CapText(text, griya::net::kMaxChatLength);
-    if (auto* entry = AddEntry(OwnChatTemplate.get())) griya::net::SetPlainText(TextUnder(&entry->transform(), {0, 0}), text);
+    if (auto* entry = AddEntry(OwnChatTemplate.get()))
+        griya::net::SetPlainText(TextUnder(&entry->transform(), {0, 0}), text);
     OnChatSend.Invoke(text);
     if (ChatInput) ChatInput->SetText("");
 }
@@ -69,7 +70,8 @@ void NetworkChatUI::SendChat() {
 void NetworkChatUI::OnChatReceived(const std::string& sender, const std::string& message) {
     if (sender == lastGameChat.Sender && message == lastGameChat.Message) return;
     if (auto* entry = AddEntry(OtherChatTemplate.get())) {
-        griya::net::SetPlainText(TextUnder(&entry->transform(), {0}), griya::net::CapText(sender, griya::net::kMaxNameLength));
+        griya::net::SetPlainText(TextUnder(&entry->transform(), {0}),
+                                 griya::net::CapText(sender, griya::net::kMaxNameLength));
         griya::net::SetPlainText(TextUnder(&entry->transform(), {1, 0}),
                                  griya::net::CapText(message, griya::net::kMaxChatLength));
     }

@@ -141,7 +141,8 @@ void PlayerNetwork::Update() {
                                               : (Player->TPController ? Player->TPController->Grounded : true);
         if (ClientAnim && input) {
             float speed = ClientAnim->GetFloat("Speed");
-            ClientAnim->SetFloat("Speed", NextSpeed(speed, TargetSpeed(input->move, input->sprint), engine::Time::deltaTime));
+            ClientAnim->SetFloat("Speed",
+                                 NextSpeed(speed, TargetSpeed(input->move, input->sprint), engine::Time::deltaTime));
             ClientAnim->SetBool("Jump", input->jump);
             ClientAnim->SetBool("FreeFall", !grounded);
             ClientAnim->SetBool("Grounded", grounded);

@@ -66,7 +66,8 @@ void GameNetworkManager::CreateRoom(std::function<void(const std::string&)> OnCo
         return;
     }
     griya::net::NetworkLayer* layer = Layer.get();
-    auto result = layer ? layer->StartHost("0.0.0.0", static_cast<uint16_t>(Port)) : griya::net::StartResult::CannotListen;
+    auto result =
+        layer ? layer->StartHost("0.0.0.0", static_cast<uint16_t>(Port)) : griya::net::StartResult::CannotListen;
     if (result != griya::net::StartResult::Started) {
         // A port in use (another host on this machine) must not cost the player the rig.
         engine::Log::Error("Cannot host on port " + std::to_string(Port));
@@ -101,7 +102,8 @@ void GameNetworkManager::JoinRoom(const std::string& code, std::function<void()>
         return;
     }
     griya::net::NetworkLayer* layer = Layer.get();
-    auto result = layer ? layer->StartClient(Address, static_cast<uint16_t>(Port)) : griya::net::StartResult::CannotConnect;
+    auto result =
+        layer ? layer->StartClient(Address, static_cast<uint16_t>(Port)) : griya::net::StartResult::CannotConnect;
     if (result != griya::net::StartResult::Started) {
         engine::Log::Error("Cannot join " + Address + ":" + std::to_string(Port));
         if (OnFailed) OnFailed();

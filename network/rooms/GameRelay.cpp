@@ -10,13 +10,12 @@ void GameRelay::Create(std::function<void(const std::string&)> OnConnected,
     answered_ = false;
     onCreated_ = std::move(OnConnected);
     onFailed_ = std::move(OnFailed);
-    pending_ = engine::net::RelayTransport::Allocate(
-        RelayAddress, static_cast<uint16_t>(RelayPort), kMaxConnections, kConnectionType,
-        [this](bool ok, const std::string& text) {
-            answered_ = true;
-            ok_ = ok;
-            answer_ = text;
-        });
+    pending_ = engine::net::RelayTransport::Allocate(RelayAddress, static_cast<uint16_t>(RelayPort), kMaxConnections,
+                                                     kConnectionType, [this](bool ok, const std::string& text) {
+                                                         answered_ = true;
+                                                         ok_ = ok;
+                                                         answer_ = text;
+                                                     });
     Update();
 }
 

@@ -45,9 +45,8 @@ void NetworkJoinUI::JoinSinglePlayer() {
     Close();
     if (auto* chat = Instance::Find<NetworkChatUI>())
         if (auto* menus = Solvane::UI::MenuManager::Main())
-            std::erase_if(menus->Menus, [chat](const engine::Ref<Solvane::UI::MenuController>& m) {
-                return m.get() == chat;
-            });
+            std::erase_if(menus->Menus,
+                          [chat](const engine::Ref<Solvane::UI::MenuController>& m) { return m.get() == chat; });
     engine::Destroy(&gameObject());
 }
 

@@ -12,9 +12,9 @@ namespace {
 
 RpcTarget TargetOf(RPCFamily family) {
     switch (family) {
-    case RPCFamily::Other: return RpcTarget::NotOwner;
-    case RPCFamily::Me: return RpcTarget::NotMe;
-    case RPCFamily::Server: break;
+        case RPCFamily::Other: return RpcTarget::NotOwner;
+        case RPCFamily::Me: return RpcTarget::NotMe;
+        case RPCFamily::Server: break;
     }
     return RpcTarget::Server;
 }

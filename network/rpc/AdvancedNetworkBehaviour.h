@@ -22,7 +22,9 @@ public:
     void SendOtherRPC(const std::string& key) { Send(RPCFamily::Other, key, RPCKind::None, {}); }
     void SendOtherRPC(const std::string& key, int32_t v) { Send(RPCFamily::Other, key, RPCKind::Int, v); }
     void SendOtherRPC(const std::string& key, float v) { Send(RPCFamily::Other, key, RPCKind::Float, v); }
-    void SendOtherRPC(const std::string& key, const std::optional<std::string>& v) { SendText(RPCFamily::Other, key, v); }
+    void SendOtherRPC(const std::string& key, const std::optional<std::string>& v) {
+        SendText(RPCFamily::Other, key, v);
+    }
     void SendOtherRPC(const std::string& key, const std::string& v) { SendText(RPCFamily::Other, key, v); }
     void SendOtherRPC(const std::string& key, const char* v) { SendText(RPCFamily::Other, key, std::string(v)); }
     void SendOtherRPC(const std::string& key, uint64_t v) { Send(RPCFamily::Other, key, RPCKind::ULong, v); }

@@ -128,24 +128,24 @@ bool Encode(const std::optional<std::string>& key, RPCKind kind, const RPCValue&
     w.U8(key ? 1 : 0);
     if (key && !WriteText(w, *key, kMaxKeyLength)) return false;
     switch (kind) {
-    case RPCKind::None: break;
-    case RPCKind::Int: w.VarI32(std::get<int32_t>(value)); break;
-    case RPCKind::Float: w.F32(std::get<float>(value)); break;
-    case RPCKind::Text:
-        if (auto* s = std::get_if<std::string>(&value)) {
-            w.U8(1);
-            if (!WriteText(w, *s, kMaxTextLength)) return false;
-        } else {
-            w.U8(0);
+        case RPCKind::None: break;
+        case RPCKind::Int: w.VarI32(std::get<int32_t>(value)); break;
+        case RPCKind::Float: w.F32(std::get<float>(value)); break;
+        case RPCKind::Text:
+            if (auto* s = std::get_if<std::string>(&value)) {
+                w.U8(1);
+                if (!WriteText(w, *s, kMaxTextLength)) return false;
+            } else {
+                w.U8(0);
+            }
+            break;
+        case RPCKind::ULong: w.VarU64(std::get<uint64_t>(value)); break;
+        case RPCKind::Bool: w.U8(std::get<bool>(value) ? 1 : 0); break;
+        case RPCKind::Chat: {
+            auto& chat = std::get<GameChat>(value);
+            if (!WriteText(w, chat.Sender, kMaxTextLength) || !WriteText(w, chat.Message, kMaxTextLength)) return false;
+            break;
         }
-        break;
-    case RPCKind::ULong: w.VarU64(std::get<uint64_t>(value)); break;
-    case RPCKind::Bool: w.U8(std::get<bool>(value) ? 1 : 0); break;
-    case RPCKind::Chat: {
-        auto& chat = std::get<GameChat>(value);
-        if (!WriteText(w, chat.Sender, kMaxTextLength) || !WriteText(w, chat.Message, kMaxTextLength)) return false;
-        break;
-    }
     }
     out = std::move(w.data());
     return true;
@@ -162,33 +162,33 @@ std::optional<Decoded> Decode(RPCKind kind, std::span<const uint8_t> payload) {
         d.key = std::move(key);
     }
     switch (kind) {
-    case RPCKind::None: break;
-    case RPCKind::Int: d.value = r.VarI32(); break;
-    case RPCKind::Float: d.value = r.F32(); break;
-    case RPCKind::Text: {
-        uint8_t present = r.U8();
-        if (present > 1) return std::nullopt;
-        if (present) {
-            std::string s;
-            if (!ReadText(r, kMaxTextLength, s)) return std::nullopt;
-            d.value = std::move(s);
+        case RPCKind::None: break;
+        case RPCKind::Int: d.value = r.VarI32(); break;
+        case RPCKind::Float: d.value = r.F32(); break;
+        case RPCKind::Text: {
+            uint8_t present = r.U8();
+            if (present > 1) return std::nullopt;
+            if (present) {
+                std::string s;
+                if (!ReadText(r, kMaxTextLength, s)) return std::nullopt;
+                d.value = std::move(s);
+            }
+            break;
         }
-        break;
-    }
-    case RPCKind::ULong: d.value = r.VarU64(); break;
-    case RPCKind::Bool: {
-        uint8_t b = r.U8();
-        if (b > 1) return std::nullopt;
-        d.value = b == 1;
-        break;
-    }
-    case RPCKind::Chat: {
-        GameChat chat;
-        if (!ReadText(r, kMaxTextLength, chat.Sender) || !ReadText(r, kMaxTextLength, chat.Message))
-            return std::nullopt;
-        d.value = std::move(chat);
-        break;
-    }
+        case RPCKind::ULong: d.value = r.VarU64(); break;
+        case RPCKind::Bool: {
+            uint8_t b = r.U8();
+            if (b > 1) return std::nullopt;
+            d.value = b == 1;
+            break;
+        }
+        case RPCKind::Chat: {
+            GameChat chat;
+            if (!ReadText(r, kMaxTextLength, chat.Sender) || !ReadText(r, kMaxTextLength, chat.Message))
+                return std::nullopt;
+            d.value = std::move(chat);
+            break;
+        }
     }
     if (!r.ok() || !r.AtEnd()) return std::nullopt;
     return d;

@@ -59,7 +59,9 @@ public:
             o->AddComponent<net::NetworkObject>();
             auto& probe = o->AddComponent<Probe>();
             Probe* raw = &probe;
-            probe.OnRPCCallback.Add(raw, [raw](const std::string& k, const RPCValue& v) { raw->got.push_back({k, v}); });
+            probe.OnRPCCallback.Add(raw, [raw](const std::string& k, const RPCValue& v) {
+                raw->got.push_back({k, v});
+            });
             o->AddComponent<ClientNetworkTransform>();
             return o;
         };

@@ -92,7 +92,8 @@ public:
     }
     size_t ChatEntries() const {
         size_t n = 0;
-        for (int i = 0; i < chat->ChatList->childCount(); ++i) n += !chat->ChatList->GetChild(i)->gameObject().IsDestroyPending();
+        for (int i = 0; i < chat->ChatList->childCount(); ++i)
+            n += !chat->ChatList->GetChild(i)->gameObject().IsDestroyPending();
         return n;
     }
 

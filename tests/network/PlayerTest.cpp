@@ -223,8 +223,10 @@ TEST(Minigame, SeatsStayFree) {
     game.Seats.push_back({&engine::NewGameObject("Seat2")->transform(), "Tono"});
     EXPECT_EQ(game.GetRandomSeat(), &game.Seats[0]);
     int accepted = 0, declined = 0;
-    game.Occupy(game.Seats[0], "Ani", [&] { ++accepted; }, [&] { ++declined; });
-    game.UnOccupy(game.Seats[0], "Ani", [&] { ++accepted; }, [&] { ++declined; });
+    game.Occupy(
+        game.Seats[0], "Ani", [&] { ++accepted; }, [&] { ++declined; });
+    game.UnOccupy(
+        game.Seats[0], "Ani", [&] { ++accepted; }, [&] { ++declined; });
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(declined, 1);
     EXPECT_TRUE(game.Seats[0].Owner.empty());

@@ -24,8 +24,12 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         std::string bin = GRIYA_RELAY_BIN;
-        char* argv[] = {bin.data(), const_cast<char*>("--bind"), const_cast<char*>("127.0.0.1"),
-                        const_cast<char*>("--port"), const_cast<char*>("0"), nullptr};
+        char* argv[] = {bin.data(),
+                        const_cast<char*>("--bind"),
+                        const_cast<char*>("127.0.0.1"),
+                        const_cast<char*>("--port"),
+                        const_cast<char*>("0"),
+                        nullptr};
         if (posix_spawn(&pid_, bin.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);

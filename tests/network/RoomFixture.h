@@ -25,9 +25,8 @@ struct CoopScene {
     std::vector<std::string> maps;
 
     std::vector<engine::ui::Selectable*> Controls() const {
-        return {join->JoinSingleplayerButton.get(), join->JoinRandomRoonButton.get(),
-                join->CreateOrJoinRoomButon.get(),  join->JoinRoomButton.get(),
-                join->CreateRoomButton.get(),       join->PrivateRoomToggle.get(),
+        return {join->JoinSingleplayerButton.get(), join->JoinRandomRoonButton.get(), join->CreateOrJoinRoomButon.get(),
+                join->JoinRoomButton.get(),         join->CreateRoomButton.get(),     join->PrivateRoomToggle.get(),
                 join->RoomCodeInput.get()};
     }
     bool ControlsUsable() const {
@@ -73,7 +72,8 @@ public:
         s.join->MainJoinPanel = engine::NewGameObject(n + "/Main", &s.join->Menu->transform());
         s.join->MultiplayerJoinPanel = engine::NewGameObject(n + "/Multi", &s.join->Menu->transform());
         auto button = [&](const char* name) {
-            return &engine::NewGameObject(n + "/" + name, &s.join->Menu->transform())->AddComponent<engine::ui::Button>();
+            return &engine::NewGameObject(n + "/" + name, &s.join->Menu->transform())
+                        ->AddComponent<engine::ui::Button>();
         };
         s.join->JoinSingleplayerButton = button("Single");
         s.join->JoinRandomRoonButton = button("Random");

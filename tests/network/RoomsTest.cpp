@@ -98,11 +98,11 @@ TEST(Rooms, RelayAllocationHoldsSixRecordedAsDtls) {
     int ok = 0, refused = 0;
     std::string why;
     for (int i = 0; i < 7; ++i)
-        joined.push_back(engine::net::RelayTransport::Join("127.0.0.1", relay.Port(), code,
-                                                           [&](bool good, const std::string& text) {
-                                                               good ? ++ok : ++refused;
-                                                               if (!good) why = text;
-                                                           }));
+        joined.push_back(
+            engine::net::RelayTransport::Join("127.0.0.1", relay.Port(), code, [&](bool good, const std::string& text) {
+                good ? ++ok : ++refused;
+                if (!good) why = text;
+            }));
     ASSERT_TRUE(pump([&] {
         for (auto& j : joined) j->PollRequest();
         return ok + refused == 7;
@@ -164,7 +164,8 @@ TEST(Rooms, RelayRoomEndToEnd) {
     // The host quits: both clients are told, and load "Kandora" 2 s later, not before.
     f.host->Shutdown();
     ASSERT_TRUE(f.Pump([&] { return !f.scenes[1].popups.empty() && !f.scenes[2].popups.empty(); }, 20000));
-    for (int i = 1; i <= 2; ++i) EXPECT_EQ(f.scenes[i].popups.back().text, "Koneksi terputus, memuat anda kembali ke kandora.");
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_EQ(f.scenes[i].popups.back().text, "Koneksi terputus, memuat anda kembali ke kandora.");
     EXPECT_EQ(hs.popups.back().text, "Server terputus, memuat anda kembali ke kandora.");
     f.h.RunSeconds(1.9f);
     for (auto& s : f.scenes) EXPECT_TRUE(s.maps.empty());

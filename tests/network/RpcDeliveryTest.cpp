@@ -46,7 +46,10 @@ TEST(RpcDelivery, ValuesArriveAsSent) {
          std::numeric_limits<uint64_t>::max()},
         {"bool true", [&] { sender->SendMeRPC("k", true); }, true},
         {"bool false", [&] { sender->SendMeRPC("k", false); }, false},
-        {"GameChat in order", [&] { sender->SendMeRPC("k", GameChat{"Budi", "Halo semua"}); },
+        {"GameChat in order",
+         [&] {
+             sender->SendMeRPC("k", GameChat{"Budi", "Halo semua"});
+         },
          GameChat{"Budi", "Halo semua"}},
     };
     for (auto& c : cases) {
@@ -80,10 +83,14 @@ TEST(RpcDelivery, EachFamilyReachesItsPeersOnly) {
     std::vector<Case> cases = {
         {"Me from the host's player", 0, [](Probe* p) { p->SendMeRPC("m", int32_t{1}); }, {false, true, true}},
         {"Other from the host's player", 0, [](Probe* p) { p->SendOtherRPC("o", int32_t{1}); }, {false, true, true}},
-        {"Server from the host's player runs on the host", 0, [](Probe* p) { p->SendServerRPC("s", int32_t{1}); },
+        {"Server from the host's player runs on the host",
+         0,
+         [](Probe* p) { p->SendServerRPC("s", int32_t{1}); },
          {true, false, false}},
         {"Me from client 1", 1, [](Probe* p) { p->SendMeRPC("m", int32_t{1}); }, {true, false, true}},
-        {"Other from client 1 skips its owner", 1, [](Probe* p) { p->SendOtherRPC("o", int32_t{1}); },
+        {"Other from client 1 skips its owner",
+         1,
+         [](Probe* p) { p->SendOtherRPC("o", int32_t{1}); },
          {true, false, true}},
         {"Server from client 1", 1, [](Probe* p) { p->SendServerRPC("s", int32_t{1}); }, {true, false, false}},
     };
@@ -99,7 +106,8 @@ TEST(RpcDelivery, EachFamilyReachesItsPeersOnly) {
             return true;
         })) << c.what;
         f.Settle();
-        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(copies[i]->got.size(), c.reaches[i] ? 1u : 0u) << c.what << " peer " << i;
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(copies[i]->got.size(), c.reaches[i] ? 1u : 0u) << c.what << " peer " << i;
     }
 }
 
@@ -198,7 +206,8 @@ TEST(RpcDelivery, HostDropsForgedAndMalformedCalls) {
     for (auto* l : {f.host, f.c1, f.c2})
         for (net::ClientId id : {0, 3}) EXPECT_TRUE(NetFixture::PlayerProbe(l, id)->got.empty());
     // The same call, well formed on its own object, goes through.
-    rogue->Send(0, Forged(ownPlayer, net::rpc::CallId(RPCFamily::Me, RPCKind::Float), good), engine::net::Channel::Calls);
+    rogue->Send(0, Forged(ownPlayer, net::rpc::CallId(RPCFamily::Me, RPCKind::Float), good),
+                engine::net::Channel::Calls);
     rogue->Flush();
     EXPECT_TRUE(f.Pump([&] {
         rogue->Poll(ev, 0);

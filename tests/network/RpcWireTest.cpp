@@ -88,7 +88,9 @@ TEST(RpcWire, RefusesWhatDoesNotReadWholeWithinBounds) {
              w.U8(1);
              w.Text16(std::u16string(1, char16_t(0xD800)));
          })},
-        {"ulong of eleven bytes", RPCKind::ULong, {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}},
+        {"ulong of eleven bytes",
+         RPCKind::ULong,
+         {0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}},
         {"bool 2", RPCKind::Bool, {0, 2}},
         {"chat without message", RPCKind::Chat, Payload([](auto& w) {
              w.U8(0);
@@ -105,7 +107,9 @@ TEST(RpcWire, TextsConvertBothWays) {
     EXPECT_EQ(back, s);
     EXPECT_EQ(rpc::WireLength("\xF0\x9F\x98\x80"), 2u);
     // A broken byte is one replacement character, not a crash or a dropped text.
-    EXPECT_EQ(rpc::ToUtf16("a\xFF" "b"), (std::u16string{u'a', u'\uFFFD', u'b'}));
+    EXPECT_EQ(rpc::ToUtf16("a\xFF"
+                           "b"),
+              (std::u16string{u'a', u'\uFFFD', u'b'}));
     EXPECT_EQ(rpc::ToUtf16("\xE2\x9C"), (std::u16string{u'\uFFFD', u'\uFFFD'}));
 }
 

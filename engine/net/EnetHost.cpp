@@ -27,6 +27,10 @@ bool EnetHost::Listen(const std::string& bindAddress, uint16_t port, size_t maxP
     address.port = port;
     host_ = enet_host_create(&address, maxPeers, kChannelCount, 0, 0);
     if (!host_) return false;
+    // Nothing the game or the relay sends comes near this; a bigger packet is someone's attempt
+    // to make the host buffer it.
+    host_->maximumPacketSize = kMaxPacketSize;
+    host_->maximumWaitingData = 4 * kMaxPacketSize;
     ENetAddress bound{};
     if (enet_socket_get_address(host_->socket, &bound) == 0) port_ = bound.port;
     else port_ = port;

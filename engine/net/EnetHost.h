@@ -17,6 +17,9 @@ namespace engine::net {
 
 class EnetHost {
 public:
+    // The largest message a listening host takes from a peer.
+    static constexpr size_t kMaxPacketSize = 64 * 1024;
+
     EnetHost() = default;
     EnetHost(const EnetHost&) = delete;
     EnetHost& operator=(const EnetHost&) = delete;

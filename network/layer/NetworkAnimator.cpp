@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/content/ComponentRegistry.h"
 
 namespace griya::net {
 
@@ -62,5 +61,3 @@ bool NetworkAnimator::ApplyState(engine::net::ByteReader& r) {
 
 }  // namespace griya::net
 
-using griya::net::NetworkAnimator;
-GRIYA_COMPONENT(NetworkAnimator);

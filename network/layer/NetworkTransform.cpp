@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/base/Transform.h"
-#include "engine/content/ComponentRegistry.h"
 
 namespace griya::net {
 
@@ -44,5 +43,3 @@ bool NetworkTransform::ApplyState(engine::net::ByteReader& r) {
 
 }  // namespace griya::net
 
-using griya::net::NetworkTransform;
-GRIYA_COMPONENT(NetworkTransform);

@@ -42,7 +42,6 @@ void NetworkMinigame::UnOccupy(SeatOccupation& seat, const std::string& id, cons
 
 void FerrisWheelChair::Update() { transform().SetRotation(engine::Quat(1, 0, 0, 0)); }
 
-GRIYA_COMPONENT(NetworkMinigame);
 GRIYA_COMPONENT(FerrisWheel);
 GRIYA_COMPONENT(FerrisWheelChair);
 GRIYA_COMPONENT(Bombocar);

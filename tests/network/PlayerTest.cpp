@@ -6,6 +6,7 @@
 
 #include "network/minigame/NetworkMinigame.h"
 #include "tests/network/PlayerFixture.h"
+#include "tests/network/RelayProcess.h"
 
 namespace griya::test {
 namespace {
@@ -183,6 +184,57 @@ TEST(Player, VisibilityAndTheCanvas) {
     f.h.Step(6);
     EXPECT_TRUE(atHost->PlayerUICanvas->gameObject().activeSelf());
     EXPECT_EQ(atHost->PlayerUICanvas->parent(), atHost->UIParent.get());
+}
+
+TEST(Player, ThreePlayersMeetByRelayCode) {
+    RelayProcess relay;
+    ASSERT_NE(relay.port(), 0) << "griya-relay did not start";
+    PlayerFixture f;
+    f.Record();
+    for (auto& s : f.scenes) {
+        s.manager->RelayMode = true;
+        s.manager->RelayInstance->RelayPort = relay.port();
+    }
+    f.h.Step(1);
+    f.clock->CurrentHour = 21.5f;
+    f.scenes[0].join->CreateRoom();
+    ASSERT_TRUE(f.Pump([&] { return f.host->IsHost(); }));
+    std::string code = f.scenes[0].labels[0]->text;
+    for (int i = 1; i <= 2; ++i) {
+        f.scenes[i].join->RoomCodeInput->SetText(code);
+        f.scenes[i].join->JoinRoom();
+    }
+    ASSERT_TRUE(f.AllSeeThreePlayers());
+    std::vector<net::NetworkLayer*> peers = {f.host, f.c1, f.c2};
+    // Names over the others' dolls, and a car for each player everywhere.
+    auto oneEach = std::map<net::ClientId, int>{{0, 1}, {1, 1}, {2, 1}};
+    ASSERT_TRUE(f.Pump([&] {
+        for (auto* l : peers) {
+            if (PlayerFixture::Cars(l) != oneEach) return false;
+            for (net::ClientId id : {0, 1, 2})
+                if (id != l->LocalClientId() && PlayerFixture::Player(l, id)->NameTag->text != "Budi") return false;
+        }
+        return true;
+    }));
+    // The joiners took the host's hour.
+    for (auto* joiner : {f.c1, f.c2}) {
+        bool gotHour = false;
+        for (auto& [k, v] : f.calls[PlayerFixture::Player(joiner, 0)]) gotHour |= k == "Time" && SameValue(v, 21.5f);
+        EXPECT_TRUE(gotHour);
+    }
+    // Walking: client 1's pose reaches client 2 through the host.
+    f.c1->LocalPlayerObject()->transform().SetPosition({12, 0.2f, -3});
+    ASSERT_TRUE(f.Pump([&] { return f.c2->PlayerObject(1)->transform().position() == engine::Vec3(12, 0.2f, -3); }));
+    // Chat: client 2's line bubbles over its doll at the host.
+    PlayerFixture::Player(f.c2, 2)->SendOtherRPC("Chat", GameChat{"Budi", "halo semua"});
+    ASSERT_TRUE(f.Pump([&] { return PlayerFixture::Player(f.host, 2)->ChatBubble->gameObject().activeSelf(); }));
+    EXPECT_EQ(f.chat->lastGameChat.Message, "halo semua");
+
+    // The host quits: both clients load Kandora 2 s later.
+    f.host->Shutdown();
+    ASSERT_TRUE(f.Pump([&] { return !f.scenes[1].popups.empty() && !f.scenes[2].popups.empty(); }, 20000));
+    f.h.RunSeconds(2.05f);
+    for (int i = 1; i <= 2; ++i) EXPECT_EQ(f.scenes[i].maps, (std::vector<std::string>{"Kandora"}));
 }
 
 TEST(Chat, SendsListsAndTrims) {

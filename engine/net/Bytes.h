@@ -44,15 +44,21 @@ public:
     // A short UTF-8 text (relay codes, prefab keys): its byte count, then the bytes.
     void Text8(const std::string& s) {
         VarU64(s.size());
-        out_.insert(out_.end(), s.begin(), s.end());
+        Append(s.data(), s.size());
     }
-    void Bytes(std::span<const uint8_t> b) { out_.insert(out_.end(), b.begin(), b.end()); }
+    void Bytes(std::span<const uint8_t> b) { Append(b.data(), b.size()); }
 
     std::vector<uint8_t>& data() { return out_; }
     const std::vector<uint8_t>& data() const { return out_; }
     void Clear() { out_.clear(); }
 
 private:
+    void Append(const void* bytes, size_t n) {
+        if (n == 0) return;
+        size_t at = out_.size();
+        out_.resize(at + n);
+        std::memcpy(out_.data() + at, bytes, n);
+    }
     std::vector<uint8_t> out_;
 };
 

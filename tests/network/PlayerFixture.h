@@ -2,7 +2,7 @@
 // Rooms whose player objects are networked players (name tag under its holder, chat bubble
 // with a second text, the remote doll's object, the world canvas under its parent) and whose
 // cars are networked cars; one chat menu with its entry templates, a player record named
-// "Budi" and a stopped clock, shared by the three peers of the one process.
+// "Budi" and a stopped clock; each player wears one of two skins, shared by the three peers of the one process.
 #include <memory>
 
 #include "core/core/Instance.h"
@@ -11,6 +11,8 @@
 #include "state/data/UserData.h"
 #include "tests/network/RoomFixture.h"
 #include "world/clock/DayNightSystem.h"
+#include "world/skins/PlayerDoll.h"
+#include "world/skins/PlayerSkinController.h"
 
 namespace griya::test {
 
@@ -69,6 +71,11 @@ public:
                 pn.NameTag = &tag->AddComponent<engine::ui::Text>();
                 pn.ChatBubble = &bubble->AddComponent<engine::ui::Text>();
                 pn.CarTemplate = "Car";
+                auto& skins = o->AddComponent<PlayerSkinController>();
+                skins.SkinRefs = {engine::content::Asset<PlayerSkin>("Skin_Batik"),
+                                  engine::content::Asset<PlayerSkin>("Skin_Kebaya")};
+                pn.PlayerSkins = &skins;
+                pn.ClientDoll = &clientObject->AddComponent<PlayerDoll>();
                 PlayerNetwork* raw = &pn;
                 pn.OnRPCCallback.Add(raw, [log, raw](const std::string& k, const RPCValue& v) {
                     (*log)[raw].push_back({k, v});

@@ -83,10 +83,12 @@ TEST(Player, TheHostSendsAJoinerNameVisibilityAndItsHour) {
         for (auto& [k, v] : f.calls[hostAt1]) out.push_back(k);
         return out;
     };
-    ASSERT_TRUE(f.Pump([&] { return hostAt1 && keys().size() >= 3; }));
-    EXPECT_EQ(keys(), (std::vector<std::string>{"NameTag", "Time", "TogglePlayerVisual"}));
+    ASSERT_TRUE(f.Pump([&] { return hostAt1 && keys().size() >= 4; }));
+    // Name and hour at once, skin and visibility on the next frame.
+    EXPECT_EQ(keys(), (std::vector<std::string>{"NameTag", "Time", "ChangeSkin", "TogglePlayerVisual"}));
     EXPECT_TRUE(SameValue(f.calls[hostAt1][1].second, 7.25f));
-    EXPECT_TRUE(SameValue(f.calls[hostAt1][2].second, true));
+    EXPECT_TRUE(SameValue(f.calls[hostAt1][2].second, std::string("Skin_Batik")));
+    EXPECT_TRUE(SameValue(f.calls[hostAt1][3].second, true));
     EXPECT_EQ(f.clock->CurrentHour, 7.25f);
     ASSERT_TRUE(f.Pump([&] { return hostAt1 && hostAt1->NameTag->text == "Budi"; }));
     EXPECT_TRUE(hostAt1->ClientObject->activeSelf());
@@ -166,6 +168,26 @@ TEST(Player, NamesAndChatArePlainTextOfBoundedLength) {
     f.h.RunSeconds(0.2f);
     EXPECT_FALSE(atHost->ChatBubble->gameObject().activeSelf());
     EXPECT_TRUE(atHost->NameTag->transform().parent()->gameObject().activeSelf());
+}
+
+TEST(Player, SkinsTravelAndAnUnknownKeyKeepsTheSkin) {
+    PlayerFixture f;
+    f.StartLocal();
+    auto* atHost = PlayerFixture::Player(f.host, 1);
+    // Each owner sends the skin it wears a frame after its spawn.
+    ASSERT_TRUE(f.Pump([&] { return atHost->ClientDoll->currentSkin != nullptr; }));
+    EXPECT_EQ(atHost->ClientDoll->currentSkin->Key, "Skin_Batik");
+    auto* mine = PlayerFixture::Player(f.c1, 1);
+    // A skin change as the skin menu reports it (the record it saves is not part of this).
+    const PlayerSkin& kebaya = *mine->PlayerSkins->SkinRefs[1].get();
+    mine->PlayerSkins->CurrentSkin = &kebaya;
+    mine->PlayerSkins->OnSkinChanged.Invoke(kebaya);
+    ASSERT_TRUE(f.Pump([&] { return atHost->ClientDoll->currentSkin->Key == "Skin_Kebaya"; }));
+    mine->SendMeRPC("ChangeSkin", "Skin_TidakAda");
+    auto* at2 = PlayerFixture::Player(f.c2, 1);
+    size_t before = f.calls[at2].size();
+    ASSERT_TRUE(f.Pump([&] { return f.calls[at2].size() > before; }));
+    EXPECT_EQ(at2->ClientDoll->currentSkin->Key, "Skin_Kebaya");
 }
 
 TEST(Player, VisibilityAndTheCanvas) {

@@ -62,6 +62,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, bool displayA
         } else if (a == "--scene") {
             if (!value() || v.empty()) return Fail(c, "--scene needs a scene name");
             o.scene = v;
+        } else if (a == "--coop-mode") {
+            if (!value() || (v != "relay" && v != "local"))
+                return Fail(c, "--coop-mode takes relay or local, not '" + v + "'");
+            o.coopMode = v;
+        } else if (a == "--coop-address") {
+            if (!value() || v.empty()) return Fail(c, "--coop-address needs an address");
+            o.coopAddress = v;
+        } else if (a == "--coop-port") {
+            int n = 0;
+            if (!value() || !ParseNumber(v, n) || n < 1 || n > 65535)
+                return Fail(c, "--coop-port takes a port from 1 to 65535, not '" + v + "'");
+            o.coopPort = n;
         } else if (a == "--screenshot") {
             if (!value() || v.empty()) return Fail(c, "--screenshot needs a file name");
             o.screenshot = v;
@@ -103,6 +115,9 @@ std::string UsageText() {
            "  --dev                   development run: local save only, no sign-in, no cloud copy, no auto-save\n"
            "  --scene NAME            start in the named scene instead of the start-up scene\n"
            "  --content DIR           read game content from DIR\n"
+           "  --coop-mode relay|local co-op rooms through griya-relay (join codes) or plain on the LAN\n"
+           "  --coop-address ADDRESS  the relay's address (relay) or the host's (local)\n"
+           "  --coop-port PORT        the relay's port (relay, default 7780) or the host's (local, default 7777)\n"
            "  --version               print the version\n"
            "  --help                  this text\n"
            "Window:\n"

@@ -16,6 +16,9 @@ struct Options {
     std::optional<std::string> scene;       // start in this scene instead of scene 0
     std::optional<std::string> screenshot;  // write a PNG of the last frame here (window build)
     std::optional<std::string> contentDir;
+    std::optional<std::string> coopMode;     // "relay" or "local"
+    std::optional<std::string> coopAddress;  // the relay's address (relay) or the host's (local)
+    std::optional<int> coopPort;
     bool help = false;
     bool version = false;
 };

@@ -21,6 +21,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/window/WindowApp.h"
+#include "network/rooms/CoopSettings.h"
 #include "state/data/CurrencyData.h"
 #include "state/data/OtherData.h"
 #include "state/session/SplashScreenUI.h"
@@ -159,6 +160,10 @@ int main(int argc, char** argv) {
     // Held so it can end before the exit status is decided: destroying it makes the last save.
     auto run = std::make_unique<engine::Runtime>();
     engine::Runtime& runtime = *run;
+    CoopSettings& coop = CoopSettings::Current.Get();
+    if (o.coopMode) coop.relay = *o.coopMode == "relay";
+    coop.address = o.coopAddress;
+    coop.port = o.coopPort;
     griya::state::StartupOptions startup;
     startup.dataDir = o.dataDir;
     startup.development = o.dev;

@@ -33,6 +33,11 @@ TEST(CommandLine, RefusesWhatTheRunCannotDo) {
         {"bad fixed delta", {"--fixed-delta", "2"}, true, "--fixed-delta"},
         {"unknown flag", {"--fast"}, true, "unknown option"},
         {"headless with a limit", {"--headless", "--frames", "5"}, true, nullptr},
+        {"co-op mode neither relay nor local", {"--coop-mode", "lan"}, true, "--coop-mode"},
+        {"co-op port 0", {"--coop-port", "0"}, true, "--coop-port"},
+        {"co-op port past 65535", {"--coop-port", "70000"}, true, "--coop-port"},
+        {"empty co-op address", {"--coop-address", ""}, true, "--coop-address"},
+        {"a relay room", {"--coop-mode", "relay", "--coop-address", "10.0.0.2", "--coop-port", "7780"}, true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -75,4 +80,6 @@ TEST(CommandLine, HelpListsEveryFlagOnce) {
         ASSERT_NE(first, std::string::npos) << flag;
         EXPECT_EQ(help.find(line, first + 1), std::string::npos) << flag << " listed twice";
     }
+    for (const char* flag : {"--coop-mode", "--coop-address", "--coop-port"})
+        EXPECT_NE(help.find(std::string("\n  ") + flag + " "), std::string::npos) << flag;
 }

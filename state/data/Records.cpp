@@ -38,35 +38,29 @@ void CurrencyData::SavedBalance::WriteJson(std::string& out) const {
 }
 
 bool CurrencyData::SavedBalance::CheckJson(const nlohmann::json& j, std::string& error) {
-    // Integers of any size and whole numbers written as floats ("1e30"); 1.5 or text is a
-    // damaged record.
+    // Integers of any size the text can hold; anything else reads as any integer field does
+    // (a whole number written as a float within 2^53, else a damaged record).
     if (j.is_number_integer() || j.is_number_unsigned()) return true;
-    if (j.is_number_float()) {
-        const double d = j.get<double>();
-        if (std::isfinite(d) && std::trunc(d) == d) return true;
-    }
-    error = "expected an integer, found " + j.dump();
+    int64_t v = 0;
+    engine::data::json_detail::DecodeContext ctx;
+    if (engine::data::json_detail::ReadInt64(j, v, ctx)) return true;
+    error = ctx.message;
     return false;
 }
 
 void CurrencyData::SavedBalance::ReadJson(const nlohmann::json& j) {
-    constexpr int64_t kCap = std::numeric_limits<int64_t>::max();
-    bool past = false;
     if (j.is_number_unsigned()) {
         const uint64_t u = j.get<uint64_t>();
-        past = !std::in_range<int64_t>(u);
-        value = past ? kCap : static_cast<int64_t>(u);
-    } else if (j.is_number_integer()) {
-        value = j.get<int64_t>();
-    } else {
-        // 2^63 is the first double past the cap.
-        const double d = j.get<double>();
-        past = d >= 9223372036854775808.0;
-        value = past                          ? kCap
-                : d <= -9223372036854775808.0 ? std::numeric_limits<int64_t>::min()
-                                              : static_cast<int64_t>(d);
+        if (std::in_range<int64_t>(u)) {
+            value = static_cast<int64_t>(u);
+            return;
+        }
+        value = std::numeric_limits<int64_t>::max();
+        pastCap += (pastCap.empty() ? "" : ", ") + std::string(field) + " " + j.dump();
+        return;
     }
-    if (past) pastCap += (pastCap.empty() ? "" : ", ") + std::string(field) + " " + j.dump();
+    engine::data::json_detail::DecodeContext ctx;
+    engine::data::json_detail::ReadInt64(j, value, ctx);  // checked by CheckJson
 }
 
 void CurrencyData::OnLoaded() {

@@ -75,7 +75,7 @@ ActionQuery RenewStallKeeper::Query() const {
     if (!w) return NoStall(Stall);
     if (!w->PenjagaWarung) return ActionQuery::Refuse(Refusal::Unavailable, std::string("the stall has no keeper"));
     return griya::state::CanPayMoney(
-        Price(), griya::state::TopUpPopup("Pembelian Gagal", "Uangmu tidak cukup untuk memperpanjang kontrak!"));
+        Price(), griya::state::TopUpPopup("Gagal", "Gagal memperbarui kontrak penjaga warung, uangmu tidak cukup"));
 }
 
 void RenewStallKeeper::Execute() {

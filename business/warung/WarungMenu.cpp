@@ -8,6 +8,7 @@
 #include "business/warung/WarungActions.h"
 #include "business/warung/WarungSkinController.h"
 #include "core/audio/AudioManager.h"
+#include "core/core/InGameCurrencyExtension.h"
 #include "core/core/Instance.h"
 #include "core/missions/MissionManager.h"
 #include "core/ui/MenuManager.h"
@@ -31,6 +32,7 @@ GRIYA_COMPONENT(CookingUi);
 GRIYA_COMPONENT(WarungMenu);
 
 using Solvane::UI::MenuManager;
+using MoneyText = Solvane::Core::Extensions::InGameCurrencyExtension;
 
 namespace {
 
@@ -223,7 +225,7 @@ void WarungMenu::Show(Warung* warung, std::function<void()> onClosed) {
             if (currentWarung) currentWarung->ToggleOpen(false);
             UpdateUI();
         });
-        bind(buttonPerpanjang, [this] { PerpanjangKontrak(); });
+        bind(buttonPerpanjang, [this] { TryUpdateContract(); });
         bind(buttonSkin, [this] { TryChangeSkin(); });
         bind(buttonNPCKerja, [this] { ToggleNPCWorkingState(true); });
         bind(buttonNPCIstirahat, [this] { ToggleNPCWorkingState(false); });
@@ -327,7 +329,26 @@ void WarungMenu::UpdateUI() {
 
 int WarungMenu::RenewalPrice(int daysLeft, int contractPrice) { return (14 - daysLeft) * (contractPrice / 14); }
 
-bool WarungMenu::PerpanjangKontrak() {
+void WarungMenu::TryUpdateContract() {
+    Warung* w = currentWarung.get();
+    PenjagaWarungNpc* keeper = w ? w->PenjagaWarung.get() : nullptr;
+    if (!keeper) return;
+    RenewStallKeeper renew;
+    renew.Stall = w->warungId;
+    renew.stall = w;
+    Solvane::UI::PopupDef ask;
+    ask.type = Solvane::UI::PopupMenuType::IconButton;
+    ask.title = "Perbarui Kontrak";
+    ask.text = "Perpanjang kontrak penjaga warung sampai 14 hari seharga " + MoneyText::ToMoney(renew.Price()) + "?";
+    ask.icon = keeper->CharacterIcon();
+    ask.confirmText = "Perbarui";
+    ask.cancelText = "Batal";
+    ask.onConfirm = [this] { ConfirmUpdateContract(); };
+    ask.onCancel = [] {};
+    MenuManager::Popup(ask);
+}
+
+bool WarungMenu::ConfirmUpdateContract() {
     Warung* w = currentWarung.get();
     if (!w || !w->PenjagaWarung) return false;
     RenewStallKeeper renew;
@@ -335,6 +356,15 @@ bool WarungMenu::PerpanjangKontrak() {
     renew.stall = w;
     if (!griya::state::Run(renew, {.afterTopUp = [this] { Close(); }})) return false;
     UpdateUI();
+    Solvane::UI::PopupDef done;
+    done.type = Solvane::UI::PopupMenuType::TextButton;
+    done.title = "Berhasil";
+    done.text = "Kontrak penjaga warung berhasil diperbarui sampai 14 hari!";
+    done.confirmText = "Oke";
+    done.cancelText = "Batal";
+    done.onConfirm = [] {};
+    done.onCancel = [] {};
+    MenuManager::Popup(done);
     return true;
 }
 

@@ -152,8 +152,11 @@ public:
     static int RenewalPrice(int daysLeft, int contractPrice);
     // The renewal button shows while fewer than 8 days remain.
     static bool CanRenew(int daysLeft) { return daysLeft < 8; }
-    // Renews the keeper of the shown stall; false (nothing charged) without money or keeper.
-    bool PerpanjangKontrak();
+    // The renewal button: asks in a popup for the renewal's price; nothing is charged yet.
+    void TryUpdateContract();
+    // The popup's "Perbarui": renews the keeper of the shown stall through RenewStallKeeper;
+    // false (nothing charged) without money or keeper.
+    bool ConfirmUpdateContract();
     // Opens the storage on stall skins; a picked one is taken from its slot, the applied one
     // goes back to the storage, and the stall wears the picked one.
     void TryChangeSkin();

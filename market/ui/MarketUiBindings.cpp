@@ -4,6 +4,7 @@
 #include "core/ui/MenuManager.h"
 #include "engine/content/ComponentRegistry.h"
 #include "market/app/PasarManagerApp.h"
+#include "market/building/PasarBuilding.h"
 #include "market/parking/ParkingManagerApp.h"
 #include "market/renter/PasarKiosRentPriceMenu.h"
 #include "market/shops/PasarShopMenu.h"
@@ -35,6 +36,13 @@ void MarketUiBindings::RegisterMenus() {
 
 void MarketUiBindings::Start() {
     RegisterMenus();
+    // The tablet starts hidden, so its market app's own Start waits for the first opening,
+    // while the building needs its app from the start: a renter's agreed rent opens it.
+    if (auto* a = App.get()) {
+        if (!a->Rezar.get() && Instance::Has<PasarBuilding>())
+            a->Rezar = engine::Ref<PasarBuilding>(Instance::Get<PasarBuilding>());
+        if (auto* b = a->Rezar.get(); b && !b->App.get()) b->App = engine::Ref<PasarManagerApp>(a);
+    }
     auto tablet = [this] { return TabletMenu.get(); };
     auto app = [this] { return App.get(); };
     auto parking = [this] { return ParkingApp.get(); };

@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
 
+#include "engine/base/Log.h"
 #include "state/data/Nickname.h"
 
 namespace Solvane::Data {
@@ -29,7 +33,43 @@ void OtherData::OnLoaded() {
     DataSaveTime = std::clamp(DataSaveTime, kMinSaveTime, kMaxSaveTime);
 }
 
+void CurrencyData::SavedBalance::WriteJson(std::string& out) const {
+    engine::data::json_detail::AppendInt(out, value);  // as any integer field writes
+}
+
+bool CurrencyData::SavedBalance::CheckJson(const nlohmann::json& j, std::string& error) {
+    // Integers of any size the text can hold; anything else reads as any integer field does
+    // (a whole number written as a float within 2^53, else a damaged record).
+    if (j.is_number_integer() || j.is_number_unsigned()) return true;
+    int64_t v = 0;
+    engine::data::json_detail::DecodeContext ctx;
+    if (engine::data::json_detail::ReadInt64(j, v, ctx)) return true;
+    error = ctx.message;
+    return false;
+}
+
+void CurrencyData::SavedBalance::ReadJson(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) {
+        const uint64_t u = j.get<uint64_t>();
+        if (std::in_range<int64_t>(u)) {
+            value = static_cast<int64_t>(u);
+            return;
+        }
+        value = std::numeric_limits<int64_t>::max();
+        pastCap += (pastCap.empty() ? "" : ", ") + std::string(field) + " " + j.dump();
+        return;
+    }
+    engine::data::json_detail::DecodeContext ctx;
+    engine::data::json_detail::ReadInt64(j, value, ctx);  // checked by CheckJson
+}
+
 void CurrencyData::OnLoaded() {
+    if (!pastCap_.empty() && pastCap_ != *toldPastCap_) {
+        engine::Log::Warning("Currency: " + pastCap_ + " is past what the wallet holds; loaded as " +
+                             std::to_string(std::numeric_limits<int64_t>::max()));
+        *toldPastCap_ = pastCap_;
+    }
+    pastCap_.clear();
     Money = std::max<int64_t>(Money, 0);
     Diamond = std::max<int64_t>(Diamond, 0);
 }

@@ -106,8 +106,8 @@ TEST(StallActions, RenewalPaysForTheDaysGoneAndStartsFourteenDays) {
             EXPECT_EQ(probe.Reported().size(), 1u) << c.what;
         } else {
             EXPECT_EQ(answer.refusal(), Refusal::NotEnoughMoney) << c.what;
-            EXPECT_EQ(answer.popup().title, "Pembelian Gagal") << c.what;
-            EXPECT_EQ(answer.text(), "Uangmu tidak cukup untuk memperpanjang kontrak!") << c.what;
+            EXPECT_EQ(answer.popup().title, "Gagal") << c.what;
+            EXPECT_EQ(answer.text(), "Gagal memperbarui kontrak penjaga warung, uangmu tidak cukup") << c.what;
             EXPECT_EQ(b.MoneyNow(), c.money) << c.what;
             EXPECT_TRUE(probe.Transactions().empty()) << c.what;
         }

@@ -7,12 +7,15 @@
 
 #include "business/laundry/Laundry.h"
 #include "business/sideincome/CustomerAI_AdditionForSideIncome.h"
+#include "business/sideincome/PlaceableObject.h"
 #include "business/sideincome/SideIncomeManager.h"
 #include "business/sideincome/SideIncomeObject.h"
 #include "business/sitelink/SiteBusinessLink.h"
+#include "business/warung/Recipe.h"
 #include "business/warung/Warung.h"
 #include "business/warung/WarungMenu.h"
 #include "business/warung/WarungSkinController.h"
+#include "engine/content/Asset.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/SceneLoader.h"
@@ -29,7 +32,11 @@
 #include "state/items/SideIncomeItem.h"
 #include "state/startup/GameInit.h"
 #include "state/storage/Inventory.h"
+#include "tenants/counter/Loket.h"
+#include "tenants/npc/Tenant.h"
+#include "tenants/spawn/SpawnerTenantManager.h"
 #include "tests/state/StateFixture.h"
+#include "tests/support/UiDriver.h"
 #include "world/ambient/NPCPatrol.h"
 
 namespace griya::test {
@@ -308,6 +315,120 @@ TEST(BusinessInTheGame, KeeperHiresAndSkinSwapsStoreTheSiteRecordOnceFromTheirTe
     EXPECT_TRUE(KavlingManager::Main()->Data->Warung[0].PenjagaWarungUnlocked);
     EXPECT_EQ(KavlingManager::Main()->Data->Warung[0].SkinKey, "Skin_Warung_Bambu");
     EXPECT_EQ(Inventory::Main()->GetItemCountID("Warung_Default"), 1) << "the worn skin went back to the storage";
+}
+
+}  // namespace
+}  // namespace griya::test
+
+namespace griya::test {
+namespace {
+
+// A stretch of a game day in the gameplay scene, on the scene's own objects: its counter
+// takes a tenant in, its first stall cooks and serves him from the stall menu, and a
+// side-income object placed where the scene's walkers pass draws them in. The wallet must end
+// at exactly what the cooks, the sales, the visits and the site's rent add up to, and a
+// restart on the saved store brings the stall's stock and the placed object back.
+TEST(BusinessInTheGame, ADayOfTheStallAndASideIncomeObjectAddsUpInTheWallet) {
+    std::shared_ptr<engine::data::MemoryStore> store;
+    int stockLeft = 0;
+    engine::Vec3 placedAt;
+    {
+        Game g;
+        g.f.h.RunSeconds(2.1f);  // the side-income registry restores 2 s in
+        auto& rt = engine::Runtime::Current();
+        KavlingManager* site = KavlingManager::Main();
+        auto stalls = Stalls();
+        ASSERT_EQ(stalls.size(), 2u);
+        Warung* stall = stalls[0];
+        auto* loket = rt.FindObjectOfType<Loket>();
+        auto* spawner = rt.FindObjectOfType<SpawnerTenantManager>();
+        ASSERT_TRUE(loket && spawner);
+        // Below what draws a thief, so only the day's own trade moves the wallet.
+        const int64_t start = 300000;
+        Money::Set(start);
+        int64_t expected = start;
+        const uint64_t income0 = site->Data->TotalIncome;
+
+        // The object where a walker passes; each finished visit pays its item's price.
+        auto walkers = rt.FindObjectsOfType<NPCPatrol>();
+        ASSERT_FALSE(walkers.empty());
+        auto* item = PlaceableObject::FindItem("SideIncome_Minuman");
+        ASSERT_TRUE(item && item->SideIncomeObject);
+        placedAt = walkers.front()->transform().position() + engine::Vec3(1.5f, 0, 0);
+        auto* object = engine::content::Instantiate(item->SideIncomeObject, placedAt, engine::math::Identity())
+                           ->GetComponent<SideIncomeObject>();
+        object->Placed();
+        int visits = 0;
+        object->OnFinishInteracting.Add([&] {
+            expected += object->Item()->RentPrice;
+            ++visits;
+        });
+
+        // A tenant comes to the counter and the player takes him in.
+        spawner->SpawnTenant(false);
+        ASSERT_TRUE(g.f.h.RunUntilGameTime([&] { return loket->tenant; }, 120.0f, 0.05f));
+        engine::Ref<Tenant> resident(loket->tenant.get());
+        loket->Interact();
+        ASSERT_TRUE(engine::ui::ClickPath("Canvas/LoketMenu/Panel/Terima"));
+        ASSERT_TRUE(engine::ui::ClickPath("Canvas/LoketMenu/Panel/Close"));
+        ASSERT_TRUE(resident && resident->rentRoom);
+
+        // He wants a snack; the player stands in the stall and cooks and serves his order.
+        resident->ChangeStateToNgantriJajanDiWarung();
+        stall->Interact();
+        auto* menu = rt.FindObjectOfType<WarungMenu>();
+        ASSERT_TRUE(menu && menu->Active);
+        int cooks = 0, serves = 0;
+        for (float t = 0; t < 90.0f && serves == 0; t += 0.05f) {
+            g.f.h.RunSeconds(0.05f, 0.05f);
+            object->TryToAttractCustomer();
+            const std::string order = RecipeRuntimeVariable::Current().recipe;
+            if (order.empty()) continue;
+            for (auto& row : menu->listCookingUi) {
+                if (!row || row->recipe != order) continue;
+                const Recipe* r = engine::content::Asset<Recipe>(order).get();
+                if (row->Stock() > 0 && row->IsButtonHidangkanInteractable()) {
+                    const int before = stall->servesDone;
+                    row->BeriMasakanKeTenant();
+                    if (stall->servesDone != before) {
+                        expected += r->sellPrice;
+                        ++serves;
+                    }
+                } else if (row->Stock() == 0 && row->IsButtonMasakCanInteract() && !stall->AnyCooking()) {
+                    const int before = stall->cooksStarted;
+                    row->MasakMakanan();
+                    if (stall->cooksStarted != before) {
+                        expected -= r->makeFoodPrice;
+                        ++cooks;
+                    }
+                }
+            }
+        }
+        menu->Close();
+        // The walkers keep passing the object for the rest of the stretch.
+        for (float t = 0; t < 30.0f; t += 0.25f) {
+            g.f.h.RunSeconds(0.25f, 0.05f);
+            object->TryToAttractCustomer();
+        }
+        EXPECT_GT(cooks, 0);
+        EXPECT_EQ(serves, 1);
+        EXPECT_GT(visits, 0) << "a walker visited";
+        expected += static_cast<int64_t>(site->Data->TotalIncome - income0);
+        EXPECT_EQ(Money::Main().Balance(), expected) << cooks << " cooks, " << serves << " serves, " << visits
+                                                     << " visits, rent " << site->Data->TotalIncome - income0;
+        for (const auto& st : stall->Stocks) stockLeft += st.Stock;
+        store = g.f.store;
+    }
+    Game again(store);
+    auto stalls = Stalls();
+    ASSERT_EQ(stalls.size(), 2u);
+    int stock = 0;
+    for (const auto& st : stalls[0]->Stocks) stock += st.Stock;
+    EXPECT_EQ(stock, stockLeft);
+    again.f.h.RunSeconds(2.1f);
+    auto placed = engine::Runtime::Current().FindObjectsOfType<SideIncomeObject>();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_NEAR(placed[0]->transform().position().x, placedAt.x, 1e-4f);
 }
 
 }  // namespace

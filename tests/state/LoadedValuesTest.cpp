@@ -6,6 +6,9 @@
 #include <string>
 
 #include "core/data/GameData.h"
+#include "engine/base/Log.h"
+#include "state/currency/Income.h"
+#include "state/currency/Money.h"
 #include "state/data/CurrencyData.h"
 #include "state/data/GameEvent.h"
 #include "state/data/OtherData.h"
@@ -45,6 +48,23 @@ TEST(LoadedValues, OutOfRangeValuesLoadInRangeFromEitherCopy) {
              EXPECT_EQ(Instance::Get<CurrencyData>()->Money, 0);
              EXPECT_EQ(Instance::Get<CurrencyData>()->Diamond, 0);
          }},
+        {"money at the wallet's cap", "Currency", R"({"Money":9223372036854775807,"Diamond":5})",
+         [] {
+             EXPECT_EQ(Instance::Get<CurrencyData>()->Money, std::numeric_limits<int64_t>::max());
+             EXPECT_EQ(engine::Log::Count("past what the wallet holds"), 0u);
+         }},
+        {"money past the cap", "Currency", R"({"Money":9223372036854775808,"Diamond":5})",
+         [] {
+             EXPECT_EQ(Instance::Get<CurrencyData>()->Money, std::numeric_limits<int64_t>::max());
+             EXPECT_EQ(Instance::Get<CurrencyData>()->Diamond, 5) << "the rest of the record kept";
+             EXPECT_EQ(engine::Log::Count("Currency: Money 9223372036854775808 is past what the wallet holds"), 1u);
+         }},
+        {"diamonds far past the cap", "Currency", R"({"Money":1200,"Diamond":18446744073709551615})",
+         [] {
+             EXPECT_EQ(Instance::Get<CurrencyData>()->Money, 1200);
+             EXPECT_EQ(Instance::Get<CurrencyData>()->Diamond, std::numeric_limits<int64_t>::max());
+             EXPECT_EQ(engine::Log::Count("Currency: Diamond 18446744073709551615"), 1u);
+         }},
         {"markup nickname", "User", R"({"PlayerName":")" + MarkupName() + R"("})",
          [] {
              const std::string& n = Instance::Get<UserData>()->PlayerName;
@@ -58,6 +78,7 @@ TEST(LoadedValues, OutOfRangeValuesLoadInRangeFromEitherCopy) {
         for (RunMode mode : {RunMode::Development, RunMode::Phone}) {
             SCOPED_TRACE(std::string(c.what) + (mode == RunMode::Phone ? " (cloud copy)" : " (local store)"));
             griya::test::StateFixture f(mode);
+            engine::Log::StartCapture();
             griya::state::PopupPresenter() = [](const Solvane::UI::PopupDef&) {};
             if (mode == RunMode::Phone) f.games->Put(c.key, c.text, 10);
             else f.store->Set(c.key, c.text);
@@ -95,6 +116,33 @@ TEST(LoadedValues, EventCountersSaturate) {
     GameEvent::Register("Kering", std::numeric_limits<int>::min());
     GameEvent::Register("Kering", -5);
     EXPECT_EQ(GameEvent::Get("Kering"), std::numeric_limits<int>::min());
+}
+
+// A wallet loaded at its cap stays there: earning adds nothing past it, and the next save
+// writes a plain integer the next start reads as it is.
+TEST(LoadedValues, AWalletLoadedPastItsCapEarnsNoFurtherAndSavesReadably) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    std::shared_ptr<engine::data::MemoryStore> store;
+    {
+        griya::test::StateFixture f;
+        f.store->Set("Currency", R"({"Money":18446744073709551615,"Diamond":2})");
+        f.Boot();
+        ASSERT_EQ(Instance::Get<CurrencyData>()->Money, kMax);
+        griya::state::EarnMoney(250000);
+        EXPECT_EQ(Money::Main().Balance(), kMax);
+        Money::Main() = Money::Main() - 1000;
+        EXPECT_EQ(Money::Main().Balance(), kMax - 1000);
+        GameData::SaveAll();
+        EXPECT_EQ(f.store->Get("Currency"), R"({"Money":9223372036854774807,"Diamond":2})");
+        EXPECT_FALSE(f.store->Has("Currency.unreadable")) << "nothing was refused";
+        store = f.store;
+    }
+    griya::test::StateFixture again;
+    again.KeepStore(store);
+    engine::Log::StartCapture();
+    again.Boot();
+    EXPECT_EQ(Instance::Get<CurrencyData>()->Money, kMax - 1000);
+    EXPECT_EQ(engine::Log::Count("past what the wallet holds"), 0u);
 }
 
 TEST(LoadedValues, ADamagedLocalTextIsKeptAsideAlsoWhenTheCloudCopyIsGood) {

@@ -14,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "business/sitelink/SiteBusinessLink.h"
+#include "business/warung/Warung.h"
 #include "core/core/Instance.h"
 #include "core/data/GameData.h"
 #include "engine/base/Frame.h"
 #include "engine/base/Log.h"
+#include "engine/content/SceneLoader.h"
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/SqliteStore.h"
 #include "engine/platform/AtomicFile.h"
@@ -35,6 +38,10 @@
 #include "state/startup/GameInit.h"
 #include "state/startup/GooglePlayData.h"
 #include "state/startup/Startup.h"
+#include "tenants/npc/NpcTenantWarung.h"
+#include "tenants/npc/Tenant.h"
+#include "tenants/queue/TenantNgantriManager.h"
+#include "tenants/spawn/SpawnerTenantManager.h"
 #include "tests/site/SiteFixture.h"
 #include "tests/state/PlayScenes.h"
 
@@ -145,7 +152,13 @@ protected:
                     return stamps(g);
                 };
             }
-            griya::test::LoadPlayScenes(runtime);
+            if (contentScenes) {
+                engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
+                engine::content::InstallSceneLoader(runtime);
+                runtime.Scenes().LoadSceneNow("Boot");
+            } else {
+                griya::test::LoadPlayScenes(runtime);
+            }
             loaded = griya::test::RunUntilLoaded(runtime, 20000);
             if (loaded) play(runtime);
         }  // the end of the run saves every record
@@ -169,6 +182,7 @@ protected:
     fs::path dir;
     std::vector<std::string> popups;
     bool confirmPopups = false;  // the player answers every popup at once
+    bool contentScenes = false;  // the game's own scenes from the content, not the code-built ones
 };
 
 TEST_F(SaveGenerations, AKillAtAnyWriteOfOneSaveAllLeavesThePreviousOrTheNewSave) {
@@ -478,6 +492,96 @@ TEST_F(SaveGenerations, AKillAtAnyWriteOfAPayoutOrAPurchaseLeavesMoneyAndRecords
             if (killAt > calls) {
                 EXPECT_NE(now.money, was.money) << "an event that finished is never lost";
             }
+        }
+    }
+}
+
+// The stall sale through the whole gameplay scene: the site, its stalls and the tenants as
+// the content places them. A tenant waits at the first stall's front for an iced tea, one
+// portion is ready, and the player serves it; killed at each file call of that sale, the
+// next start finds the portion and its price both gone from the records or both kept.
+TEST_F(SaveGenerations, AKillAtAnyWriteOfAStallSaleInTheGameSceneLeavesMoneyAndStockAgreeing) {
+    contentScenes = true;
+    struct Sale {
+        int64_t money = 0;
+        int stock = -1;  // iced tea portions in the first stall's record
+    };
+    auto saleNow = [] {
+        Sale s;
+        s.money = Instance::Get<CurrencyData>()->Money;
+        auto* site = Instance::Get<KavlingData>();
+        if (!site->Warung.empty())
+            for (const auto& st : site->Warung[0].Stocks)
+                if (st.RecipeKey == "EsTeh") s.stock = st.Stock;
+        return s;
+    };
+    int price = 0;
+    auto Fault = [](const char* why) -> Warung* {
+        ADD_FAILURE() << why;
+        return nullptr;
+    };
+    // Ready for the sale and saved: one portion cooked, the tenant waiting with his order.
+    auto prepare = [&](engine::Runtime& runtime) -> Warung* {
+        for (int i = 0; i < 5; ++i) runtime.Step(1.0f / 60.0f);  // the scene has started and bound its parts
+        auto* link = runtime.FindObjectOfType<SiteBusinessLink>();
+        if (!link || !link->Bound() || link->Warungs.empty()) return Fault("no stalls bound in the scene");
+        Warung* stall = link->Warungs[0].get();
+        Money::Set(5000000);
+        if (!stall->TryCookFood("EsTeh")) return Fault("the stall does not cook");
+        for (int i = 0; i < 600 && stall->StockOf("EsTeh") == 0; ++i) runtime.Step(1.0f / 20.0f);
+        if (stall->StockOf("EsTeh") != 1) return Fault("no portion cooked");
+        auto* spawner = runtime.FindObjectOfType<SpawnerTenantManager>();
+        if (!spawner) return Fault("no tenant spawner");
+        spawner->SpawnTenant(false);
+        runtime.Step(1.0f / 60.0f);
+        Tenant* buyer = nullptr;
+        for (auto* t : runtime.FindObjectsOfType<Tenant>()) buyer = t;
+        if (!buyer || !buyer->agent || !buyer->npcTenantWarung) return Fault("no tenant came");
+        buyer->npcTenantWarung->recipePesanan = "EsTeh";
+        stall->warungNgantriManager->AddAgentToList(buyer->agent.get());
+        price = stall->FindStock("EsTeh")->recipe->sellPrice;
+        GameData::SaveAll();
+        return stall;
+    };
+    int calls = 0;
+    {
+        fs::remove_all(dir);
+        Killer counter;
+        counter.countStamps = true;
+        ASSERT_TRUE(Run(&counter, [&](engine::Runtime& runtime) {
+            Warung* stall = prepare(runtime);
+            ASSERT_TRUE(stall);
+            ASSERT_EQ(stall->StockOf("EsTeh"), 1);
+            counter.calls = 0;
+            ASSERT_TRUE(stall->BerikanMakananKeNpc("EsTeh"));
+            calls = counter.calls;
+        }));
+    }
+    EXPECT_GT(price, 0);
+    // The sale's one store transaction, its generations, and the snapshots of its two records.
+    EXPECT_EQ(calls, 4);
+    for (int killAt = 1; killAt <= calls + 1; ++killAt) {
+        SCOPED_TRACE("killed at write call " + std::to_string(killAt));
+        fs::remove_all(dir);
+        Sale was;
+        Killer killer;
+        killer.countStamps = true;
+        ASSERT_TRUE(Run(&killer, [&](engine::Runtime& runtime) {
+            Warung* stall = prepare(runtime);
+            ASSERT_TRUE(stall);
+            was = saleNow();
+            killer.calls = 0;
+            killer.killAt = killAt;
+            stall->BerikanMakananKeNpc("EsTeh");
+        }));
+        ASSERT_EQ(was.stock, 1);
+        Sale now;
+        ASSERT_TRUE(Run(nullptr, [&](engine::Runtime&) { now = saleNow(); }));
+        const bool sold = now.stock == was.stock - 1;
+        EXPECT_TRUE(sold ? now.money == was.money + price : (now.stock == was.stock && now.money == was.money))
+            << "money " << was.money << " -> " << now.money << ", iced tea " << was.stock << " -> " << now.stock;
+        if (killAt > calls) {
+            EXPECT_TRUE(sold) << "a sale that finished is never lost";
         }
     }
 }

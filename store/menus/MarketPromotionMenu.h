@@ -1,0 +1,52 @@
+#pragma once
+// Offers one bundle in a panel half a second after the gameplay scene starts: on a new game
+// (OtherData.FirstOpen still set) nothing is shown and the flag is left to the welcome
+// panel, which opens at the end of the opening cutscene; otherwise one promotion, drawn at
+// random among the bundles without a confirmed purchase (among all when every one has
+// one). Buying closes the promotion and opens the store on its bundle panel, whatever the
+// purchase's outcome.
+#include <vector>
+
+#include "core/ui/MenuController.h"
+#include "engine/base/GameObject.h"
+#include "engine/base/Routine.h"
+#include "engine/content/Asset.h"
+#include "engine/ui/Button.h"
+#include "store/bundles/ItemBundle.h"
+
+class MarketPromotionMenu : public Solvane::UI::MenuController {
+public:
+    struct BundlePromotionInfo {
+        engine::content::Asset<ItemBundle> Bundle;
+        engine::Ref<engine::GameObject> Menu;
+        engine::Ref<engine::ui::Button> BuyButton, CloseButton;
+        template <class V>
+        void Visit(V& v) {
+            v("Bundle", Bundle);
+            v("Menu", Menu);
+            v("BuyButton", BuyButton);
+            v("CloseButton", CloseButton);
+        }
+    };
+    std::vector<BundlePromotionInfo> Pomotions;
+    float StartDelay = 0.5f;
+
+    template <class V>
+    void Visit(V& v) {
+        MenuController::Visit(v);
+        v("Pomotions", Pomotions);
+        v("StartDelay", StartDelay);
+    }
+
+    void Start() override;
+    // Shows one promotion (nothing without promotions).
+    void Show();
+    void Close();
+    void Purchase(const ItemBundle& bundle);
+    void OnBackgroundClosed(Solvane::UI::Menu&) override { Close(); }
+    // The promotion shown last (-1: none).
+    int Shown = -1;
+
+private:
+    engine::Routine StartSteps();
+};

@@ -15,6 +15,8 @@ GRIYA_COMPONENT(MarketPromotionMenu);
 using Solvane::UI::MenuManager;
 using Solvane::UI::PopupMenuType;
 
+void MarketPromotionMenu::Awake() { Instance::Set(this); }
+
 void MarketPromotionMenu::Start() {
     for (auto& p : Pomotions) {
         if (auto* b = p.BuyButton.get()) {

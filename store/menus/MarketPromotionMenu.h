@@ -38,6 +38,7 @@ public:
         v("StartDelay", StartDelay);
     }
 
+    void Awake() override;
     void Start() override;
     // Shows one promotion (nothing without promotions).
     void Show();

@@ -35,7 +35,7 @@ engine::Routine MarketPromotionMenu::StartSteps() {
     auto* other = Instance::Find<Solvane::Data::OtherData>();
     // A new game: the welcome panel takes the flag when the opening cutscene ends.
     if (other && other->FirstOpen) co_return;
-    Show();
+    if ((*OfferAtStart)()) Show();
 }
 
 void MarketPromotionMenu::Show() {

@@ -4,14 +4,17 @@
 // panel, which opens at the end of the opening cutscene; otherwise one promotion, drawn at
 // random among the bundles without a confirmed purchase (among all when every one has
 // one). Buying closes the promotion and opens the store on its bundle panel, whatever the
-// purchase's outcome.
+// purchase's outcome. A development run (the desktop's --dev and the tests) offers nothing
+// at the start, so that no sale covers the scene being worked on; Show still shows one.
 #include <vector>
 
 #include "core/ui/MenuController.h"
 #include "engine/base/GameObject.h"
+#include "engine/base/PerRun.h"
 #include "engine/base/Routine.h"
 #include "engine/content/Asset.h"
 #include "engine/ui/Button.h"
+#include "state/startup/RunMode.h"
 #include "store/bundles/ItemBundle.h"
 
 class MarketPromotionMenu : public Solvane::UI::MenuController {
@@ -30,6 +33,8 @@ public:
     };
     std::vector<BundlePromotionInfo> Pomotions;
     float StartDelay = 0.5f;
+    // Whether the start offers a promotion: the phone's run does, a development run does not.
+    static inline engine::PerRunHook<bool()> OfferAtStart = [] { return griya::state::GameRun::IsPhone(); };
 
     template <class V>
     void Visit(V& v) {

@@ -5,6 +5,7 @@
 // there is a keeper to convert.
 #include <gtest/gtest.h>
 
+#include "business/keeper/HiredKeeper.h"
 #include "business/sitelink/SiteBusinessLink.h"
 #include "core/core/InGameCurrencyExtension.h"
 #include "core/ui/PopupMenu.h"
@@ -54,6 +55,7 @@ TEST(StoreEndToEnd, FurnishTopUpBuyInTheAppStoreAndRestart) {
     std::map<std::string, std::string> saved;
     {
         SiteGame g;
+        MarketPromotionMenu::OfferAtStart = [] { return true; };  // as the phone's run
         g.BuildGameScene();
         g.f.h.RunSeconds(2.6f);
         ASSERT_EQ(g.MoneyBalance(), 750000) << "a new game's money";
@@ -182,6 +184,16 @@ TEST(StoreRobots, ForSaleWhereAKeeperCanBeConverted) {
     std::optional<GameProduct::PurchaseError> again;
     loket1.Purchase(ItemCurrencyUsage::Diamond, nullptr, [&](GameProduct::PurchaseError e) { again = e; });
     EXPECT_EQ(again, GameProduct::PurchaseError::AlreadyARobot);
+    // The app store's grant marks the record and renews the contract; the keeper keeps its
+    // look until the site is bound again.
+    HiredKeeper* stall = link->Keeper(true, 0);
+    if (!stall || g.data->Warung.empty()) return;
+    g.data->Warung[0].IsRobotNPC = false;
+    stall->ToggleRobot(false);
+    FindProduct("Robot_Warung1")->OnIAPProductPurchased();
+    EXPECT_TRUE(g.data->Warung[0].IsRobotNPC);
+    EXPECT_FALSE(stall->isRobot);
+    EXPECT_FALSE(FindProduct("Robot_Warung1")->Purchasable());
 }
 
 }  // namespace

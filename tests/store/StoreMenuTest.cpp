@@ -206,19 +206,28 @@ TEST(StoreMenu, APremiumPlayerSeesNoPriceOrButton) {
     EXPECT_FALSE(s.store->NoAdsPurchaseBtn->gameObject().activeSelf());
 }
 
-TEST(StorePromotion, FirstOpenShowsNothingAndLeavesTheFlag) {
-    StateFixture f;
-    f.BootIntoGameScene(/*returning=*/false);
-    f.h.RunSeconds(1.0f);
-    auto* promo = Instance::Get<MarketPromotionMenu>();
-    EXPECT_FALSE(promo->Active);
-    EXPECT_EQ(promo->Shown, -1);
-    EXPECT_TRUE(Instance::Get<Solvane::Data::OtherData>()->FirstOpen) << "the flag is the welcome panel's";
-    // The next start of a game played before offers one.
-    Instance::Get<Solvane::Data::OtherData>()->FirstOpen = false;
-    promo->Show();
-    EXPECT_TRUE(promo->Active);
-    EXPECT_GE(promo->Shown, 0);
+TEST(StorePromotion, OfferedHalfASecondAfterTheStartOfAGamePlayedBefore) {
+    struct Case {
+        const char* what;
+        bool phone;
+        bool returning;
+        bool offered;
+    } cases[] = {
+        {"the phone's run, a game played before", true, true, true},
+        {"the phone's run, a new game: the welcome panel's flag", true, false, false},
+        {"a development run", false, true, false},
+    };
+    for (const auto& c : cases) {
+        StateFixture f;
+        MarketPromotionMenu::OfferAtStart = [phone = c.phone] { return phone; };
+        f.BootIntoGameScene(c.returning);
+        auto* promo = Instance::Get<MarketPromotionMenu>();
+        f.h.RunSeconds(0.3f);
+        EXPECT_FALSE(promo->Active) << c.what << ": not before half a second";
+        f.h.RunSeconds(0.4f);
+        EXPECT_EQ(promo->Active, c.offered) << c.what;
+        EXPECT_EQ(Instance::Get<Solvane::Data::OtherData>()->FirstOpen, !c.returning) << c.what << ": left as it was";
+    }
 }
 
 TEST(StorePromotion, PicksAmongTheBundlesNotYetCounted) {

@@ -25,6 +25,7 @@ Platform Platform::Local(const std::filesystem::path& dataDir, std::string versi
     p.signIn = std::shared_ptr<ISignIn>(new LocalSignIn(*folder), [folder](ISignIn* s) { delete s; });
     p.app.version = std::move(version);
     p.app.deviceId = LoadOrMakeDeviceId(dataDir);
+    p.appStore = std::make_shared<LocalAppStore>(dataDir / "store_receipts.json");
     return p;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/platform/AppInfo.h"
+#include "engine/platform/AppStore.h"
 #include "engine/platform/PushMessaging.h"
 #include "engine/platform/SavedGames.h"
 #include "engine/platform/SignIn.h"
@@ -17,6 +18,8 @@ struct Platform {
     std::shared_ptr<ISignIn> signIn;
     std::shared_ptr<PushMessaging> push = std::make_shared<PushMessaging>();
     std::shared_ptr<Reachability> reachability = std::make_shared<Reachability>();
+    // Receipts kept for this run only, unless Local gave the store a file.
+    std::shared_ptr<LocalAppStore> appStore = std::make_shared<LocalAppStore>();
     AppInfo app;
 
     // The services installed for the current run; an empty Platform (no saved games, no
@@ -24,7 +27,8 @@ struct Platform {
     static Platform& Current();
     static void Install(Platform platform);
 
-    // The local stand-ins: snapshots in `dataDir`/snapshots, the device id in `dataDir`.
+    // The local stand-ins: snapshots in `dataDir`/snapshots, the device id in `dataDir`, the
+    // app store's receipts in `dataDir`/store_receipts.json.
     static Platform Local(const std::filesystem::path& dataDir, std::string version);
 };
 

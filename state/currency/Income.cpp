@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "state/currency/Diamond.h"
 #include "state/currency/Money.h"
 
 namespace griya::state {
@@ -25,6 +26,11 @@ void LoseMoney(int64_t amount) {
         return;
     }
     Money::Set(Money::Main().Balance() - std::min(amount, Money::Main().Balance()));
+}
+
+void EarnDiamond(int32_t amount) {
+    if (!Diamond::HasMain() || amount <= 0) return;
+    Diamond::Main() = Diamond::Main() + amount;
 }
 
 void CapMoney(int64_t cap) {

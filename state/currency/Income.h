@@ -11,6 +11,8 @@ namespace griya::state {
 
 void EarnMoney(int64_t amount);
 void LoseMoney(int64_t amount);
+// Diamonds the player is given (a bought pack, a bundle's share, a gift).
+void EarnDiamond(int32_t amount);
 // Keeps the balance at or below `cap` (a wallet a designer bounds).
 void CapMoney(int64_t cap);
 

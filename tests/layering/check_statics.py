@@ -32,6 +32,7 @@ ALLOWED = {
     "state/items/ItemReference.cpp: loaded": "marks that one load",
     "core/missions/MissionManager.cpp: shipped": "the shipped missions, loaded once from content/",
     "core/missions/MissionManager.cpp: loaded": "marks that one load",
+    "store/products/GameProduct.cpp: shared": "the store's products, loaded once from content/",
     # Registries filled by static registrations before main and only read afterwards.
     "engine/content/ComponentRegistry.cpp: registry": "GRIYA_COMPONENT registrations",
     "engine/content/ContentTypes.cpp: types": "content folder registrations",

@@ -99,6 +99,7 @@ TEST(SiteMenus, PlotGridByFloorBuildsTheNextRoomForItsPrice) {
     EXPECT_FALSE(s.g.Room("A2").Unlocked);
     EXPECT_EQ(s.g.siteSaves, 0);
     Instance::Get<MarketMenu>()->Close();
+    s.g.ResetCounts();  // closing the store saves every record
 
     s.g.SetMoney(150000);
     ASSERT_TRUE(s.Click("Canvas/SiteHud/A"));

@@ -184,9 +184,9 @@ struct Node {
 
 // Brings node.text up to the JSON of `live`, comparing with `kept` (the values of the last
 // encode) and making `kept` equal to `live`. False when nothing changed. Sets `ok` false
-// when the value cannot be compared (then nothing is kept).
+// when the value cannot be compared (then nothing is kept). `out` is room to write in.
 template <class U>
-bool Refresh(const U& live, U& kept, Node& node, bool& ok) {
+bool Refresh(const U& live, U& kept, Node& node, bool& ok, std::string& out) {
     // Fields past the 64th are taken as changed whenever the object is written again.
     uint64_t changedFields = node.written ? 0 : ~uint64_t{0};
     size_t field = 0;
@@ -203,7 +203,7 @@ bool Refresh(const U& live, U& kept, Node& node, bool& ok) {
             }
             nodes.resize(value.size());
             for (size_t i = 0; i < value.size() && ok; ++i)
-                if (Refresh(value[i], keptValue[i], nodes[i], ok)) changed = true;
+                if (Refresh(value[i], keptValue[i], nodes[i], ok, out)) changed = true;
         } else if (!Same(value, keptValue)) {
             changed = true;
             Assign(keptValue, value);
@@ -220,7 +220,6 @@ bool Refresh(const U& live, U& kept, Node& node, bool& ok) {
     // Written again: the unchanged fields copied from the last text, the others fresh (a
     // kept list from its elements' texts).
     const bool reuse = node.written && node.ends.size() == field && field <= 64;
-    thread_local std::string out;
     out.clear();
     out.reserve(node.text.size() + 64);
     out += '{';
@@ -277,7 +276,7 @@ public:
         if (ok) {
             if (!kept_) kept_ = MakeKept(value);
             if (kept_) {
-                differs = json_cache_detail::Refresh(value, *kept_, root_, ok);
+                differs = json_cache_detail::Refresh(value, *kept_, root_, ok, scratch_);
             } else {
                 ok = false;
             }
@@ -312,6 +311,7 @@ private:
     bool usable_ = true;
     std::unique_ptr<T> kept_;
     json_cache_detail::Node root_;
+    std::string scratch_;
     std::string plain_;
 };
 

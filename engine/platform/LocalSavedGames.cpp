@@ -327,6 +327,8 @@ void LocalSavedGames::Open(const std::string& name, DataSource, ConflictResoluti
             versions.push_back(std::move(*v));
             continue;
         }
+        // Gone since the folder was listed (a replaced version the worker just removed).
+        if (std::error_code gone; !fs::exists(entry.path(), gone)) continue;
         // A file that cannot be read is kept for whoever wants to look at it, out of the
         // way: reading it again at every save would gain nothing.
         fs::path kept = SetAside(entry.path(), "damaged");

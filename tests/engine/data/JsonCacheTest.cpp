@@ -17,6 +17,9 @@
 
 namespace {
 
+using engine::Color;
+using engine::Quat;
+using engine::Vec3;
 using engine::data::JsonCache;
 using engine::data::ToJson;
 
@@ -63,7 +66,6 @@ struct Room {
 struct Site {
     std::vector<Room> Rooms = std::vector<Room>(3);
     std::map<std::string, double> Prices{{"A", 1.5}};
-    engine::data::Json Extra = engine::data::Json::object();
     Quat Turn{1, 0, 0, 0};
     Color Tint{1, 1, 1, 1};
     uint64_t Income = 0;
@@ -71,10 +73,20 @@ struct Site {
     void Visit(V& v) {
         v("Rooms", Rooms);
         v("Prices", Prices);
-        v("Extra", Extra);
         v("Turn", Turn);
         v("Tint", Tint);
         v("Income", Income);
+    }
+};
+
+// Raw JSON is never taken as unchanged: its == does not tell 0.0 from -0.0.
+struct WithRaw {
+    int Count = 1;
+    engine::data::Json Extra = engine::data::Json::object();
+    template <class V>
+    void Visit(V& v) {
+        v("Count", Count);
+        v("Extra", Extra);
     }
 };
 
@@ -121,7 +133,6 @@ TEST(JsonCache, EveryChangeIsWrittenAsAWholeEncodeWritesIt) {
              s.Prices = {{"B", 1.5}};
          }},
         {"a map value", [](Site& s) { s.Prices["B"] = 2.0; }},
-        {"raw JSON", [](Site& s) { s.Extra["x"] = 1; }},
         {"a turn", [](Site& s) { s.Turn.w = 0.5f; }},
         {"a colour", [](Site& s) { s.Tint.g = 0.25f; }},
         {"an integer at the end", [](Site& s) { s.Income = 18446744073709551615u; }},
@@ -137,7 +148,7 @@ TEST(JsonCache, EveryChangeIsWrittenAsAWholeEncodeWritesIt) {
         EXPECT_EQ(cache.Encode(site, &changed), ToJson(site));
         EXPECT_TRUE(changed);
         EXPECT_EQ(cache.Encode(site, &changed), ToJson(site));
-        EXPECT_FALSE(changed || c.what == std::string("raw JSON")) << "nothing changed since";
+        EXPECT_FALSE(changed) << "nothing changed since";
     }
 }
 
@@ -162,13 +173,14 @@ TEST(JsonCache, AChangeMadeThroughAnotherOwnerOfASharedRecordIsWritten) {
 }
 
 TEST(JsonCache, NothingChangedIsTheSameTextAndARecordThatCannotBeComparedIsWrittenWhole) {
-    Site site;
-    site.Extra = nullptr;  // raw JSON is never taken as unchanged
-    JsonCache<Site> cache;
-    const std::string first = cache.Encode(site);
-    bool changed = true;
-    EXPECT_EQ(cache.Encode(site, &changed), first);
+    WithRaw raw;
+    JsonCache<WithRaw> cache;
+    const std::string first = cache.Encode(raw);
+    bool changed = false;
+    EXPECT_EQ(cache.Encode(raw, &changed), first);
     EXPECT_TRUE(changed) << "a record holding raw JSON is written again every time";
+    raw.Extra["x"] = -0.0;
+    EXPECT_EQ(cache.Encode(raw), ToJson(raw));
 
     Outside outside;
     JsonCache<Outside> whole;

@@ -322,7 +322,7 @@ void LocalSavedGames::Open(const std::string& name, DataSource, ConflictResoluti
             continue;
         }
         // A version a commit of this run replaced, waiting for the new one to reach the disk.
-        if (looksOther && IsReplaced(entry.path())) continue;
+        if (looksOther && file.compare(prefix.size(), 8, "previous") == 0 && IsReplaced(entry.path())) continue;
         if (auto v = ReadVersion(entry.path(), false)) {
             versions.push_back(std::move(*v));
             continue;

@@ -14,13 +14,20 @@
 //   BM_VersionProcess     the reference for the start: `griya --version` as a process
 //   BM_HeadlessPlay       60 s of game time in the gameplay scene as a default headless run plays
 //                         it (auto-save and cloud copy on); "x_real_time" is game time / wall time,
-//                         "allocs_per_frame" the heap allocations of an average frame
+//                         "allocs_per_frame" the heap allocations of an average frame; "lib_ms" the
+//                         time of a frame spent in DetourCrowd's and Bullet's own calls, its
+//                         reference ("frame_ms" / "lib_ms" is "x_libraries")
+//   BM_PeakRss            the peak resident memory ("peak_rss_mb") of `griya --headless` playing
+//                         the gameplay scene for 20 s of game time over the big save (navmesh
+//                         bakes kept by an earlier start), beside "version_rss_mb", the peak of
+//                         `griya --version` (the process and its libraries alone)
 // The save benchmarks take the number of storage slots (1,000: the big save; 10,000).
 // Every iteration writes a save that differs from the one before in every room (SQLite
 // skips pages whose bytes did not change, so writing one text again measures almost nothing).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +36,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "core/core/Instance.h"
 #include "core/data/GameData.h"
@@ -37,6 +46,7 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/data/SqliteStore.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "market/data/PasarData.h"
 #include "site/data/KavlingData.h"
@@ -348,7 +358,7 @@ void BM_HeadlessPlay(benchmark::State& state) {
         fs::remove_all(dir);
         fs::copy(s.dir, dir, fs::copy_options::recursive);
     }
-    double ratio = 0, allocationsPerFrame = 0;
+    double ratio = 0, allocationsPerFrame = 0, frameMs = 0, libMs = 0;
     for (auto _ : state) {
         griya::state::StartupOptions so;
         so.dataDir = dir;
@@ -363,9 +373,15 @@ void BM_HeadlessPlay(benchmark::State& state) {
                 runtime.Step(1.0f / 60.0f);
             }
             const long long allocationsBefore = g_allocations.load();
+            auto libraries = [] {
+                return engine::NavWorld::Current().librarySeconds() + engine::PhysicsWorld::Current().librarySeconds();
+            };
+            const double librariesBefore = libraries();
             const auto begin = std::chrono::steady_clock::now();
             for (int i = 0; i < 3600; ++i) runtime.Step(1.0f / 60.0f);
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            frameMs = 1000.0 * wall / 3600.0;
+            libMs = 1000.0 * (libraries() - librariesBefore) / 3600.0;
             allocationsPerFrame = static_cast<double>(g_allocations.load() - allocationsBefore) / 3600.0;
             state.SetIterationTime(wall);
             ratio = 60.0 / wall;
@@ -374,6 +390,61 @@ void BM_HeadlessPlay(benchmark::State& state) {
     }
     state.counters["x_real_time"] = ratio;
     state.counters["allocs_per_frame"] = allocationsPerFrame;
+    state.counters["frame_ms"] = frameMs;
+    state.counters["lib_ms"] = libMs;
+    state.counters["x_libraries"] = libMs > 0 ? frameMs / libMs : 0.0;
+    fs::remove_all(dir);
+}
+
+// The peak resident memory of a child process of griya with these arguments, in MB; a
+// negative value when it did not run or was killed. A run that ends with errors logged
+// still counts (the big save names items the content does not hold).
+double PeakRssOf(std::vector<std::string> args) {
+#ifdef GRIYA_EXE
+    std::vector<char*> argv;
+    std::string exe = GRIYA_EXE;
+    argv.push_back(exe.data());
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = 0;
+    rusage usage{};
+    const bool ran = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
+                     wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status);
+    posix_spawn_file_actions_destroy(&actions);
+    return ran ? static_cast<double>(usage.ru_maxrss) / 1024.0 : -1.0;
+#else
+    (void)args;
+    return -1.0;
+#endif
+}
+
+void BM_PeakRss(benchmark::State& state) {
+    engine::Log::SetMuted(true);
+    fs::path dir = Folder("rss");
+    {
+        SaveSetup s(griya::state::RunMode::Phone);
+        GameData::SaveAll();
+        fs::remove_all(dir);
+        fs::copy(s.dir, dir, fs::copy_options::recursive);
+    }
+    const std::vector<std::string> play = {"--headless", "--seconds", "20", "--data", dir.string()};
+    PeakRssOf(play);  // keeps the navmesh bakes, as every start after the first finds them
+    double peak = 0, version = 0;
+    for (auto _ : state) {
+        peak = PeakRssOf(play);
+        version = PeakRssOf({"--version"});
+        if (peak < 0 || version < 0) {
+            state.SkipWithError("griya did not run");
+            break;
+        }
+    }
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["version_rss_mb"] = version;
     fs::remove_all(dir);
 }
 
@@ -395,6 +466,7 @@ BENCHMARK(BM_ColdStart)
     ->Iterations(5)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PeakRss)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VersionProcess)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -10,7 +10,9 @@
 //   };
 //
 // A save stores nothing when the record encodes to the text the local store already holds
-// for it (an idle auto-save writes nothing). Saves made while a GameData::SaveGroup is open
+// for it (an idle auto-save writes nothing). Encoding writes again only the parts of the
+// record that changed since its last encode (engine/data/JsonCache.h), however they were
+// changed; the text is the same as a whole encode's. Saves made while a GameData::SaveGroup is open
 // are stored together, in one transaction, when the group closes.
 //
 // Loading never half-overwrites a record: the stored text is decoded into a copy that is
@@ -30,6 +32,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/Status.h"
 #include "engine/data/Json.h"
+#include "engine/data/JsonCache.h"
 
 namespace Solvane::Data {
 
@@ -111,7 +114,11 @@ private:
     static Codec MakeCodec() {
         Codec c{};
         c.encode = [](const BaseData& r) {
-            return engine::data::ToJson(static_cast<const T&>(r), r.savedText_.size());
+            struct Kept final : EncodeCache {
+                engine::data::JsonCache<T> json;
+            };
+            if (!r.encodeCache_.kept) r.encodeCache_.kept = std::make_unique<Kept>();
+            return std::string(static_cast<Kept&>(*r.encodeCache_.kept).json.Encode(static_cast<const T&>(r)));
         };
         c.decode = [](std::string_view text, BaseData& r) {
             return engine::data::FromSaveJson(text, static_cast<T&>(r));
@@ -129,6 +136,19 @@ private:
 
     friend class GameData;
     std::string SideKey() const;
+
+    // The text of the last encode and the values it was written from. A copy of the record
+    // starts without one; an assigned record keeps its own (it only speeds up the encode).
+    struct EncodeCache {
+        virtual ~EncodeCache() = default;
+    };
+    struct EncodeCacheSlot {
+        EncodeCacheSlot() = default;
+        EncodeCacheSlot(const EncodeCacheSlot&) {}
+        EncodeCacheSlot& operator=(const EncodeCacheSlot&) { return *this; }
+        std::unique_ptr<EncodeCache> kept;
+    };
+    mutable EncodeCacheSlot encodeCache_;
 
     bool noData_ = false;
     std::string savedText_;

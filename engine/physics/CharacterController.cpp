@@ -82,7 +82,8 @@ int CharacterController::Move(Vec3 motion) {
         in.y = 0.0f;
         float l = glm::length(in);
         Vec3 origin = point + up * 0.05f + (l > 1e-5f ? in / l * 0.02f : Vec3(0.0f));
-        for (auto& r : world.RaycastAll(origin, -up, 0.1f, PhysicsWorld::kAllLayers, QueryTriggerInteraction::Ignore)) {
+        world.RaycastAll(origin, -up, 0.1f, PhysicsWorld::kAllLayers, QueryTriggerInteraction::Ignore, groundHits_);
+        for (auto& r : groundHits_) {
             if (r.collider == this) continue;
             return SlopeAngle(r.normal) <= slopeLimit + 0.5f;
         }

@@ -4,8 +4,10 @@
 // reports whether it stands on the ground. It is a collider too: triggers see it and other
 // queries hit it. While disabled it does not move; placing its Transform then teleports it.
 #include <memory>
+#include <vector>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/RaycastHit.h"
 
 class btConvexShape;
 
@@ -57,6 +59,7 @@ private:
     float fallSpeed_ = 0.0f;
     std::unique_ptr<btConvexShape> shape_;
     float shapeRadius_ = -1.0f, shapeHeight_ = -1.0f;
+    std::vector<RaycastHit> groundHits_;  // room for the walkable-ground probe, kept between moves
 };
 
 }  // namespace engine

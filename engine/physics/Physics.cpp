@@ -18,6 +18,9 @@ bool Physics::Raycast(Vec3 o, Vec3 d, float maxDistance, int mask, QTI q) {
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 o, Vec3 d, float maxDistance, int mask, QTI q) {
     return W().RaycastAll(o, d, maxDistance, mask, q);
 }
+void Physics::RaycastAll(Vec3 o, Vec3 d, float maxDistance, int mask, QTI q, std::vector<RaycastHit>& out) {
+    W().RaycastAll(o, d, maxDistance, mask, q, out);
+}
 bool Physics::Linecast(Vec3 a, Vec3 b, RaycastHit& hit, int mask, QTI q) {
     return W().Raycast(a, b - a, hit, glm::length(b - a), mask, q);
 }

@@ -26,6 +26,9 @@ public:
                         QTI q = QTI::UseGlobal);
     static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = Infinity,
                                               int layerMask = DefaultRaycastLayers, QTI q = QTI::UseGlobal);
+    // Into `out`, reusing its room (for a query made every frame).
+    static void RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QTI q,
+                           std::vector<RaycastHit>& out);
     static bool Linecast(Vec3 start, Vec3 end, RaycastHit& hit, int layerMask = DefaultRaycastLayers,
                          QTI q = QTI::UseGlobal);
     static bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance = Infinity,

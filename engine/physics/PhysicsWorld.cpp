@@ -92,6 +92,14 @@ struct PairState {
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    // What a ray query meets, kept between queries so a query allocates nothing once warm.
+    struct RayHit {
+        Collider* collider;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<RayHit> rayHits;
+    std::vector<RaycastHit> raycastHits;
     struct Filter : btOverlapFilterCallback {
         Impl* impl = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -842,11 +850,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     PhysicsWorld::Impl::QueryFilter filter;
     bool all = false;
     btVector3 from, to;
-    struct Hit {
-        Collider* collider;
-        float fraction;
-        btVector3 normal;
-    };
+    using Hit = PhysicsWorld::Impl::RayHit;
     std::vector<Hit> hits;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -1037,33 +1041,57 @@ Vec3 SafeDir(Vec3 d) {
 
 }  // namespace
 
+// Nearest first, hits at the same distance in the order they were met; in place (the hits
+// of one query are few).
+template <class H>
+void SortByFraction(std::vector<H>& hits) {
+    for (size_t i = 1; i < hits.size(); ++i) {
+        H h = hits[i];
+        size_t j = i;
+        for (; j > 0 && h.fraction < hits[j - 1].fraction; --j) hits[j] = hits[j - 1];
+        hits[j] = h;
+    }
+}
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                            QueryTriggerInteraction triggers) {
-    auto all = RaycastAll(origin, direction, maxDistance, layerMask, triggers);
-    if (all.empty()) return false;
-    hit = all.front();
-    return true;
+    std::vector<RaycastHit> all;
+    all.swap(impl_->raycastHits);
+    RaycastAll(origin, direction, maxDistance, layerMask, triggers, all);
+    const bool found = !all.empty();
+    if (found) hit = all.front();
+    all.swap(impl_->raycastHits);
+    return found;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                                  QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
+    RaycastAll(origin, direction, maxDistance, layerMask, triggers, out);
+    return out;
+}
+
+void PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                              QueryTriggerInteraction triggers, std::vector<RaycastHit>& out) {
+    out.clear();
     Vec3 dir = SafeDir(direction);
-    if (dir == Vec3(0.0f) || !(maxDistance > 0.0f)) return out;
+    if (dir == Vec3(0.0f) || !(maxDistance > 0.0f)) return;
     EnsureSynced();
     float len = std::min(maxDistance, kFarAway);
     RayCallback cb;
+    cb.hits.swap(impl_->rayHits);
+    cb.hits.clear();
     cb.filter = impl_->MakeFilter(layerMask, triggers);
     cb.all = true;
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * len);
     impl_->world.rayTest(cb.from, cb.to, cb);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+    SortByFraction(cb.hits);
     for (auto& h : cb.hits) {
         Vec3 p = origin + dir * (len * h.fraction);
         out.push_back(Impl::MakeHit(h.collider, p, SafeDir(FromBt(h.normal)), len * h.fraction));
     }
-    return out;
+    cb.hits.swap(impl_->rayHits);
 }
 
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,

@@ -64,6 +64,10 @@ public:
                  QueryTriggerInteraction triggers);
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                        QueryTriggerInteraction triggers);
+    // The same into `out` (emptied first), whose room is reused: a query made every frame
+    // allocates nothing once warm.
+    void RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+                    std::vector<RaycastHit>& out);
     bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                     QueryTriggerInteraction triggers);
     std::vector<RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,

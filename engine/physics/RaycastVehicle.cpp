@@ -54,7 +54,8 @@ void RaycastVehicle::FixedUpdate() {
         grounded_[w] = false;
         compression_[w] = 0.0f;
         // The nearest hit that is not part of this vehicle.
-        auto hits = world.RaycastAll(mount, -up, rayLength, groundMask, QueryTriggerInteraction::Ignore);
+        world.RaycastAll(mount, -up, rayLength, groundMask, QueryTriggerInteraction::Ignore, hits_);
+        const auto& hits = hits_;
         const RaycastHit* hit = nullptr;
         for (auto& h : hits)
             if (h.collider->attachedRigidbody() != rb) {

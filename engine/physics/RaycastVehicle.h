@@ -5,9 +5,11 @@
 // upright torque keep the body from tipping. Inputs are -1..1 (throttle, steer) and 0..1
 // (brake); the handbrake locks the rear wheels and loosens their grip.
 #include <array>
+#include <vector>
 
 #include "engine/base/Component.h"
 #include "engine/base/Math.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace engine {
 
@@ -79,6 +81,7 @@ public:
 private:
     std::array<bool, 4> grounded_{};
     std::array<float, 4> compression_{};
+    std::vector<RaycastHit> hits_;  // room for the wheel rays, kept between steps
 };
 
 }  // namespace engine

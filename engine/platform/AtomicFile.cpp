@@ -70,14 +70,36 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
         return Fail(error, "cannot flush " + temp.string());
     }
     ::close(fd);
+    // Renaming over a file makes the file system write the new data out at once (it guards
+    // against a power cut between the rename and the write-back), which costs milliseconds;
+    // without waiting for the disk the old file is moved to its previous name first, and
+    // removed once the new one is in place. A kill in between leaves the previous file,
+    // which ReadReplacedFile reads.
+    std::filesystem::path previous;
+    if (!sync) {
+        previous = PreviousOf(target);
+        if (::rename(target.c_str(), previous.c_str()) != 0) previous.clear();
+    }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         int saved = errno;
         ::unlink(temp.c_str());
+        if (!previous.empty()) ::rename(previous.c_str(), target.c_str());
         errno = saved;
         return Fail(error, "cannot replace " + target.string());
     }
+    if (!previous.empty()) ::unlink(previous.c_str());
     if (sync) SyncFolder(target.parent_path());
     return true;
+}
+
+std::filesystem::path PreviousOf(const std::filesystem::path& target) {
+    std::filesystem::path previous = target;
+    previous += ".previous";
+    return previous;
+}
+
+bool ReadReplacedFile(const std::filesystem::path& file, std::string& out) {
+    return ReadWholeFile(file, out) || ReadWholeFile(PreviousOf(file), out);
 }
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& out) {

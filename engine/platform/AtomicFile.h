@@ -12,7 +12,8 @@ namespace engine::platform {
 // False (with `error` filled) when the file could not be written; the old file is then
 // untouched. With `sync` false the file is replaced without waiting for the disk: a killed
 // process still leaves the whole old or the whole new file, only a power cut may bring back
-// the old one until SyncFiles ran over it.
+// the old one until SyncFiles ran over it; the old file then goes to its previous name
+// (PreviousOf) until the new one is in place, so read such a file with ReadReplacedFile.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error = nullptr,
                          bool sync = true);
 
@@ -24,5 +25,11 @@ bool IsAtomicTempFile(const std::string& fileName);
 
 // The whole file; false when it cannot be read.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& out);
+
+// Where WriteFileAtomically without sync keeps the old file while it replaces it.
+std::filesystem::path PreviousOf(const std::filesystem::path& target);
+// A file WriteFileAtomically replaces without sync: the file, or the old one when a kill
+// came between moving it to its previous name and putting the new one in place.
+bool ReadReplacedFile(const std::filesystem::path& file, std::string& out);
 
 }  // namespace engine::platform

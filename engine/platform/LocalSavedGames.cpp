@@ -1,13 +1,14 @@
 #include "engine/platform/LocalSavedGames.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
-#include <thread>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
@@ -94,35 +95,56 @@ public:
         wake_.notify_one();
         thread_.join();  // what was handed over is synced before the folder goes
     }
-    void Hand(std::vector<fs::path> files) {
+    // `files` are synced, then `removals` (the versions they replace) are removed.
+    void Hand(std::vector<fs::path> files, std::vector<fs::path> removals) {
         {
             std::lock_guard lock(mutex_);
             for (auto& f : files) pending_.push_back(std::move(f));
+            for (auto& f : removals) removals_.push_back(std::move(f));
         }
         wake_.notify_one();
+    }
+    // Whether the file was handed for removal and is not removed yet.
+    bool Removing(const fs::path& file) {
+        std::lock_guard lock(mutex_);
+        return std::find(removals_.begin(), removals_.end(), file) != removals_.end() ||
+               std::find(removing_.begin(), removing_.end(), file) != removing_.end();
     }
 
 private:
     void Run() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
-            if (pending_.empty() && stop_) return;
+            wake_.wait(lock, [this] { return stop_ || !pending_.empty() || !removals_.empty(); });
+            if (pending_.empty() && removals_.empty() && stop_) return;
             std::vector<fs::path> batch;
             batch.swap(pending_);
+            removing_.swap(removals_);
             lock.unlock();
             SyncFiles(batch);
+            // Only once the new versions are on the disk: removing a file the disk is still
+            // writing out would also make the game's thread wait for it.
+            std::error_code ec;
+            for (const auto& f : removing_) fs::remove(f, ec);
             lock.lock();
+            removing_.clear();
         }
     }
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<fs::path> pending_;
+    std::vector<fs::path> removals_;
+    std::vector<fs::path> removing_;
     bool stop_ = false;
     std::thread thread_;
 };
 
 LocalSavedGames::LocalSavedGames(fs::path folder, Answers answers) : folder_(std::move(folder)), answers_(answers) {}
+
+bool LocalSavedGames::IsReplaced(const fs::path& file) const {
+    return std::find(replaced_.begin(), replaced_.end(), file) != replaced_.end() ||
+           (syncer_ && syncer_->Removing(file));
+}
 
 LocalSavedGames::~LocalSavedGames() {
     Flush();
@@ -130,10 +152,11 @@ LocalSavedGames::~LocalSavedGames() {
 }
 
 void LocalSavedGames::Flush() {
-    if (unsynced_.empty()) return;
+    if (unsynced_.empty() && replaced_.empty()) return;
     if (!syncer_) syncer_ = std::make_unique<Syncer>();
-    syncer_->Hand(std::move(unsynced_));
+    syncer_->Hand(std::move(unsynced_), std::move(replaced_));
     unsynced_.clear();
+    replaced_.clear();
 }
 
 fs::path LocalSavedGames::SetAside(const fs::path& file, const std::string& why) const {
@@ -298,10 +321,14 @@ void LocalSavedGames::Open(const std::string& name, DataSource, ConflictResoluti
             Log::Warning("Snapshot folder: ignored " + file + " (not a regular file)");
             continue;
         }
+        // A version a commit of this run replaced, waiting for the new one to reach the disk.
+        if (looksOther && file.compare(prefix.size(), 8, "previous") == 0 && IsReplaced(entry.path())) continue;
         if (auto v = ReadVersion(entry.path(), false)) {
             versions.push_back(std::move(*v));
             continue;
         }
+        // Gone since the folder was listed (a replaced version the worker just removed).
+        if (std::error_code gone; !fs::exists(entry.path(), gone)) continue;
         // A file that cannot be read is kept for whoever wants to look at it, out of the
         // way: reading it again at every save would gain nothing.
         fs::path kept = SetAside(entry.path(), "damaged");
@@ -390,9 +417,11 @@ void LocalSavedGames::Commit(const SnapshotMetadata& snapshot, const SnapshotMet
     // moved to a version name and removed after: at every moment the folder holds the old
     // or the new snapshot (or both, which Open resolves to the new one, longer played), so
     // a kill never loses an answered commit.
+    // The old version is removed once the new one is on the disk (after Flush).
     fs::path previous;
     if (deferredSync_ && fs::symlink_status(target, ec).type() == fs::file_type::regular) {
-        previous = folder_ / (snapshot.name + ".previous.snap");
+        for (int n = 0; n < 1000 && (previous.empty() || fs::exists(previous, ec)); ++n)
+            previous = folder_ / (snapshot.name + ".previous" + std::to_string(++replacedCount_) + ".snap");
         fs::rename(target, previous, ec);
         if (ec) previous.clear();
     }
@@ -401,7 +430,7 @@ void LocalSavedGames::Commit(const SnapshotMetadata& snapshot, const SnapshotMet
         Log::Warning("Snapshot not committed: " + error);
         return answer(RequestStatus::IoError, MetaOf(snapshot.name, nullptr, false));
     }
-    if (!previous.empty()) fs::remove(previous, ec);
+    if (!previous.empty()) replaced_.push_back(previous);
     if (deferredSync_) unsynced_.push_back(PathOf(snapshot.name));
     Version v;
     v.meta = change;

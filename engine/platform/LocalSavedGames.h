@@ -10,7 +10,8 @@
 // short) is moved aside too and the snapshot opens empty, so the next commit makes it whole.
 // Temporary files of a commit that was killed midway are removed when the folder is first
 // used. Commits replace the file atomically (AtomicFile.h); by default they do not wait for
-// the disk one by one: Flush makes the commits so far durable on a worker thread.
+// the disk one by one: Flush makes the commits so far durable on a worker thread, in one
+// batch, and only then removes the versions they replaced.
 //
 // Answers come at once by default: the folder is on this device, and committing in the same
 // step as the save that asked for it means a snapshot is never older than the local store
@@ -73,7 +74,12 @@ private:
     Answers answers_;
     mutable bool usable_ = false;
     bool deferredSync_ = true;
+    // Whether the file is a version a commit of this run replaced, not removed yet.
+    bool IsReplaced(const std::filesystem::path& file) const;
+
     std::vector<std::filesystem::path> unsynced_;
+    std::vector<std::filesystem::path> replaced_;  // handed to the worker at the next Flush
+    int replacedCount_ = 0;
     std::unique_ptr<Syncer> syncer_;
 };
 

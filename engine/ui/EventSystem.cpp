@@ -73,11 +73,17 @@ EventSystem& EventSystem::Current() { return Runtime::Current().Get<EventSystem>
 bool EventSystem::Exists() { return Runtime::HasCurrent() && Runtime::Current().Find<EventSystem>() != nullptr; }
 
 std::vector<Canvas*> EventSystem::RootCanvases() const {
-    std::vector<Canvas*> out;
-    for (auto* c : Runtime::Current().FindObjectsOfType<Canvas>())
-        if (c->IsDrawn() && c->isRootCanvas() && !c->IsDestroyPending()) out.push_back(c);
-    // FindObjectsOfType returns creation order; a stable sort keeps it for equal orders.
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Asked every frame: filtered and sorted in the one list FindObjectsOfType gives.
+    std::vector<Canvas*> out = Runtime::Current().FindObjectsOfType<Canvas>();
+    std::erase_if(out, [](Canvas* c) { return !c->IsDrawn() || !c->isRootCanvas() || c->IsDestroyPending(); });
+    // FindObjectsOfType returns creation order, kept for equal orders (an insertion sort:
+    // stable, in place, and the canvases are few).
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && c->sortingOrder < out[j - 1]->sortingOrder; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/data/Json.h"
+#include "engine/data/JsonCache.h"
 
 namespace Solvane::Data {
 
@@ -34,6 +35,19 @@ public:
         auto s = engine::data::FromJsonValue(j, probe);
         if (!s) error = s.ToString();
         return s.ok();
+    }
+    // Compared and copied through what it points at (engine/data/JsonCache.h).
+    bool SameValue(const SharedRecord& other) const {
+        if (!ptr_ || !other.ptr_) return !ptr_ == !other.ptr_;
+        return engine::data::json_cache_detail::Same(*ptr_, *other.ptr_);
+    }
+    void AssignValue(const SharedRecord& other) {
+        if (!other.ptr_) {
+            ptr_.reset();
+            return;
+        }
+        if (!ptr_ || ptr_ == other.ptr_) ptr_ = std::make_shared<T>();
+        engine::data::json_cache_detail::Assign(*ptr_, *other.ptr_);
     }
     void ReadJson(const engine::data::Json& j) {
         if (j.is_null()) {

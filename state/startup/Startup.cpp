@@ -138,7 +138,7 @@ std::filesystem::path SetStoreAside(const std::filesystem::path& file) {
 void InstallStamps(const std::filesystem::path& file) {
     GooglePlayData::Stamps->Read = [file]() -> std::optional<GooglePlayData::Generations> {
         std::string text;
-        if (!engine::platform::ReadWholeFile(file, text)) return std::nullopt;
+        if (!engine::platform::ReadReplacedFile(file, text)) return std::nullopt;
         auto j = nlohmann::json::parse(text, nullptr, false);
         GooglePlayData::Generations out;
         if (j.is_object())

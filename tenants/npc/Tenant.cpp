@@ -225,7 +225,7 @@ constexpr NPC::WalkRule kTenantWalk{.agentMustBeOn = false};
 
 bool Tenant::HasReachedDestination() {
     const Arrival a = Arrive(NavNpcAgent(agent.get()), isAgentMove, kTenantWalk);
-    if (a >= Arrival::OnTheWay) Log(ArrivalLine(a));
+    if (a >= Arrival::OnTheWay && isDebugActive) Log(ArrivalLine(a));  // no text made per frame otherwise
     return a == Arrival::Arrived;
 }
 

@@ -23,10 +23,9 @@ void CarStabilizer::FixedUpdate() {
 bool CarStabilizer::Travel(const engine::Transform& wheel, float& travel) const {
     travel = raycastDistance;
     const engine::Vec3 down = -body_->transform().up();
-    auto hits = engine::Physics::RaycastAll(wheel.position(), down, raycastDistance,
-                                            engine::Physics::DefaultRaycastLayers,
-                                            engine::QueryTriggerInteraction::Ignore);
-    for (const auto& h : hits) {
+    engine::Physics::RaycastAll(wheel.position(), down, raycastDistance, engine::Physics::DefaultRaycastLayers,
+                                engine::QueryTriggerInteraction::Ignore, hits_);
+    for (const auto& h : hits_) {
         if (h.collider && h.collider->attachedRigidbody() == body_.get()) continue;
         travel = h.distance;
         return true;

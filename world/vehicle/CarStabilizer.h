@@ -5,6 +5,9 @@
 // leans less in turns. Hits on the body's own colliders do not count. Four rays a step.
 #include "engine/base/Component.h"
 #include "engine/base/Object.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <vector>
 
 namespace engine {
 class Rigidbody;
@@ -37,4 +40,5 @@ private:
     // Distance from the wheel to the ground below it, or raycastDistance with nothing there.
     bool Travel(const engine::Transform& wheel, float& travel) const;
     engine::Ref<engine::Rigidbody> body_;
+    mutable std::vector<engine::RaycastHit> hits_;  // room for the wheel rays, kept between steps
 };

@@ -99,6 +99,15 @@ TEST_F(QueriesTest, RaycastAllIsSortedAndRespectsTriggers) {
     hits = Physics::RaycastAll({0, 1.5f, -60}, {0, 0, 1}, 200, Physics::AllLayers, QueryTriggerInteraction::Ignore);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].collider->name(), "BuildingA");
+
+    // Into a list kept by the caller: emptied first, the same hits in the same order.
+    std::vector<RaycastHit> kept(3);
+    Physics::RaycastAll({0, 1.5f, -60}, {0, 0, 1}, 200, Physics::AllLayers, QueryTriggerInteraction::Collide, kept);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].collider->name(), "DoorTrigger");
+    EXPECT_EQ(kept[1].collider->name(), "BuildingA");
+    Physics::RaycastAll({0, 1.5f, -60}, {0, 0, -1}, 200, Physics::AllLayers, QueryTriggerInteraction::Collide, kept);
+    EXPECT_TRUE(kept.empty()) << "nothing behind the ray's start";
 }
 
 TEST_F(QueriesTest, SphereCastFindsWhatARayMisses) {

@@ -245,12 +245,50 @@ TEST_F(SnapshotFolder, AKilledCommitOpensToTheOldOrTheNewSnapshot) {
     LocalSavedGames killedBeforeTheCleanUp(dir);
     EXPECT_EQ(ReadNow(killedBeforeTheCleanUp, OpenNow(killedBeforeTheCleanUp, "Other")), "new");
 
-    LocalSavedGames games(dir);
-    auto meta = OpenNow(games, "Other");
-    EXPECT_EQ(CommitNow(games, meta, "newer", 11), RequestStatus::Success);
-    games.Flush();
-    EXPECT_FALSE(fs::exists(dir / "Other.previous.snap")) << "a finished commit leaves one file";
-    EXPECT_EQ(ReadNow(games, OpenNow(games, "Other")), "newer");
+    {
+        LocalSavedGames games(dir);
+        for (int played = 11; played <= 13; ++played) {
+            // The version a commit replaced waits for the new one to reach the disk; until
+            // then the next commit's open passes it over (it is neither a conflict nor lost).
+            auto meta = OpenNow(games, "Other");
+            EXPECT_EQ(CommitNow(games, meta, "newer " + std::to_string(played), played), RequestStatus::Success);
+        }
+        games.Flush();
+        EXPECT_EQ(ReadNow(games, OpenNow(games, "Other")), "newer 13");
+    }  // the folder's last syncs are done
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"Other.snap"}) << "finished commits leave one file";
+    if (fs::exists(dir / "aside"))
+        for (const auto& e : fs::directory_iterator(dir / "aside")) {
+            std::string kept;
+            ReadWholeFile(e.path(), kept);
+            EXPECT_EQ(kept.find("newer"), std::string::npos) << "a replaced version was taken for a conflict";
+        }
+    LocalSavedGames again(dir);
+    EXPECT_EQ(ReadNow(again, OpenNow(again, "Other")), "newer 13");
+}
+
+// A file replaced without waiting for the disk: a kill between moving the old file away
+// and putting the new one in place leaves the old file under its previous name, which reads.
+TEST_F(SnapshotFolder, AFileReplacedWithoutSyncReadsAsTheOldOrTheNewAfterAKill) {
+    fs::create_directories(dir);
+    const fs::path file = dir / "griya.generations";
+    ASSERT_TRUE(WriteFileAtomically(file, "old", nullptr, false));
+    ASSERT_TRUE(WriteFileAtomically(file, "new", nullptr, false));
+    std::string text;
+    ASSERT_TRUE(ReadReplacedFile(file, text));
+    EXPECT_EQ(text, "new");
+    EXPECT_FALSE(fs::exists(PreviousOf(file))) << "a finished replace leaves one file";
+
+    fs::rename(file, PreviousOf(file));  // killed after the old file was moved away
+    ASSERT_TRUE(ReadReplacedFile(file, text));
+    EXPECT_EQ(text, "new");
+    ASSERT_TRUE(WriteFileAtomically(file, "newer", nullptr, false));
+    ASSERT_TRUE(ReadReplacedFile(file, text));
+    EXPECT_EQ(text, "newer");
+    EXPECT_FALSE(ReadReplacedFile(dir / "missing", text));
 }
 
 TEST_F(SnapshotFolder, LeftoverTemporaryFilesAreRemovedWhenTheFolderIsOpened) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/ui/LogViewer.h"
+#include "engine/ui/SavedGamePicker.h"
 #include "engine/ui/Text.h"
 #include "engine/window/GlApi.h"
 #include "engine/window/Window.h"
@@ -254,6 +256,34 @@ void UiRenderer::Build(Runtime& runtime, int widthPixels, int heightPixels) {
         ImGui::End();
         if (!open) viewer->Hide();
         logViewerOpen_ = open;
+    }
+    if (auto* picker = runtime.Find<ui::SavedGamePicker>(); picker && picker->IsShown()) {
+        bool open = true;
+        std::optional<std::string> chosen, deleted;
+        bool chooseNew = false;
+        ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.4f, io.DisplaySize.y * 0.5f), ImGuiCond_FirstUseEver);
+        if (ImGui::Begin(picker->Title().c_str(), &open)) {
+            if (picker->AllowCreate() && ImGui::Button("New")) chooseNew = true;
+            for (const auto& game : picker->Entries()) {
+                ImGui::PushID(game.name.c_str());
+                const std::string label = game.name + "  " + game.description;
+                if (ImGui::Selectable(label.c_str())) chosen = game.name;
+                if (picker->AllowDelete()) {
+                    ImGui::SameLine();
+                    if (ImGui::SmallButton("Delete")) deleted = game.name;
+                }
+                ImGui::PopID();
+            }
+        }
+        ImGui::End();
+        if (deleted) {
+            if (picker->OnDelete) picker->OnDelete(*deleted);
+            picker->Deleted(*deleted);
+        }
+        if (chooseNew) picker->ChooseNew();
+        else if (chosen) picker->Choose(*chosen);
+        else if (!open) picker->Close();
+        logViewerOpen_ = logViewerOpen_ || picker->IsShown();
     }
 
     ImGui::Render();

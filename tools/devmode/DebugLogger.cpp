@@ -15,6 +15,12 @@ GRIYA_COMPONENT(DebugLogger);
 
 namespace {
 
+// The record filed by the start-up, or null in a scene built without one.
+template <class T>
+T* Found() {
+    return Instance::Has<T>() ? Instance::Get<T>() : nullptr;
+}
+
 using Solvane::UI::MenuManager;
 using Solvane::UI::PopupDef;
 
@@ -43,7 +49,7 @@ void DebugLogger::Awake() {
 
 void DebugLogger::Start() {
     if (!registered_) return;
-    data_ = Instance::Get<Solvane::Data::OtherData>();
+    data_ = Found<Solvane::Data::OtherData>();
     if (CloseButton) CloseButton->onClick.AddListener(this, [this] { Close(); });
     if (ClearButton) ClearButton->onClick.AddListener(this, [this] { ClearLogs(); });
 }

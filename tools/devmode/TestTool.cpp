@@ -10,11 +10,21 @@
 
 GRIYA_COMPONENT(TestTool);
 
+namespace {
+
+// The record filed by the start-up, or null in a scene built without one.
+template <class T>
+T* Found() {
+    return Instance::Has<T>() ? Instance::Get<T>() : nullptr;
+}
+
+}  // namespace
+
 void TestTool::Awake() {
     *Main = this;
     // Made now, so the viewer holds the lines from the tool's start on.
     engine::ui::LogViewer::Current();
-    auto* other = Instance::Get<Solvane::Data::OtherData>();
+    auto* other = Found<Solvane::Data::OtherData>();
     Toggle(other && other->IsBetaTester);
 }
 
@@ -33,7 +43,7 @@ void TestTool::Toggle(bool isOn) {
 }
 
 void TestTool::ShowMenu() {
-    if (auto* missions = Instance::Get<Solvane::Data::MissionData>()) {
+    if (auto* missions = Found<Solvane::Data::MissionData>()) {
         for (const auto& key : missions->ClaimedMissions) engine::Log::Info("Claimed : " + key);
         for (const auto& m : missions->CurrentMissions) engine::Log::Info("Ongoing : " + m.MissionKey);
     }
@@ -49,7 +59,7 @@ void TestTool::RemoveMode() {
     d.cancelText = "Batal";
     d.onCancel = [] {};  // only closes; given so that the button shows
     d.onConfirm = [this] {
-        if (auto* other = Instance::Get<Solvane::Data::OtherData>()) {
+        if (auto* other = Found<Solvane::Data::OtherData>()) {
             other->IsBetaTester = false;
             other->Save();
         }

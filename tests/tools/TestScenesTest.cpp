@@ -47,9 +47,24 @@ struct CloudScene {
     }
     // Until no pass runs (each record waits a second of game time after its answer).
     void Settle() {
-        EXPECT_TRUE(f.h.RunUntilGameTime([this] { return scene->DATA && !scene->Busy(); }, 30.0f));
+        EXPECT_TRUE(f.h.RunUntilGameTime(
+            [this] {
+                Note();
+                return scene->DATA && !scene->Busy();
+            },
+            30.0f));
         f.h.Step(2);
+        Note();
     }
+    // Every load message shown, in order.
+    void Note() {
+        if (scene && scene->LoadText && (loadTexts.empty() || loadTexts.back() != scene->LoadText->text))
+            loadTexts.push_back(scene->LoadText->text);
+    }
+    bool WasShown(const std::string& text) const {
+        return std::find(loadTexts.begin(), loadTexts.end(), text) != loadTexts.end();
+    }
+    std::vector<std::string> loadTexts;
     std::string Shown(const engine::Ref<engine::ui::Text>& t) const { return t ? t->text : "(none)"; }
     StateFixture f;
     GPGSTest* scene = nullptr;
@@ -63,8 +78,10 @@ TEST(GPGSTest, OfflineEveryRecordFallsBackToTheLocalStoreAndThePassEnds) {
     });
     ASSERT_TRUE(s.scene->DATA);
     EXPECT_EQ(s.scene->DATA->Datas.size(), 7u) << "the records the start-up makes";
-    for (const auto& r : s.scene->DATA->Datas)
+    for (const auto& r : s.scene->DATA->Datas) {
         EXPECT_TRUE(s.f.h.LogContains("Loading " + r->Name + "'s Data")) << r->Key;
+        EXPECT_TRUE(s.WasShown("Data " + r->Name + " Gagal Dimuat.")) << r->Key;
+    }
     EXPECT_EQ(s.Shown(s.scene->LoadText), "Gagal Memuat Data.");
     EXPECT_EQ(s.scene->DATA->GetData<CurrencyData>().Money, 1234) << "from the local store";
     EXPECT_EQ(s.scene->MoneyInput->text(), "1234");
@@ -80,6 +97,7 @@ TEST(GPGSTest, ASnapshotThatDoesNotDecodeIsAFailedReadAndTheOthersLoad) {
     });
     EXPECT_EQ(s.scene->DATA->GetData<CurrencyData>().Money, 55);
     EXPECT_EQ(s.scene->DATA->GetData<UserData>().PlayerName, "Bêni");
+    EXPECT_TRUE(s.WasShown("Data " + s.scene->DATA->GetData<UserData>().Name + " Dimuat."));
     EXPECT_EQ(s.scene->UserNameInput->text(), "Bêni");
     EXPECT_EQ(s.Shown(s.scene->LoadText), "Gagal Memuat Data.");
 }

@@ -12,7 +12,6 @@
 #include "engine/physics/BoxCollider.h"
 
 GRIYA_COMPONENT(TrashRandomizer);
-GRIYA_COMPONENT(EconomyNormalizer);
 
 namespace {
 

@@ -40,6 +40,3 @@ public:
     // All eight corners of `small` inside `big`.
     static bool IsCompletelyInside(const engine::Bounds& small, const engine::Bounds& big);
 };
-
-// An empty component with no behaviour, kept for the scenes that carry it.
-class EconomyNormalizer : public engine::Behaviour {};

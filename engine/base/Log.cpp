@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/base/LogEvents.h"
+#include "engine/base/StackTrace.h"
+
 namespace engine {
 
 namespace {
@@ -11,7 +14,10 @@ struct LogState {
     bool capturing = false;
     std::vector<LogEntry> captured;
     Event<const LogEntry&> onError;
+    Event<const LogMessage&> onMessage;
 };
+// The type an error line is raised with (LogEvents::Assert and Exception write error lines).
+thread_local LogType g_errorType = LogType::Error;
 LogState& S() {
     static LogState s;
     return s;
@@ -37,7 +43,24 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
     if (s.capturing) s.captured.push_back(entry);
-    // An error listener that itself logs an error must not call itself without end.
+    // A listener that itself logs must not call itself without end.
+    static bool inLine = false;
+    if (!inLine && !s.onMessage.Empty()) {
+        inLine = true;
+        LogMessage message;
+        message.condition = entry.text;
+        message.type = level == LogLevel::Info      ? LogType::Log
+                       : level == LogLevel::Warning ? LogType::Warning
+                                                    : g_errorType;
+        if (level == LogLevel::Error) message.stackTrace = CurrentStackTrace();
+        try {
+            s.onMessage.Invoke(message);
+        } catch (...) {
+            inLine = false;
+            throw;
+        }
+        inLine = false;
+    }
     static bool raising = false;
     if (level == LogLevel::Error && !raising) {
         raising = true;
@@ -68,5 +91,31 @@ size_t Log::Count(std::string_view fragment) {
     return n;
 }
 Event<const LogEntry&>& Log::OnErrorLogged() { return S().onError; }
+
+namespace LogEvents {
+
+Event<const LogMessage&>& MessageReceived() { return S().onMessage; }
+
+namespace {
+void WriteAs(LogType type, std::string_view text) {
+    g_errorType = type;
+    try {
+        Log::Error(text);
+    } catch (...) {
+        g_errorType = LogType::Error;
+        throw;
+    }
+    g_errorType = LogType::Error;
+}
+}  // namespace
+
+void Assert(std::string_view text) { WriteAs(LogType::Assert, text); }
+void Exception(std::string_view text) { WriteAs(LogType::Exception, text); }
+bool Check(bool condition, std::string_view text) {
+    if (!condition) WriteAs(LogType::Assert, text);
+    return condition;
+}
+
+}  // namespace LogEvents
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/base/Log.h"
+#include "engine/base/LogEvents.h"
 #include "engine/base/RoutineScheduler.h"
 #include "engine/base/Time.h"
 #include "engine/base/Component.h"
@@ -47,9 +48,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& ex) {
-        Log::Error(std::string("Exception in routine: ") + ex.what());
+        LogEvents::Exception(std::string("Exception in routine: ") + ex.what());
     } catch (...) {
-        Log::Error("Exception in routine");
+        LogEvents::Exception("Exception in routine");
     }
     if (auto f = frame.lock()) f->failed = true;
 }
@@ -153,9 +154,9 @@ bool TestPredicate(const std::function<bool()>& p, bool& failed) {
     try {
         return !p || p();
     } catch (const std::exception& ex) {
-        Log::Error(std::string("Exception in routine condition: ") + ex.what());
+        LogEvents::Exception(std::string("Exception in routine condition: ") + ex.what());
     } catch (...) {
-        Log::Error("Exception in routine condition");
+        LogEvents::Exception("Exception in routine condition");
     }
     failed = true;
     return false;

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/base/Log.h"
+#include "engine/base/LogEvents.h"
 
 namespace engine {
 
@@ -79,9 +80,9 @@ void Runtime::SafeCall(Behaviour* b, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& ex) {
-        Log::Error("Exception in " + (b ? b->name() : std::string("?")) + ": " + ex.what());
+        LogEvents::Exception("Exception in " + (b ? b->name() : std::string("?")) + ": " + ex.what());
     } catch (...) {
-        Log::Error("Exception in " + (b ? b->name() : std::string("?")));
+        LogEvents::Exception("Exception in " + (b ? b->name() : std::string("?")));
     }
 }
 
@@ -475,9 +476,9 @@ void Runtime::RunHooks(FramePhase phase) {
         try {
             (*fn)();
         } catch (const std::exception& ex) {
-            Log::Error(std::string("Exception in frame hook: ") + ex.what());
+            LogEvents::Exception(std::string("Exception in frame hook: ") + ex.what());
         } catch (...) {
-            Log::Error("Exception in frame hook");
+            LogEvents::Exception("Exception in frame hook");
         }
     }
     if (--hookDepth_ == 0 && hooksRemoved_) {
@@ -505,9 +506,9 @@ void Runtime::SendMessage() {
             else if constexpr (M == kUpdate) b->Update();
             else b->LateUpdate();
         } catch (const std::exception& ex) {
-            Log::Error("Exception in " + b->name() + ": " + ex.what());
+            LogEvents::Exception("Exception in " + b->name() + ": " + ex.what());
         } catch (...) {
-            Log::Error("Exception in " + b->name());
+            LogEvents::Exception("Exception in " + b->name());
         }
         if ((b->notOverridden_ & kBits[M]) && list[i] == b) {
             list[i] = nullptr;

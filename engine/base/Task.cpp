@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/LogEvents.h"
 #include "engine/base/Time.h"
 
 namespace engine {
@@ -17,9 +18,9 @@ void LogCurrentException(const char* where) {
     try {
         throw;
     } catch (const std::exception& ex) {
-        Log::Error(std::string("Exception in ") + where + ": " + ex.what());
+        LogEvents::Exception(std::string("Exception in ") + where + ": " + ex.what());
     } catch (...) {
-        Log::Error(std::string("Exception in ") + where);
+        LogEvents::Exception(std::string("Exception in ") + where);
     }
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/LogEvents.h"
 #include "engine/base/Time.h"
 #include "engine/base/Transform.h"
 
@@ -137,9 +138,9 @@ bool Guarded(const char* what, const std::function<void()>& fn) {
         fn();
         return true;
     } catch (const std::exception& ex) {
-        Log::Error(std::string("Exception in tween ") + what + ": " + ex.what());
+        LogEvents::Exception(std::string("Exception in tween ") + what + ": " + ex.what());
     } catch (...) {
-        Log::Error(std::string("Exception in tween ") + what);
+        LogEvents::Exception(std::string("Exception in tween ") + what);
     }
     return false;
 }

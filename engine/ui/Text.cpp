@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ui/RichText.h"
+
 #include <algorithm>
 #include "engine/base/PerRun.h"
 #include "engine/content/ComponentRegistry.h"
@@ -88,11 +90,32 @@ std::vector<TextRun> Text::ParseRichText(const std::string& text) {
                 continue;
             }
         }
+        if (text[i] == '&' && text.compare(i, 4, "&lt;") == 0) {
+            current.text += '<';
+            i += 4;
+            continue;
+        }
+        if (text[i] == '&' && text.compare(i, 5, "&amp;") == 0) {
+            current.text += '&';
+            i += 5;
+            continue;
+        }
         current.text += text[i];
         ++i;
     }
     flush();
     return runs;
+}
+
+std::string EscapeRichText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '<') out += "&lt;";
+        else if (c == '&') out += "&amp;";
+        else out += c;
+    }
+    return out;
 }
 
 std::string Text::StripRichText(const std::string& text) {

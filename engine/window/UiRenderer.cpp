@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -18,6 +19,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/ui/LogViewer.h"
+#include "engine/ui/SavedGamePicker.h"
 #include "engine/ui/Text.h"
 #include "engine/window/GlApi.h"
 #include "engine/window/Window.h"
@@ -149,11 +153,22 @@ bool UiRenderer::Init(Window& window, std::string* error) {
         return Vec2(width, size * 1.17f * static_cast<float>(lines));
     });
     measurerInstalled_ = true;
+    // Texts copied in game (the error console's entries) go to the desktop's clipboard.
+    platform::Clipboard::SetBackend({[](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+                                     [] {
+                                         char* t = SDL_GetClipboardText();
+                                         std::string out = t ? t : "";
+                                         SDL_free(t);
+                                         return out;
+                                     }});
     return true;
 }
 
 void UiRenderer::Shutdown() {
-    if (measurerInstalled_ && Runtime::HasCurrent()) ui::Text::SetMeasurer(nullptr);  // it went with its run
+    if (measurerInstalled_ && Runtime::HasCurrent()) {
+        ui::Text::SetMeasurer(nullptr);  // it went with its run
+        platform::Clipboard::SetBackend({});
+    }
     measurerInstalled_ = false;
     if (!ready_) return;
     ImGui_ImplOpenGL3_Shutdown();
@@ -166,7 +181,12 @@ void UiRenderer::Shutdown() {
 void UiRenderer::HandleEvent(const SDL_Event& e) {
     // ImGui only draws; widgets get pointer and keys through engine input. It still needs
     // window events to keep its display size.
-    if (ready_ && e.type == SDL_WINDOWEVENT) ImGui_ImplSDL2_ProcessEvent(&e);
+    if (!ready_) return;
+    if (e.type == SDL_WINDOWEVENT) ImGui_ImplSDL2_ProcessEvent(&e);
+    // The log viewer is ImGui's own window: it takes the pointer while it is open.
+    else if (logViewerOpen_ && (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
+                                e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL))
+        ImGui_ImplSDL2_ProcessEvent(&e);
 }
 
 float UiRenderer::MeasureWidth(const std::string& utf8, float fontSize, bool bold) const {
@@ -214,6 +234,56 @@ void UiRenderer::Build(Runtime& runtime, int widthPixels, int heightPixels) {
             else if (!item.triangles.empty()) DrawShape(item, dl);
             if (clipped) dl->PopClipRect();
         }
+    }
+
+    logViewerOpen_ = false;
+    if (auto* viewer = runtime.Find<ui::LogViewer>(); viewer && viewer->IsShown()) {
+        bool open = true;
+        ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.6f, io.DisplaySize.y * 0.6f), ImGuiCond_FirstUseEver);
+        if (ImGui::Begin("Log", &open)) {
+            for (const LogMessage& line : viewer->Lines()) {
+                const ImVec4 colour = line.type == LogType::Warning ? ImVec4(1.0f, 0.85f, 0.3f, 1.0f)
+                                      : line.type >= LogType::Error ? ImVec4(1.0f, 0.4f, 0.35f, 1.0f)
+                                                                    : ImVec4(0.9f, 0.9f, 0.9f, 1.0f);
+                ImGui::PushStyleColor(ImGuiCol_Text, colour);
+                ImGui::TextUnformatted(line.condition.c_str(), line.condition.c_str() + line.condition.size());
+                ImGui::PopStyleColor();
+                if (!line.stackTrace.empty() && ImGui::IsItemHovered())
+                    ImGui::SetTooltip("%s", line.stackTrace.c_str());
+            }
+            if (ImGui::GetScrollY() >= ImGui::GetScrollMaxY()) ImGui::SetScrollHereY(1.0f);
+        }
+        ImGui::End();
+        if (!open) viewer->Hide();
+        logViewerOpen_ = open;
+    }
+    if (auto* picker = runtime.Find<ui::SavedGamePicker>(); picker && picker->IsShown()) {
+        bool open = true;
+        std::optional<std::string> chosen, deleted;
+        bool chooseNew = false;
+        ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x * 0.4f, io.DisplaySize.y * 0.5f), ImGuiCond_FirstUseEver);
+        if (ImGui::Begin(picker->Title().c_str(), &open)) {
+            if (picker->AllowCreate() && ImGui::Button("New")) chooseNew = true;
+            for (const auto& game : picker->Entries()) {
+                ImGui::PushID(game.name.c_str());
+                const std::string label = game.name + "  " + game.description;
+                if (ImGui::Selectable(label.c_str())) chosen = game.name;
+                if (picker->AllowDelete()) {
+                    ImGui::SameLine();
+                    if (ImGui::SmallButton("Delete")) deleted = game.name;
+                }
+                ImGui::PopID();
+            }
+        }
+        ImGui::End();
+        if (deleted) {
+            if (picker->OnDelete) picker->OnDelete(*deleted);
+            picker->Deleted(*deleted);
+        }
+        if (chooseNew) picker->ChooseNew();
+        else if (chosen) picker->Choose(*chosen);
+        else if (!open) picker->Close();
+        logViewerOpen_ = logViewerOpen_ || picker->IsShown();
     }
 
     ImGui::Render();

@@ -51,6 +51,7 @@ private:
 
     bool ready_ = false;
     bool built_ = false;
+    bool logViewerOpen_ = false;
     bool measurerInstalled_ = false;
     float pixelToDisplay_ = 1.0f;
     ImFont* regular_ = nullptr;

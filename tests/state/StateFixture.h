@@ -69,6 +69,9 @@ public:
         if (prepare) prepare();
         std::string error;
         EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
+        // The scene is built here in place of the splash's own load, which would otherwise
+        // ask for the gameplay scene again (an error) once its loading time ran out.
+        if (auto* loading = engine::Runtime::Current().FindObjectOfType<SplashScreenUI>(true)) loading->Completed = true;
         h.Step(settle);
     }
 

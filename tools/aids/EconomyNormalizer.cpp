@@ -1,0 +1,5 @@
+#include "tools/aids/EconomyNormalizer.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+GRIYA_COMPONENT(EconomyNormalizer);

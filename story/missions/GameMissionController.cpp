@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "core/core/Delay.h"
 #include "core/core/Instance.h"
@@ -10,6 +11,7 @@
 #include "core/dialogue/DialogueManager.h"
 #include "core/missions/MissionManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/PerRun.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/timeline/TimelineAsset.h"
@@ -41,6 +43,9 @@ using Solvane::Data::OtherData;
 namespace {
 
 MissionManager* Tracker() { return Instance::Find<MissionManager>(); }
+
+// Content faults met while re-testing are said once a run, however many directors meet them.
+engine::PerRun<std::set<std::string>> reported;
 
 // The character leaves the mission: marker and quest flag off.
 void Release(QuestNPC* npc) {
@@ -208,7 +213,7 @@ bool GameMissionController::TryAutoComplete(const MissionInfo& mission) {
         KavlingManager* site = KavlingManager::Main();
         KamarKost* room = site ? site->GetKost(address) : nullptr;
         if (room) done = room->Level > 1;
-        else if (site && reported_.insert("room " + mission.Key).second)
+        else if (site && reported->insert("room " + mission.Key).second)
             engine::Log::Error("GameMissionController: mission " + mission.Key + " waits on room \"" + address +
                                "\", which the site does not have");
     }

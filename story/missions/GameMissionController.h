@@ -16,7 +16,6 @@
 // error lines: the term is skipped and the condition is false.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,7 +176,6 @@ private:
     engine::ListenerId eventListener_ = 0;
     // The listener this controller added to each trigger it armed, replaced when re-armed.
     std::map<const engine::Object*, engine::ListenerId> armed_;
-    std::set<std::string> reported_;  // content faults already logged, once each
 };
 
 }  // namespace Solvane::Gameplay::Missions

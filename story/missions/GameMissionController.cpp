@@ -218,7 +218,10 @@ bool GameMissionController::TryAutoComplete(const MissionInfo& mission) {
                                "\", which the site does not have");
     }
     else {
-        done = GameEvent::HasEvent(tag.key) && (!tag.hasCount || GameEvent::Get(tag.key) >= tag.count);
+        // A tag without a count still needs the mission's own target: a counter of one
+        // piece cleaned does not finish a mission of three.
+        const int need = tag.hasCount ? tag.count : mission.TargetEventCount;
+        done = GameEvent::HasEvent(tag.key) && GameEvent::Get(tag.key) >= need;
     }
     if (done) tracker->CompleteMission(mission);
     return done;

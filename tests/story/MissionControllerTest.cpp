@@ -229,6 +229,7 @@ TEST(MissionAutoCompletion, TheGameStateCompletesMissionsWhenAnnouncedAndOnTheSe
         std::function<void()> after;     // then, with an event key
         std::string eventKey;
         bool afterEvent;
+        int target = 1;
     };
     const Case cases[] = {
         {"a day not reached", "Day_Passed_3", [&] { clock->CurrentDay = 2; }, false,
@@ -243,6 +244,8 @@ TEST(MissionAutoCompletion, TheGameStateCompletesMissionsWhenAnnouncedAndOnTheSe
         {"a counter below its count", "Furniture_Buy_5", {}, false, [] {}, "Room_Build_x", false},
         {"a counter at its count", "Furniture_Buy_5", {}, false, [] { GameEvent::Register("Furniture_Buy"); },
          "Room_Upgrade_x", true},
+        {"a counter without a count needs the mission's target", "Trash_Cleaned", [] { GameEvent::Register("Trash_Cleaned"); },
+         false, [] { GameEvent::Register("Trash_Cleaned", 2); }, "Food_Serve_x", true, 3},
         {"only the seven families re-test", "Ini_Itu", {}, false, [] { GameEvent::Register("Ini_Itu"); },
          "Sesuatu_Lain", false},
         {"an unknown room never completes", "Room_Upgrade_Z9", {}, false, [] {}, "Food_Serve_x", false},
@@ -251,7 +254,7 @@ TEST(MissionAutoCompletion, TheGameStateCompletesMissionsWhenAnnouncedAndOnTheSe
     for (const auto& k : cases) {
         const std::string key = "T_Auto" + std::to_string(n++);
         if (k.before) k.before();
-        const MissionInfo& m = s.Define(key, k.tag);
+        const MissionInfo& m = s.Define(key, k.tag, k.target);
         s.Announce(m);
         EXPECT_EQ(s.completed[key], k.atAnnounce ? 1 : 0) << k.what;
         if (k.after) k.after();

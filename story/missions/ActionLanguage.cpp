@@ -57,10 +57,10 @@ std::vector<Term> ParseEndAction(std::string_view endAction) {
         else if (text.find("Unlock") != std::string::npos) {
             term.kind = TermKind::Unlock;
             const auto words = Split(text, '_');
-            if (words.size() < 2 || words[1].empty()) term.error = "the term \"" + text + "\" names no feature to unlock";
+            if (words.size() < 2 || words[1].empty())
+                term.error = "the term \"" + text + "\" names no feature to unlock";
             else term.feature = words[1];
-        }
-        else term.kind = TermKind::Action;
+        } else term.kind = TermKind::Action;
         terms.push_back(std::move(term));
     }
     return terms;

@@ -34,10 +34,10 @@ std::vector<Term> ParseEndAction(std::string_view endAction);
 enum class Verb { Give, TakeTag, Take, TakeMoney, GiveMoney, Binding };
 struct Call {
     Verb verb = Verb::Binding;
-    std::string subject;            // the item key or tag (words between verb and count)
-    std::optional<int32_t> count;   // the trailing whole number, when there is one
-    std::string key;                // the whole key (what a Binding compares)
-    std::string error;              // a verb without what it needs
+    std::string subject;           // the item key or tag (words between verb and count)
+    std::optional<int32_t> count;  // the trailing whole number, when there is one
+    std::string key;               // the whole key (what a Binding compares)
+    std::string error;             // a verb without what it needs
 };
 Call ParseAction(std::string_view key);
 
@@ -48,7 +48,7 @@ struct Condition {
     std::string subject;  // the tag, item key or counter key
     int32_t atLeast = 1;  // storage and money: the amount needed; counters: when hasCount
     bool hasCount = false;
-    std::string error;    // "money" without a whole amount
+    std::string error;  // "money" without a whole amount
 };
 Condition ParseCondition(std::string_view term);
 

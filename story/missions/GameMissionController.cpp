@@ -197,8 +197,7 @@ bool GameMissionController::TryAutoComplete(const MissionInfo& mission) {
     if (tag.key == "Day_Passed") {
         DayNightSystem* clock = DayNightSystem::Main();
         done = clock && clock->CurrentDay >= tag.count;
-    }
-    else if (tag.key.find("Room_Build") != std::string::npos) {
+    } else if (tag.key.find("Room_Build") != std::string::npos) {
         KavlingManager* site = KavlingManager::Main();
         if (site) {
             int rooms = 0;
@@ -206,8 +205,7 @@ bool GameMissionController::TryAutoComplete(const MissionInfo& mission) {
                 if (plot) rooms += plot->UnlockedCount;
             done = rooms - 1 >= tag.count;
         }
-    }
-    else if (tag.key.find("Room_Upgrade") != std::string::npos) {
+    } else if (tag.key.find("Room_Upgrade") != std::string::npos) {
         std::string address = tag.key;
         if (auto at = address.find("Room_Upgrade_"); at != std::string::npos) address.erase(at, 13);
         KavlingManager* site = KavlingManager::Main();
@@ -216,8 +214,7 @@ bool GameMissionController::TryAutoComplete(const MissionInfo& mission) {
         else if (site && reported->insert("room " + mission.Key).second)
             engine::Log::Error("GameMissionController: mission " + mission.Key + " waits on room \"" + address +
                                "\", which the site does not have");
-    }
-    else {
+    } else {
         // A tag without a count still needs the mission's own target: a counter of one
         // piece cleaned does not finish a mission of three.
         const int need = tag.hasCount ? tag.count : mission.TargetEventCount;
@@ -311,8 +308,7 @@ void GameMissionController::Stage(size_t entry) {
                 area->gameObject().SetActive(true);
                 walkOthers(true);
                 ArmTrigger(area->OnTriggerAction, area, entry);
-            }
-            else walkOthers(true);
+            } else walkOthers(true);
             break;
         case CutsceneTrigger::InteractObject:
             walkOthers(true);
@@ -374,8 +370,8 @@ void GameMissionController::StartDialogue(const std::string& dialogue, size_t en
         return;
     }
     const bool played = DialoguePlayed(info.Mission);
-    const auto& shown = conversation->Dialogues.size() > 1 && played ? conversation->Dialogues[1]
-                                                                     : conversation->Dialogues[0];
+    const auto& shown =
+        conversation->Dialogues.size() > 1 && played ? conversation->Dialogues[1] : conversation->Dialogues[0];
     const std::string shownId = shown.ID;
     if (!played) tracker->SaveMissionData(info.Mission, kDialoguePlayed);
     const void* key = target ? static_cast<const void*>(target) : static_cast<const void*>(this);
@@ -383,9 +379,10 @@ void GameMissionController::StartDialogue(const std::string& dialogue, size_t en
     if (!handle) return;
     engine::Ref<GameMissionController> self(this);
     engine::Ref<QuestNPC> speaker(target);
-    handle->OnAnimation([speaker](const std::string& state) {
-              if (auto* n = speaker.get()) n->Play(state);
-          })
+    handle
+        ->OnAnimation([speaker](const std::string& state) {
+            if (auto* n = speaker.get()) n->Play(state);
+        })
         .OnAction([self, entry](const std::string& action) {
             if (auto* c = self.get()) c->OnEndAction(action, entry);
         })

@@ -121,7 +121,7 @@ public:
     };
 
     // Event families whose registration re-tests every current mission.
-    static constexpr const char* kRetestFamilies[] = {"Room_Build", "Room_Upgrade", "Furniture_Buy", "Day_Passed",
+    static constexpr const char* kRetestFamilies[] = {"Room_Build", "Room_Upgrade",  "Furniture_Buy", "Day_Passed",
                                                       "Food_Serve", "Tenant_Accept", "Kavling_Unlock"};
     static constexpr const char* kDialoguePlayed = "DialoguePlayed";
     static constexpr int kCompleteFrames = 5;

@@ -26,9 +26,10 @@ void CashierNPC::Interact() {
     auto handle = dm->Show(this, conversation);
     if (!handle) return;
     engine::Ref<CashierNPC> self(this);
-    handle->OnAnimation([self](const std::string& state) {
-              if (auto* c = self.get()) c->Play(state);
-          })
+    handle
+        ->OnAnimation([self](const std::string& state) {
+            if (auto* c = self.get()) c->Play(state);
+        })
         .OnEndAnimation([self] {
             if (auto* c = self.get()) c->Play("Idle");
         })

@@ -98,9 +98,10 @@ void QuestNPC::ShowDefaultDialogue(const Solvane::Gameplay::Dialogue::ConditionV
     auto handle = dm->Show(this, conversation);
     if (!handle) return;
     engine::Ref<QuestNPC> self(this);
-    handle->OnAnimation([self](const std::string& state) {
-              if (auto* n = self.get()) n->Play(state);
-          })
+    handle
+        ->OnAnimation([self](const std::string& state) {
+            if (auto* n = self.get()) n->Play(state);
+        })
         .OnAction([self](const std::string& action) {
             if (auto* n = self.get()) n->RunActions(action);
         })

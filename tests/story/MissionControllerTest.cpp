@@ -224,30 +224,46 @@ TEST(MissionAutoCompletion, TheGameStateCompletesMissionsWhenAnnouncedAndOnTheSe
     struct Case {
         const char* what;
         std::string tag;
-        std::function<void()> before;    // before the announcement
+        std::function<void()> before;  // before the announcement
         bool atAnnounce;
-        std::function<void()> after;     // then, with an event key
+        std::function<void()> after;  // then, with an event key
         std::string eventKey;
         bool afterEvent;
         int target = 1;
     };
     const Case cases[] = {
-        {"a day not reached", "Day_Passed_3", [&] { clock->CurrentDay = 2; }, false,
-         [&] { clock->CurrentDay = 3; }, "Day_Passed_x", true},
+        {"a day not reached", "Day_Passed_3", [&] { clock->CurrentDay = 2; }, false, [&] { clock->CurrentDay = 3; },
+         "Day_Passed_x", true},
         {"a day reached", "Day_Passed_3", [&] { clock->CurrentDay = 3; }, true, {}, "", true},
         {"no day count", "Day_Passed", [&] { clock->CurrentDay = 1; }, true, {}, "", true},
         {"rooms built, the first not counted", "Room_Build_" + std::to_string(rooms - 1), {}, true, {}, "", true},
         {"one room more than built", "Room_Build_" + std::to_string(rooms), {}, false, {}, "Food_Serve_x", false},
         {"a room not upgraded", "Room_Upgrade_A1", {}, false, [&] { a1->Level = 2; }, "Tenant_Accept_x", true},
-        {"a counter not yet there", "Furniture_Buy", {}, false,
-         [] { GameEvent::Register("Furniture_Buy", 4); }, "Kavling_Unlock_x", true},
+        {"a counter not yet there",
+         "Furniture_Buy",
+         {},
+         false,
+         [] { GameEvent::Register("Furniture_Buy", 4); },
+         "Kavling_Unlock_x",
+         true},
         {"a counter below its count", "Furniture_Buy_5", {}, false, [] {}, "Room_Build_x", false},
-        {"a counter at its count", "Furniture_Buy_5", {}, false, [] { GameEvent::Register("Furniture_Buy"); },
-         "Room_Upgrade_x", true},
-        {"a counter without a count needs the mission's target", "Trash_Cleaned", [] { GameEvent::Register("Trash_Cleaned"); },
-         false, [] { GameEvent::Register("Trash_Cleaned", 2); }, "Food_Serve_x", true, 3},
-        {"only the seven families re-test", "Ini_Itu", {}, false, [] { GameEvent::Register("Ini_Itu"); },
-         "Sesuatu_Lain", false},
+        {"a counter at its count",
+         "Furniture_Buy_5",
+         {},
+         false,
+         [] { GameEvent::Register("Furniture_Buy"); },
+         "Room_Upgrade_x",
+         true},
+        {"a counter without a count needs the mission's target", "Trash_Cleaned",
+         [] { GameEvent::Register("Trash_Cleaned"); }, false, [] { GameEvent::Register("Trash_Cleaned", 2); },
+         "Food_Serve_x", true, 3},
+        {"only the seven families re-test",
+         "Ini_Itu",
+         {},
+         false,
+         [] { GameEvent::Register("Ini_Itu"); },
+         "Sesuatu_Lain",
+         false},
         {"an unknown room never completes", "Room_Upgrade_Z9", {}, false, [] {}, "Food_Serve_x", false},
     };
     int n = 0;
@@ -321,7 +337,9 @@ TEST(MissionStaging, TheSecondShowingOpensOnTheSecondDialogue) {
     missions->OnDataSaved([&] { ++saves; });
     auto shows = [&](const char* fragment) {
         return s.g.f.h.RunUntilGameTime(
-            [&] { return engine::ui::TextAtPath("Canvas/Dialogue/Panel/Box/Text").find(fragment) != std::string::npos; },
+            [&] {
+                return engine::ui::TextAtPath("Canvas/Dialogue/Panel/Box/Text").find(fragment) != std::string::npos;
+            },
             5.0f);
     };
     npc.Interact();

@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "core/cutscenes/CutsceneManager.h"
+#include "core/data/GameData.h"
 #include "core/dialogue/DialogueManager.h"
 #include "core/missions/MissionManager.h"
 #include "core/ui/PopupMenu.h"
 #include "market/app/MarketActions.h"
 #include "market/app/PasarManagerApp.h"
 #include "market/building/PasarBuilding.h"
-#include "market/tablet/Tablet.h"
 #include "market/renter/KiosRenterSpawner.h"
 #include "market/renter/KostRenter.h"
-#include "core/data/GameData.h"
+#include "market/tablet/Tablet.h"
 #include "site/data/KavlingData.h"
 #include "site/kavling/Kavling.h"
 #include "site/kavling/KavlingManager.h"

@@ -1,15 +1,20 @@
 // The scene hooks of the story: trigger areas and interact objects, the mission-driven
-// switches, and the start-up repair of the box item.
+// switches, the start-up repair of the box item and the opening of a later game (the first
+// open is played in StoryChainTest).
 #include <gtest/gtest.h>
 
+#include "core/cutscenes/CutsceneManager.h"
 #include "core/missions/MissionData.h"
 #include "engine/physics/BoxCollider.h"
+#include "state/menus/OtherMenu.h"
+#include "state/menus/WelcomeMenu.h"
 #include "state/storage/Inventory.h"
 #include "story/hooks/BugHandler.h"
 #include "story/hooks/CutsceneInteractObject.h"
 #include "story/hooks/CutsceneTriggerArea.h"
 #include "story/hooks/GameMissionObjectShower.h"
 #include "tests/story/StoryFixture.h"
+#include "tests/support/UiDriver.h"
 
 namespace griya::test {
 namespace {
@@ -126,6 +131,24 @@ TEST(BugHandler, TakesTheBoxASecondAfterStartOnlyOnceItsMissionIsClaimed) {
         s.g.f.h.RunSeconds(0.2f);
         EXPECT_EQ(Inventory::Main()->GetItemCountID("Bed_Lipat"), c.left) << c.what;
         EXPECT_EQ(Inventory::Main()->GetItemCountID("Quest_KunciGudang"), 1) << c.what << ": other items stay";
+    }
+}
+
+TEST(FirstGameCutscene, ALaterOpenShowsWhatIsNewOnlyForANewVersion) {
+    struct Case {
+        const char* what;
+        std::string stored;
+        bool updateLog;
+    };
+    const Case cases[] = {{"a new version", "0.0.1", true}, {"the same version", WelcomeMenu::AppVersion(), false}};
+    for (const auto& c : cases) {
+        StoryScene s(false, [&] { Instance::Get<Solvane::Data::OtherData>()->LastPlayedVersion = c.stored; });
+        s.g.f.h.Step(2);
+        EXPECT_EQ(Instance::Get<OtherMenu>()->Active, c.updateLog) << c.what;
+        EXPECT_EQ(s.Other().LastPlayedVersion, WelcomeMenu::AppVersion()) << c.what;
+        EXPECT_FALSE(Instance::Get<Solvane::Gameplay::Cutscenes::CutsceneManager>()->Showing())
+            << c.what << ": no opening cutscene";
+        EXPECT_FALSE(engine::ui::IsShownPath("Canvas/WelcomeMenu/Panel")) << c.what;
     }
 }
 

@@ -58,7 +58,14 @@ void QuestNPC::Update() {
     if (Arrived || CoolDown > 0.0f) return;
     if (!walkingDirect_) {
         engine::NavMeshAgent* a = agent.get();
-        if (!a || !a->enabled() || a->pathPending() || a->remainingDistance() > a->stoppingDistance) return;
+        if (!a || !a->enabled() || a->pathPending()) return;
+        if (a->remainingDistance() > a->stoppingDistance) {
+            // A spot the mesh does not reach: he steps there, so a mission never waits on a
+            // character who cannot arrive.
+            if (a->hasPath() || !Destination) return;
+            a->Warp(Destination->position());
+            transform().SetPosition(Destination->position());
+        }
     }
     Arrived = true;
     if (Anim) Anim->SetBool("Moving", false);

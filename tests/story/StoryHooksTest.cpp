@@ -137,12 +137,15 @@ TEST(BugHandler, TakesTheBoxASecondAfterStartOnlyOnceItsMissionIsClaimed) {
 TEST(FirstGameCutscene, ALaterOpenShowsWhatIsNewOnlyForANewVersion) {
     struct Case {
         const char* what;
-        std::string stored;
+        bool sameVersion;
         bool updateLog;
     };
-    const Case cases[] = {{"a new version", "0.0.1", true}, {"the same version", WelcomeMenu::AppVersion(), false}};
+    const Case cases[] = {{"a new version", false, true}, {"the same version", true, false}};
     for (const auto& c : cases) {
-        StoryScene s(false, [&] { Instance::Get<Solvane::Data::OtherData>()->LastPlayedVersion = c.stored; });
+        StoryScene s(false, [&] {
+            Instance::Get<Solvane::Data::OtherData>()->LastPlayedVersion =
+                c.sameVersion ? WelcomeMenu::AppVersion() : "0.0.1";
+        });
         s.g.f.h.Step(2);
         EXPECT_EQ(Instance::Get<OtherMenu>()->Active, c.updateLog) << c.what;
         EXPECT_EQ(s.Other().LastPlayedVersion, WelcomeMenu::AppVersion()) << c.what;

@@ -76,6 +76,7 @@ void BuyPlot::Execute() {
     KavlingManager* manager = KavlingManager::Main();
     griya::state::PayMoney(manager->KavlingPrice(*plot));
     manager->AddPlotRecord(plot);
+    Solvane::Data::GameEvent::Count("Kavling_Unlock");
 }
 
 GRIYA_ACTION(BuyPlot);
@@ -230,7 +231,7 @@ void FitFurniture::Execute() {
     StorageSwap::Swap(Key, fitted, [room, item] {
         if (!room) return;
         room->ChangeFurniture(item);
-        Solvane::Data::GameEvent::Register("Furniture_Place");
+        Solvane::Data::GameEvent::Count("Furniture_Place");
         Solvane::Data::GameEvent::Register("Furniture_Place_" + item->Key);
     });
 }

@@ -25,6 +25,7 @@
 #include "site/rubbish/RubbishManager.h"
 #include "state/actions/Actions.h"
 #include "state/currency/Money.h"
+#include "state/data/GameEvent.h"
 #include "state/startup/StartupHooks.h"
 
 GRIYA_COMPONENT(KavlingManager);
@@ -376,6 +377,7 @@ void KavlingManager::HireWarungKeeper(int index, bool toast) {
     stall.PenjagaWarungEndOfContractDay = KostClock::Day() + 14;
     SaveData();
     OnKeeperHired.Invoke(true, index);
+    Solvane::Data::GameEvent::Count("Keeper_Hire");
     if (toast) Delay::Wait([] { Solvane::UI::GameNotif::Push("Fitur terbuka : Lempar Batu"); }, 3.0f, this);
 }
 
@@ -390,6 +392,7 @@ void KavlingManager::UnlockPenjagaLoket1() {
     counter.PenjagaLoketEndOfContractDay = KostClock::Day() + 14;
     SaveData();
     OnKeeperHired.Invoke(false, 0);
+    Solvane::Data::GameEvent::Count("Keeper_Hire");
 }
 
 // ---------------------------------------------------------------- timers, developer

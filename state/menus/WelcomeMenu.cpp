@@ -30,10 +30,17 @@ void WhatsNew(OtherData& other) {
 
 std::string WelcomeMenu::AppVersion() { return engine::platform::Platform::Current().app.version; }
 
+void WelcomeMenu::ShowWhatsNew() {
+    if (OtherData* other = Other()) WhatsNew(*other);
+}
+
 void WelcomeMenu::Start() {
     Instance::Set(this);
     // The language choice of a first game leads here; once this menu has gone it does nothing.
-    SelectLanguageMenu::OpenWelcome = [] { WelcomeMenu::ShowRegistered(); };
+    SelectLanguageMenu::OpenWelcome = [] {
+        if (BeforeFirstWelcome) BeforeFirstWelcome([] { WelcomeMenu::ShowRegistered(); });
+        else WelcomeMenu::ShowRegistered();
+    };
     if (CloseButton) CloseButton->onClick.AddListener(this, [this] { Close(); });
 }
 

@@ -10,6 +10,7 @@
 #include "engine/base/GameObject.h"
 #include "site/actions/SiteActions.h"
 #include "state/actions/Actions.h"
+#include "state/data/GameEvent.h"
 #include "tests/site/SiteFixture.h"
 
 namespace griya::test {
@@ -52,8 +53,7 @@ Outcome RunIt(SiteGame& g, griya::state::PlayerAction& action, bool byText) {
 }
 
 using Stored = std::vector<std::vector<std::string>>;
-const Stored kMoneyAndSite = {{"Currency", "Kavling"}};
-// A new or upgraded room also counts the game event in the other record.
+// A new or upgraded room, and a bought plot, also count their game event in the other record.
 const Stored kMoneySiteAndEvents = {{"Currency", "Kavling", "Other"}};
 
 void ExpectRefused(const Outcome& o, const std::string& refusal, const char* what) {
@@ -102,7 +102,8 @@ TEST(SiteActions, BuyPlotPaysThePlotsPriceOnceAndRefusesWhatCannotBeBought) {
             EXPECT_EQ(g.data->Kavlings.size(), 1u) << c.what;
             continue;
         }
-        ExpectRan(o, kMoneyAndSite, c.what);
+        ExpectRan(o, kMoneySiteAndEvents, c.what);
+        EXPECT_EQ(Solvane::Data::GameEvent::Get("Kavling_Unlock"), 1) << c.what;
         EXPECT_EQ(g.MoneyBalance(), c.moneyOverPrice) << c.what;
         ASSERT_EQ(g.data->Kavlings.size(), 2u) << c.what;
         EXPECT_EQ(g.data->Kavlings.back().Block, "B") << c.what;

@@ -25,6 +25,7 @@
 #include "site/kost/KostRating.h"
 #include "state/currency/Money.h"
 #include "state/data/CurrencyData.h"
+#include "state/menus/WelcomeMenu.h"
 #include "tests/state/StateFixture.h"
 
 namespace griya::test {
@@ -72,10 +73,14 @@ public:
         EXPECT_NE(manager, nullptr);
         return *manager;
     }
-    // The whole gameplay scene, as a game opened before: a first open starts with the
-    // language choice over everything, which these tests are not about.
+    // The whole gameplay scene, as a game opened before on this version: a first open starts
+    // with the language choice, and a new version with its update log, over everything, which
+    // these tests are not about.
     KavlingManager& BuildGameScene() {
-        if (auto* other = Instance::Find<Solvane::Data::OtherData>()) other->FirstOpen = false;
+        if (auto* other = Instance::Find<Solvane::Data::OtherData>()) {
+            other->FirstOpen = false;
+            other->LastPlayedVersion = WelcomeMenu::AppVersion();
+        }
         std::string error;
         EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
         // Built here in place of the splash's own load, which would ask for it again later.

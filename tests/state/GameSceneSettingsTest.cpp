@@ -3,12 +3,13 @@
 // screenshot mode.
 #include <gtest/gtest.h>
 
+#include "core/cutscenes/CutsceneManager.h"
 #include "core/ui/MenuManager.h"
 #include "core/ui/PopupMenu.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "state/data/OtherData.h"
 #include "state/data/UserData.h"
 #include "state/hud/CleanUI.h"
@@ -177,7 +178,13 @@ TEST(GameSceneSettings, TheLanguageChoiceOfAFirstGameLeadsToTheWelcomePanel) {
     EXPECT_FALSE(IsShownPath("Canvas/WelcomeMenu/Panel"));
     popup->CloseButton->onClick.Invoke();
     g.f.h.Step(3);
-    EXPECT_TRUE(IsShownPath("Canvas/WelcomeMenu/Panel")) << "closing it opens the welcome panel";
+    // Closing it plays the opening cutscene, whose end opens the welcome panel.
+    auto* cutscenes = Instance::Get<Solvane::Gameplay::Cutscenes::CutsceneManager>();
+    EXPECT_TRUE(cutscenes->Showing());
+    EXPECT_FALSE(IsShownPath("Canvas/WelcomeMenu/Panel"));
+    ASSERT_TRUE(g.f.h.RunUntilGameTime([&] { return !cutscenes->Showing(); }, 30.0f));
+    g.f.h.Step(3);
+    EXPECT_TRUE(IsShownPath("Canvas/WelcomeMenu/Panel")) << "then the welcome panel";
     EXPECT_FALSE(Instance::Get<OtherData>()->FirstOpen);
 
     // A game played before opens without the choice.

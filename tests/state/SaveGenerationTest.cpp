@@ -424,6 +424,7 @@ TEST_F(SaveGenerations, AKillAtAnyWriteOfAPayoutOrAPurchaseLeavesMoneyAndRecords
         void (*before)(KavlingManager&);  // made and saved before the kill is armed
         void (*event)(KavlingManager&);
         bool (*agree)(const EventState& was, const EventState& now);
+        int calls;  // one store transaction, its generations, and one snapshot per changed record
     };
     const Case cases[] = {
         {"rent payout",
@@ -438,14 +439,16 @@ TEST_F(SaveGenerations, AKillAtAnyWriteOfAPayoutOrAPurchaseLeavesMoneyAndRecords
              const bool paid = now.money > was.money;
              return now.occupied == !paid && (now.money - was.money) == static_cast<int64_t>(now.income - was.income) &&
                     (!paid || now.income > was.income);
-         }},
+         },
+         4},  // money and the site
         {"plot purchase", [](KavlingManager&) {},
          [](KavlingManager& m) {
              ASSERT_EQ(m.ExecuteUnlockKavling(m.Kavlings[1].get()), KavlingManager::UnlockRefusal::None);
          },
          [](const EventState& was, const EventState& now) {
              return now.plotB == (now.money < was.money) && (now.plotB || now.money == was.money);
-         }},
+         },
+         5},  // money, the site and the plot's counter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -465,9 +468,7 @@ TEST_F(SaveGenerations, AKillAtAnyWriteOfAPayoutOrAPurchaseLeavesMoneyAndRecords
                 calls = counter.calls;
             }));
         }
-        // One store transaction, its generations, and one snapshot per changed record:
-        // money and the site.
-        EXPECT_EQ(calls, 4);
+        EXPECT_EQ(calls, c.calls);
         for (int killAt = 1; killAt <= calls + 1; ++killAt) {
             SCOPED_TRACE("killed at write call " + std::to_string(killAt));
             fs::remove_all(dir);

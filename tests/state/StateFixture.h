@@ -15,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "state/data/GameEvent.h"
 #include "state/data/OtherData.h"
+#include "state/menus/WelcomeMenu.h"
 #include "state/session/SplashScreenUI.h"
 #include "state/startup/GameInit.h"
 #include "state/startup/GooglePlayData.h"
@@ -59,13 +60,19 @@ public:
     }
 
     // The game booted into the gameplay scene built from the content. `returning`: a game
-    // played before, which opens without the language choice over everything; `prepare` runs
+    // played before on this version, which opens without the language choice and the update
+    // log over everything; `prepare` runs
     // on the loaded records before the scene is built; `settle` frames run after it.
     void BootIntoGameScene(bool returning, const std::function<void()>& prepare = {}, int settle = 3) {
         engine::content::SetContentRoot(GRIYA_CONTENT_DIR);
         Boot();
         h.Step(1);
-        if (returning) Instance::Get<Solvane::Data::OtherData>()->FirstOpen = false;
+        if (returning) {
+            // Played before, on this version: no first open and nothing new to show.
+            auto* other = Instance::Get<Solvane::Data::OtherData>();
+            other->FirstOpen = false;
+            other->LastPlayedVersion = WelcomeMenu::AppVersion();
+        }
         if (prepare) prepare();
         std::string error;
         EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;

@@ -118,6 +118,12 @@ TEST(Hud, ClockLabelsBadgeAndCleanMode) {
     EXPECT_EQ(TextAtPath("Canvas/HUD/DayTime/Day"), "Rabu");
     EXPECT_EQ(TextAtPath("Canvas/HUD/DayTime/DayCount"), "9");
 
+    // A new game opens on the story's first mission; once it is claimed the badge hides.
+    EXPECT_EQ(TextAtPath("Canvas/HUD/MissionBadge/Count"), "1");
+    auto* tracker = Instance::Get<Solvane::Gameplay::Missions::MissionManager>();
+    const auto current = tracker->Missions;
+    for (const auto& m : current) tracker->ClaimMission(*tracker->GetInfo(m->MissionKey), nullptr);
+    g.f.h.RunSeconds(0.1f);
     EXPECT_EQ(TextAtPath("Canvas/HUD/MissionBadge/Count"), "0");
     auto* badgeGroup = engine::GameObject::Find("MissionBadge")->GetComponent<engine::ui::CanvasGroup>();
     EXPECT_EQ(badgeGroup->alpha, 0.0f) << "no current missions: hidden";

@@ -348,10 +348,10 @@ TEST(FirstMinutes, TheCounterBoothIsSolidToThePlayerAndToWalkers) {
         [&] {
             const engine::Vec3 p = local(walker.transform().position());
             inside = inside || (std::abs(p.x) < 1.4f && p.z > 1.5f && p.z < 3.2f);
-            return agent.hasPath() && !agent.pathPending() && agent.remainingDistance() < 0.3f;
+            return p.x > 2.2f;  // beyond the booth's far side (someone may stand at the goal itself)
         },
         20.0f, 0.05f);
-    EXPECT_TRUE(arrived);
+    EXPECT_TRUE(arrived) << "it got past the booth";
     EXPECT_FALSE(inside) << "nobody walks through the booth";
 }
 

@@ -75,6 +75,7 @@ public:
     void OnNetworkDespawn() override;
 
 private:
+    void BindRig();
     void onRPCCallback(const std::string& key, const RPCValue& value);
     void OnPlayerJoined(griya::net::ClientId client);
     void OnPlayerLeave(griya::net::ClientId client);

@@ -11,7 +11,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "network/layer/NetworkLayer.h"
 #include "network/layer/NetworkObject.h"
 #include "network/player/PlayerNetwork.h"
@@ -112,6 +115,32 @@ TEST_F(CoopScene, TheOwnPlayerDrivesTheSceneRigAndOthersAreDolls) {
         EXPECT_EQ(face->Cam.get(), scene->MainCamera.get());
     }
     EXPECT_EQ(Puppet()->NameTag->text, Instance::Get<Solvane::Data::UserData>()->PlayerName);
+}
+
+TEST_F(CoopScene, ANameTagIsHeldOverItsPlayerOnTheScreen) {
+    PlayerNetwork* hostPlayer = client->PlayerObject(0)->GetComponent<PlayerNetwork>();
+    auto* canvas = hostPlayer->PlayerUICanvas->gameObject().GetComponent<engine::ui::Canvas>();
+    auto* holder = hostPlayer->NameTag->transform().parent()->gameObject().GetComponent<engine::ui::RectTransform>();
+    ASSERT_TRUE(canvas && holder);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    // Turn the rig to face the host's player, then away from it.
+    const engine::Vec3 there = hostPlayer->transform().position();
+    for (float facing : {1.0f, -1.0f}) {
+        const engine::Vec3 from = there + engine::Vec3(0, 0, -6.0f);
+        rig->Snap(from, engine::math::LookRotation(engine::Vec3(0, 0, facing)));
+        Settle(5);
+        const engine::Vec2 size = canvas->size();
+        const engine::Vec3 at = cam->WorldToViewportPoint(hostPlayer->UIParent->position(), size.x / size.y);
+        if (facing > 0) {
+            ASSERT_TRUE(canvas->enabled()) << "in view: drawn";
+            EXPECT_NEAR(holder->anchorMin.x, at.x, 1e-4f);
+            EXPECT_NEAR(holder->anchorMin.y, at.y, 1e-4f);
+            EXPECT_NEAR(at.x, 0.5f, 0.1f) << "straight ahead";
+        } else {
+            EXPECT_FALSE(canvas->enabled()) << "behind the camera: not drawn";
+        }
+    }
 }
 
 TEST_F(CoopScene, WalkingWithWMovesThePuppetTheHostSees) {

@@ -102,6 +102,7 @@ TEST_F(CoopScene, TheOwnPlayerDrivesTheSceneRigAndOthersAreDolls) {
     EXPECT_EQ(own->Player.get(), rig) << "the owned player takes the scene's rig";
     EXPECT_TRUE(rig->Rig()->activeInHierarchy());
     EXPECT_FALSE(own->ClientObject->activeSelf()) << "no doll of one's own";
+    EXPECT_FALSE(host->PlayerObject(0)->GetComponent<PlayerNetwork>()->ClientObject->activeSelf()) << "nor on the host";
     EXPECT_FALSE(scene->SinglePlayerCar) << "the networked car replaces the single-player one";
     for (PlayerNetwork* other : {Puppet(), client->PlayerObject(0)->GetComponent<PlayerNetwork>()}) {
         EXPECT_FALSE(other->Player) << "a puppet has no rig";

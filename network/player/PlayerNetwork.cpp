@@ -219,7 +219,11 @@ void PlayerNetwork::SpawnCar(const std::string& text) {
     if (spawnedCar_) return;  // one car per player
     auto* player = l->PlayerObject(*client);
     if (!player || CarTemplate.empty()) return;
-    auto* car = l->Spawn(CarTemplate, *client, player->transform().position(), player->transform().rotation());
+    // Beside the player, not on it: a car made where the player stands holds the player inside
+    // its body.
+    const engine::Quat facing = player->transform().rotation();
+    const engine::Vec3 beside = player->transform().position() + facing * engine::Vec3(kCarSideOffset, 0.0f, 0.0f);
+    auto* car = l->Spawn(CarTemplate, *client, beside, facing);
     if (car) spawnedCar_ = car->GetComponent<CarNetwork>();
 }
 

@@ -29,6 +29,7 @@ public:
     static constexpr float kSprintSpeed = 6.0f;
     static constexpr float kWalkSpeed = 4.0f;
     static constexpr float kSpeedBlend = 15.0f;
+    static constexpr float kCarSideOffset = 3.0f;  // metres to the player's right
 
     engine::Ref<PlayerController> Player;
     engine::Ref<PlayerSkinController> PlayerSkins;  // beside Player

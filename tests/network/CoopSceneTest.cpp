@@ -85,6 +85,11 @@ protected:
         auto* o = client->PlayerObject(1);
         return o ? o->GetComponent<PlayerNetwork>() : nullptr;
     }
+    engine::GameObject* OwnCar() const {
+        for (auto* o : client->SpawnedObjects())
+            if (o->OwnerClientId == 1 && !o->IsPlayerObject) return &o->gameObject();
+        return nullptr;
+    }
     PlayerNetwork* Puppet() const {
         auto* o = host->PlayerObject(1);
         return o ? o->GetComponent<PlayerNetwork>() : nullptr;
@@ -104,6 +109,10 @@ TEST_F(CoopScene, TheOwnPlayerDrivesTheSceneRigAndOthersAreDolls) {
     EXPECT_FALSE(own->ClientObject->activeSelf()) << "no doll of one's own";
     EXPECT_FALSE(host->PlayerObject(0)->GetComponent<PlayerNetwork>()->ClientObject->activeSelf()) << "nor on the host";
     EXPECT_FALSE(scene->SinglePlayerCar) << "the networked car replaces the single-player one";
+    ASSERT_TRUE(Pump([&] { return OwnCar(); }));
+    engine::Vec3 gap = OwnCar()->transform().position() - rig->ActiveBody()->position();
+    gap.y = 0.0f;
+    EXPECT_GT(glm::length(gap), 2.5f) << "the car stands beside the player, not around it";
     for (PlayerNetwork* other : {Puppet(), client->PlayerObject(0)->GetComponent<PlayerNetwork>()}) {
         EXPECT_FALSE(other->Player) << "a puppet has no rig";
         EXPECT_TRUE(other->ClientObject->activeInHierarchy());

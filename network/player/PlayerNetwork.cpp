@@ -14,6 +14,7 @@
 #include "network/rooms/GameNetworkManager.h"
 #include "network/rpc/ClientNetworkTransform.h"
 #include "state/data/UserData.h"
+#include "state/hud/Billboard.h"
 #include "state/settings/SettingsMenu.h"
 #include "world/clock/DayNightSystem.h"
 #include "world/player/FirstPersonController.h"
@@ -63,20 +64,32 @@ std::string PlayerNetwork::PlayerName() const {
 
 void PlayerNetwork::Awake() {
     OnRPCCallback.Add(this, [this](const std::string& key, const RPCValue& value) { onRPCCallback(key, value); });
-    if (!PlayerSkins && Player) PlayerSkins = Player->GetComponent<PlayerSkinController>();
-    if (Player) {
-        Player->OnRideCar.Add(this, [this] { SendMeRPC("TogglePlayerVisual", false); });
-        Player->OnLeaveCar.Add(this, [this] {
-            if (auto* t = GetComponent<ClientNetworkTransform>())
-                if (auto* body = Player->ActiveBody())
-                    t->Teleport(body->position(), body->rotation(), transform().localScale());
-            SendMeRPC("TogglePlayerVisual", true);
-        });
-    }
+    if (Player) BindRig();
+}
+
+void PlayerNetwork::BindRig() {
+    if (!PlayerSkins) PlayerSkins = Player->GetComponent<PlayerSkinController>();
+    Player->OnRideCar.Add(this, [this] { SendMeRPC("TogglePlayerVisual", false); });
+    Player->OnLeaveCar.Add(this, [this] {
+        if (auto* t = GetComponent<ClientNetworkTransform>())
+            if (auto* body = Player->ActiveBody())
+                t->Teleport(body->position(), body->rotation(), transform().localScale());
+        SendMeRPC("TogglePlayerVisual", true);
+    });
 }
 
 void PlayerNetwork::OnNetworkSpawn() {
     auto* manager = Manager();
+    // The player this peer owns drives the scene's rig; every other one is a puppet, which
+    // still reads the skins the rig knows to dress its doll.
+    if (manager && !Player && IsOwner())
+        if ((Player = manager->LocalRig())) BindRig();
+    if (!PlayerSkins) {
+        auto* rig = manager ? manager->LocalRig() : nullptr;
+        PlayerSkins = rig ? rig->GetComponent<PlayerSkinController>() : PlayerSkinController::Main();
+    }
+    if (manager && manager->MainCamera && PlayerUICanvas)
+        if (auto* face = PlayerUICanvas->gameObject().GetComponent<Billboard>()) face->Cam = manager->MainCamera;
     if (manager && Player) {
         if (manager->PlayerLocomotionMenu) Player->ControlMenu = manager->PlayerLocomotionMenu;
         if (manager->MainCamera)
@@ -113,6 +126,7 @@ void PlayerNetwork::OnNetworkSpawn() {
                 m->ChangePlayerCamBtn->onClick.AddListener([rig] {
                     if (rig) rig->SwitchPOV();
                 });
+                m->ChangePlayerCamBtn->gameObject().SetActive(true);
             }
         },
         this);
@@ -205,7 +219,11 @@ void PlayerNetwork::SpawnCar(const std::string& text) {
     if (spawnedCar_) return;  // one car per player
     auto* player = l->PlayerObject(*client);
     if (!player || CarTemplate.empty()) return;
-    auto* car = l->Spawn(CarTemplate, *client, player->transform().position(), player->transform().rotation());
+    // Beside the player, not on it: a car made where the player stands holds the player inside
+    // its body.
+    const engine::Quat facing = player->transform().rotation();
+    const engine::Vec3 beside = player->transform().position() + facing * engine::Vec3(kCarSideOffset, 0.0f, 0.0f);
+    auto* car = l->Spawn(CarTemplate, *client, beside, facing);
     if (car) spawnedCar_ = car->GetComponent<CarNetwork>();
 }
 

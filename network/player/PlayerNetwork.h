@@ -29,6 +29,7 @@ public:
     static constexpr float kSprintSpeed = 6.0f;
     static constexpr float kWalkSpeed = 4.0f;
     static constexpr float kSpeedBlend = 15.0f;
+    static constexpr float kCarSideOffset = 3.0f;  // metres to the player's right
 
     engine::Ref<PlayerController> Player;
     engine::Ref<PlayerSkinController> PlayerSkins;  // beside Player
@@ -75,6 +76,7 @@ public:
     void OnNetworkDespawn() override;
 
 private:
+    void BindRig();
     void onRPCCallback(const std::string& key, const RPCValue& value);
     void OnPlayerJoined(griya::net::ClientId client);
     void OnPlayerLeave(griya::net::ClientId client);

@@ -10,6 +10,7 @@
 #include "engine/base/Runtime.h"
 #include "engine/content/ComponentRegistry.h"
 #include "state/session/TransitionUI.h"
+#include "world/player/PlayerController.h"
 
 void GameNetworkManager::Awake() {
     Instance::Set(this);
@@ -116,11 +117,10 @@ void GameNetworkManager::JoinRoom(const std::string& code, std::function<void()>
 
 void GameNetworkManager::Enter(const std::string&) {
     if (SinglePlayerCar) engine::Destroy(SinglePlayerCar.get());
-    if (SinglePlayerController) {
-        engine::Transform* root = &SinglePlayerController->transform();
-        while (root->parent()) root = root->parent();
-        engine::Destroy(&root->gameObject());
-    }
+}
+
+PlayerController* GameNetworkManager::LocalRig() const {
+    return SinglePlayerController ? SinglePlayerController->GetComponent<PlayerController>() : nullptr;
 }
 
 void GameNetworkManager::ShowCode(const std::string& code) {

@@ -1,8 +1,9 @@
 #pragma once
 // The co-op scene's room keeper. CreateRoom and JoinRoom go through the relay in relay mode
 // and straight to an address and port otherwise (the code then reads "LOCAL"); entering a
-// room removes the single-player rig and car, shows the code and listens for the end of the
-// connection, which brings a popup and the map "Kandora" 2 s later. A start that fails calls
+// room removes the single-player car (the networked car replaces it) and hands the
+// single-player rig to the local networked player, shows the code and listens for the end of
+// the connection, which brings a popup and the map "Kandora" 2 s later. A start that fails calls
 // OnFailed and keeps the single-player rig and car. Nothing is saved.
 #include <functional>
 #include <string>
@@ -18,6 +19,8 @@
 #include "network/layer/NetworkLayer.h"
 #include "network/rooms/GameRelay.h"
 #include "network/rpc/CarNetwork.h"
+
+class PlayerController;
 
 class GameNetworkManager : public engine::Behaviour {
 public:
@@ -68,6 +71,9 @@ public:
     void JoinRoom(const std::string& code, std::function<void()> OnJoined, std::function<void()> OnFailed);
     void JoinSinglePlayer();
     engine::Transform* getRandomSpawnPoints() const;
+    // The scene's player rig, which the player this peer owns drives once in a room (one rig
+    // per scene: the rig files itself as the game's player).
+    PlayerController* LocalRig() const;
 
     void OnClientDisconnectCallback(griya::net::ClientId client);
     void Singleton_OnServerStopped();

@@ -35,8 +35,8 @@ TEST(Rooms, PlainRoomReadsLocalEverywhere) {
     EXPECT_TRUE(f.AllSeeThreePlayers());
     f.h.Step(1);
     for (auto& s : f.scenes) {
-        EXPECT_FALSE(s.rig) << "the single-player rig goes on entering a room";
-        EXPECT_FALSE(s.car);
+        EXPECT_TRUE(s.rig) << "the local networked player takes the single-player rig over";
+        EXPECT_FALSE(s.car) << "the networked car replaces the single-player one";
     }
 }
 

@@ -201,7 +201,6 @@ TEST(ContentFiles, EveryGameComponentIsPlacedInASceneOrPrefab) {
     const std::map<std::string, const char*> notPlacedYet = {
         {"MenuTest", "a bare menu the menu tests build from code"},
         {"NPC", "the base of every NPC kind; scenes place the kinds (tenants, staff), not the base"},
-        {"Billboard", "a part of world objects (signs facing the camera); no world object is authored yet"},
         {"UILineRenderer", "a part of the wire and map widgets; no such widget is authored yet"},
         {"WireConnector", "a part of world objects (sagging wires); no world object is authored yet"},
         {"InteractDoSomething", "a part of interactable world objects; no world object is authored yet"},

@@ -36,11 +36,12 @@ private:
     static void MakeInstanceAttributes();
     void RenderShadowMap(const DrawList& list, Mat4& lightViewProj);
     void EnsureOffscreen(int width, int height);
+    void UploadPictures();
 
     std::array<MeshBuffers, DrawList::kGroups> meshes_{};
     std::array<MeshBuffers, kPrimitiveTypeCount> shadowMeshes_{};  // coarse meshes, own instance buffers
     GLuint litProgram_ = 0, depthProgram_ = 0, skyProgram_ = 0, emptyVao_ = 0;
-    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0, pictures_ = 0;
     GLuint offFbo_ = 0, offColor_ = 0, offDepth_ = 0;
     int offWidth_ = 0, offHeight_ = 0;
     bool ready_ = false;

@@ -171,6 +171,11 @@ SceneRenderer::~SceneRenderer() {
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteTextures(1, &pictures_);
+    if (msFbo_) {
+        glDeleteFramebuffers(1, &msFbo_);
+        glDeleteRenderbuffers(1, &msColor_);
+        glDeleteRenderbuffers(1, &msDepth_);
+    }
     if (offFbo_) {
         glDeleteFramebuffers(1, &offFbo_);
         glDeleteRenderbuffers(1, &offColor_);
@@ -230,6 +235,7 @@ bool SceneRenderer::Init(std::string* error) {
     glBindVertexArray(0);
 
     UploadPictures();
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -295,6 +301,25 @@ void SceneRenderer::EnsureOffscreen(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, offFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, offColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offDepth_);
+}
+
+void SceneRenderer::EnsureMultisample(int width, int height, int samples) {
+    if (msFbo_ && width == msWidth_ && height == msHeight_ && samples == msSamples_) return;
+    if (!msFbo_) {
+        glGenFramebuffers(1, &msFbo_);
+        glGenRenderbuffers(1, &msColor_);
+        glGenRenderbuffers(1, &msDepth_);
+    }
+    msWidth_ = width;
+    msHeight_ = height;
+    msSamples_ = samples;
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
 }
 
 void SceneRenderer::MakeInstanceAttributes() {
@@ -379,8 +404,11 @@ void SceneRenderer::Render(const DrawList& list, int width, int height) {
     bool shadows = list.hasSun && list.shadowStrength > 0.0f && list.sunIntensity > 0.0f;
     if (shadows) RenderShadowMap(list, lightViewProj);
 
+    const int samples = std::clamp(rs.msaaSamples, 1, std::max(maxSamples_, 1));
+    lastSamples = samples;
     if (offscreen) EnsureOffscreen(w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? offFbo_ : 0);
+    if (samples > 1) EnsureMultisample(w, h, samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? msFbo_ : offscreen ? offFbo_ : 0);
     glViewport(0, 0, w, h);
 
     // Background
@@ -438,6 +466,12 @@ void SceneRenderer::Render(const DrawList& list, int width, int height) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 
+    if (samples > 1) {  // resolve at the scene's own size (a multisampled blit cannot stretch)
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen ? offFbo_ : 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     if (offscreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, offFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -386,7 +386,7 @@ void SceneRenderer::RenderShadowMap(const DrawList& list, Mat4& lightViewProj) {
     for (int t = 0; t < kPrimitiveTypeCount; ++t) DrawInstances(shadowMeshes_[t], list.casters[t]);
 }
 
-void SceneRenderer::Render(const DrawList& list, int width, int height) {
+void SceneRenderer::Render(const DrawList& list, int width, int height, GLuint target) {
     if (!ready_ || width <= 0 || height <= 0) return;
     lastDrawCalls = 0;
     const RenderSettings& rs = list.settings;
@@ -408,7 +408,7 @@ void SceneRenderer::Render(const DrawList& list, int width, int height) {
     lastSamples = samples;
     if (offscreen) EnsureOffscreen(w, h);
     if (samples > 1) EnsureMultisample(w, h, samples);
-    glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? msFbo_ : offscreen ? offFbo_ : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? msFbo_ : offscreen ? offFbo_ : target);
     glViewport(0, 0, w, h);
 
     // Background
@@ -468,15 +468,15 @@ void SceneRenderer::Render(const DrawList& list, int width, int height) {
 
     if (samples > 1) {  // resolve at the scene's own size (a multisampled blit cannot stretch)
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen ? offFbo_ : 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen ? offFbo_ : target);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
     }
     if (offscreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, offFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
         glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
     }
     glViewport(0, 0, width, height);
 }

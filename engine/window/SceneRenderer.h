@@ -22,8 +22,8 @@ public:
 
     // Needs a current GL context; false with the reason on failure.
     bool Init(std::string* error);
-    // Draws into the default framebuffer of the given size (pixels).
-    void Render(const DrawList& list, int width, int height);
+    // Draws into a framebuffer (the default one unless given) of the given size (pixels).
+    void Render(const DrawList& list, int width, int height, GLuint target = 0);
 
     int shadowMapSize = 1024;
     int lastDrawCalls = 0;

@@ -1,5 +1,9 @@
 #include "state/items/ItemModel.h"
 
+#include <unordered_map>
+
+#include "engine/render/IconModels.h"
+#include "state/items/ItemReference.h"
 #include "state/items/KostDesignItem.h"
 #include "state/items/SideIncomeItem.h"
 #include "state/items/VisualItem.h"
@@ -31,3 +35,25 @@ void NameGeneratedModel(InventoryItem& item) {
     // The key alone: the prefab is looked up when first shown, after the library loads.
     if (visual && visual->key().empty()) *visual = engine::content::Prefab(GeneratedModelKey(item.Key));
 }
+
+namespace {
+
+// Every item's and skin's icon is its own model, pictured by the window build.
+[[maybe_unused]] const bool kIconsInstalled = [] {
+    engine::IconModels::SetLookup([](const std::string& sprite) -> std::string {
+        static std::unordered_map<std::string, std::string> bySprite;
+        static size_t indexed = 0;
+        const auto& items = ItemReference::Shared().Items;
+        if (indexed != items.size()) {
+            bySprite.clear();
+            for (const InventoryItem* item : items)
+                if (item && !item->Icon.empty()) bySprite.emplace(item->Icon, ItemModel(*item).key());
+            indexed = items.size();
+        }
+        auto it = bySprite.find(sprite);
+        return it == bySprite.end() ? std::string{} : it->second;
+    });
+    return true;
+}();
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <stb_image.h>
 
 #include "engine/render/Camera.h"
+#include "engine/render/IconModels.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -344,4 +345,43 @@ TEST_F(WindowScreenshot, ShadowsMultisamplingAndPicturesShow) {
         }
     }
     EXPECT_GT(lightest - darkest, 0.3f) << "the checker pattern shows on the box";
+}
+
+// A sprite with a model shows that model's picture in place of the stand-in tile: the icon's
+// square changes, and holds the model's many shades rather than one tile colour and a label.
+TEST_F(WindowScreenshot, SpritesWithAModelShowItsPicture) {
+    auto shades = [](const Picture& p, Vec2 c) {
+        std::set<int> seen;
+        for (int dy = -40; dy <= 40; dy += 2)
+            for (int dx = -40; dx <= 40; dx += 2) {
+                Color k = p.At(static_cast<int>(c.x) + dx, static_cast<int>(c.y) + dy);
+                seen.insert(static_cast<int>(k.r * 15) * 256 + static_cast<int>(k.g * 15) * 16 + static_cast<int>(k.b * 15));
+            }
+        return seen.size();
+    };
+    const Vec2 icon(1760.0f / 1920.0f * 960.0f, (1080.0f - 940.0f) / 1080.0f * 540.0f);
+    Picture tile, model;
+    {
+        griya::test::Harness h;
+        griya::test::BuildDemoScene({.menu = true});
+        ASSERT_EQ(RunShot(h, "window-icon-tile.png", 960, 540), kWindowOk);
+        tile = Load(OutputPath("window-icon-tile.png"));
+    }
+    {
+        griya::test::Harness h;
+        griya::test::BuildDemoScene({.menu = true});
+        IconModels::SetLookup([](const std::string& s) { return s == "Icons/MoneyBag" ? "Model_Bed_Mewah" : ""; });
+        ASSERT_EQ(RunShot(h, "window-icon-model.png", 960, 540), kWindowOk);
+        IconModels::SetLookup(nullptr);
+        model = Load(OutputPath("window-icon-model.png"));
+    }
+    ASSERT_EQ(model.width, 960);
+    int changed = 0;
+    for (int dy = -40; dy <= 40; ++dy)
+        for (int dx = -40; dx <= 40; ++dx)
+            changed += Diff(tile.At(static_cast<int>(icon.x) + dx, static_cast<int>(icon.y) + dy),
+                            model.At(static_cast<int>(icon.x) + dx, static_cast<int>(icon.y) + dy)) > 0.1f;
+    EXPECT_GT(changed, 2000);
+    EXPECT_GT(shades(model, icon), shades(tile, icon));
+    EXPECT_GT(shades(model, icon), 12u);
 }

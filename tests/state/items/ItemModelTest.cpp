@@ -8,6 +8,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/IconModels.h"
 #include "state/items/FurnitureItem.h"
 #include "state/items/ItemModel.h"
 #include "state/items/ItemReference.h"
@@ -91,4 +92,18 @@ TEST(ItemModel, DefinitionsNameTheGeneratedModelOnlyWhereTheyNamedNone) {
         EXPECT_EQ(visual->key(), c.visual);
     }
     EXPECT_EQ(ItemModel(*FindItemDefinition("Wallpaper_PasarBiru")).key(), "Model_Wallpaper_PasarBiru");
+}
+
+// Every item's and skin's icon is pictured from its own model; a sprite that belongs to no
+// item has none (it keeps its stand-in tile).
+TEST(ItemModel, EveryIconIsPicturedFromItsModel) {
+    for (const InventoryItem* item : ItemReference::Shared().Items) {
+        SCOPED_TRACE(item->Key);
+        ASSERT_FALSE(item->Icon.empty());
+        std::string model = engine::IconModels::ModelOf(item->Icon);
+        EXPECT_EQ(model, ItemModel(*item).key());
+        EXPECT_TRUE(engine::content::Prefab::Find(model).valid());
+    }
+    EXPECT_EQ(engine::IconModels::ModelOf("Icons/NoSuchSprite"), "");
+    EXPECT_EQ(engine::IconModels::ModelOf(""), "");
 }

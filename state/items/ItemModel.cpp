@@ -1,7 +1,5 @@
 #include "state/items/ItemModel.h"
 
-#include <unordered_map>
-
 #include "engine/render/IconModels.h"
 #include "state/items/ItemReference.h"
 #include "state/items/KostDesignItem.h"
@@ -40,18 +38,11 @@ namespace {
 
 // Every item's and skin's icon is its own model, pictured by the window build.
 [[maybe_unused]] const bool kIconsInstalled = [] {
+    // Asked once per sprite (the window keeps the picture), so a scan of the catalogue will do.
     engine::IconModels::SetLookup([](const std::string& sprite) -> std::string {
-        static std::unordered_map<std::string, std::string> bySprite;
-        static size_t indexed = 0;
-        const auto& items = ItemReference::Shared().Items;
-        if (indexed != items.size()) {
-            bySprite.clear();
-            for (const InventoryItem* item : items)
-                if (item && !item->Icon.empty()) bySprite.emplace(item->Icon, ItemModel(*item).key());
-            indexed = items.size();
-        }
-        auto it = bySprite.find(sprite);
-        return it == bySprite.end() ? std::string{} : it->second;
+        for (const InventoryItem* item : ItemReference::Shared().Items)
+            if (item && item->Icon == sprite) return ItemModel(*item).key();
+        return {};
     });
     return true;
 }();

@@ -72,7 +72,8 @@ struct Builder {
     const Frustum& frustum;
     const RenderSettings& settings;
 
-    void Add(PrimitiveType type, const Mat4& model, const Color& color, bool castShadows) {
+    void Add(PrimitiveType type, const Mat4& model, const Color& color, bool castShadows,
+             Vec4 texture = Vec4(0.0f, 1.0f, 1.0f, 0.0f)) {
         const MeshData& full = PrimitiveMesh::Get(type, 0);
         Vec3 localCentre = (full.boundsMin + full.boundsMax) * 0.5f;
         float localRadius = glm::length(full.boundsMax - full.boundsMin) * 0.5f;
@@ -85,7 +86,8 @@ struct Builder {
         }
         float distance = std::max(glm::length(centre - out.view.position) - radius, 0.0f);
         int level = settings.LodLevel(distance);
-        DrawInstance inst{model, glm::inverseTranspose(glm::mat3(model)), Vec4(color.r, color.g, color.b, color.a)};
+        DrawInstance inst{model, glm::inverseTranspose(glm::mat3(model)), Vec4(color.r, color.g, color.b, color.a),
+                          texture};
         int g = DrawList::GroupOf(type, level);
         bool opaque = color.a >= 0.999f;
         (opaque ? out.opaque[g] : out.transparent[g]).push_back(inst);
@@ -112,7 +114,8 @@ void DrawListBuilder::Build(Runtime& runtime, float aspect, DrawList& out) {
         if (!obj->activeInHierarchy() || obj->IsDestroyPending()) continue;
         for (const auto& c : obj->components()) {
             if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-                if (r->enabled()) b.Add(r->primitive, obj->transform().localToWorldMatrix(), r->DrawColor(0), r->castShadows);
+                if (r->enabled()) b.Add(r->primitive, obj->transform().localToWorldMatrix(), r->DrawColor(0), r->castShadows,
+                                     r->DrawTexture(0));
             } else if (auto* m = dynamic_cast<CharacterModel*>(c.get())) {
                 if (!m->enabled()) continue;
                 Mat4 world = obj->transform().localToWorldMatrix();

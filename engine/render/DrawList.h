@@ -26,11 +26,13 @@ struct DrawView {
     Color background;
 };
 
-// Laid out as the GPU reads it: model matrix, normal matrix, colour.
+// Laid out as the GPU reads it: model matrix, normal matrix, colour, and the texture
+// (TextureLibrary layer, repeats per metre across and up, unused).
 struct DrawInstance {
     Mat4 model;
     glm::mat3 normal;
     Vec4 color;
+    Vec4 texture{0.0f, 1.0f, 1.0f, 0.0f};
 };
 
 struct DrawList {

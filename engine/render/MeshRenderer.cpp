@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/render/TextureLibrary.h"
 
 namespace engine {
 GRIYA_COMPONENT(MeshRenderer);
@@ -57,8 +58,22 @@ Color MeshRenderer::DrawColor(int index) const {
     if (!m) return Color::White();
     auto it = blocks_.find(index);
     if (it == blocks_.end() || it->second.texture.empty()) return m->color;
+    if (TextureLibrary::Shared().Layer(it->second.texture) > 0) return m->color;  // sampled, not a stand-in
     Color t = TextureColor(it->second.texture);
     return {m->color.r * t.r, m->color.g * t.g, m->color.b * t.b, m->color.a * t.a};
+}
+
+Vec4 MeshRenderer::DrawTexture(int index) const {
+    const Material* m = sharedMaterial(index);
+    if (!m) return Vec4(0.0f);
+    Vec2 tiling = m->tiling;
+    const std::string* key = &m->texture;
+    if (auto it = blocks_.find(index); it != blocks_.end()) {
+        if (!it->second.texture.empty()) key = &it->second.texture;
+        tiling *= it->second.textureScale;
+    }
+    int layer = TextureLibrary::Shared().Layer(*key);
+    return {static_cast<float>(layer), tiling.x, tiling.y, 0.0f};
 }
 
 Color MeshRenderer::TextureColor(const std::string& key) {

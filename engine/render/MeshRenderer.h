@@ -5,9 +5,9 @@
 // A renderer has one or more material slots (slot 0 is `material`, further slots follow in
 // `extraMaterials`). Per-slot overrides (base texture, its scale and offset) change what one
 // renderer shows without copying a material; the mesh and the whole material list can be
-// swapped for another renderer's. Until textures are sampled, a slot whose texture is set
-// draws as that texture's colour: a "#rrggbb" key is that colour, any other key a stable
-// colour of its own.
+// swapped for another renderer's. A slot whose texture is a picture (TextureLibrary) samples
+// it; one whose override names no picture draws as that key's colour: a "#rrggbb" key is
+// that colour, any other key a stable colour of its own.
 #include <map>
 #include <string>
 #include <vector>
@@ -68,6 +68,9 @@ public:
     std::string EffectiveTexture(int index) const;
     // The colour the window build draws for a slot.
     Color DrawColor(int index = 0) const;
+    // What the slot samples: (texture layer, repeats per metre across, up, 0); layer 0 for
+    // none. Looks the key up without copying it (the draw list calls this every frame).
+    Vec4 DrawTexture(int index = 0) const;
     // The stand-in colour of a texture key.
     static Color TextureColor(const std::string& key);
 

@@ -33,6 +33,9 @@ public:
     // Frames per second the window build aims for (game code sets it, as the world clock
     // does); 0 or less leaves the window's own default (60).
     int targetFrameRate = 0;
+    // Samples per pixel the 3D scene is drawn with (multisample anti-aliasing); 1 or less
+    // draws without. The graphics settings' anti-aliasing choice writes it.
+    int msaaSamples = 1;
 
     static RenderSettings& Current() { return Runtime::Current().Get<RenderSettings>(); }
 

@@ -7,11 +7,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/TextureLibrary.h"
+
 namespace engine {
 
 namespace {
 
-// Per-vertex position and normal, then the instance's model matrix, normal matrix and colour.
+// Per-vertex position and normal, then the instance's model matrix, normal matrix, colour and
+// texture. Texture coordinates come from the shape's own surface in metres (its local
+// position times its scale, projected along the face's main axis), so a picture keeps its
+// size on a long wall and follows the object when it moves; primitives carry no UVs.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -23,14 +28,22 @@ layout(location = 6) in vec3 iNormal0;
 layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iTexture;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vLightSpace;
+out vec3 vSurface;
+out vec3 vLocalNormal;
+flat out vec3 vTexture;
 void main() {
     vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vec3 scale = vec3(length(iModel0.xyz), length(iModel1.xyz), length(iModel2.xyz));
+    vSurface = (aPosition + 0.5) * scale;
+    vLocalNormal = aNormal;
+    vTexture = iTexture.xyz;
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vColor = iColor;
@@ -44,6 +57,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vLightSpace;
+in vec3 vSurface;
+in vec3 vLocalNormal;
+flat in vec3 vTexture;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -53,7 +69,14 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // on, start, end
 uniform highp sampler2DShadow uShadowMap;
+uniform highp sampler2DArray uTextures;
 out vec4 fragColor;
+vec3 Albedo() {
+    if (vTexture.x < 0.5) return vec3(1.0);
+    vec3 a = abs(vLocalNormal);
+    vec2 uv = a.x > a.y && a.x > a.z ? vSurface.zy : (a.y > a.z ? vSurface.xz : vSurface.xy);
+    return texture(uTextures, vec3(vec2(uv.x, 1.0 - uv.y) * vTexture.yz, vTexture.x)).rgb;
+}
 // One filtered depth comparison (the sampler blends the four nearest texels), which keeps
 // software rasterisers fast while softening the shadow edge.
 float Visibility(float ndl) {
@@ -68,7 +91,7 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, -uSunDirection), 0.0);
     float light = ndl * mix(1.0, Visibility(ndl), uShadowStrength);
-    vec3 color = vColor.rgb * (uAmbient + uSunColor * light);
+    vec3 color = vColor.rgb * Albedo() * (uAmbient + uSunColor * light);
     if (uFog.x > 0.5) {
         float d = length(vWorld - uCameraPosition);
         float f = uFog.z > uFog.y ? clamp((uFog.z - d) / (uFog.z - uFog.y), 0.0, 1.0) : (d < uFog.z ? 1.0 : 0.0);
@@ -147,6 +170,12 @@ SceneRenderer::~SceneRenderer() {
     glDeleteProgram(skyProgram_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTex_);
+    glDeleteTextures(1, &pictures_);
+    if (msFbo_) {
+        glDeleteFramebuffers(1, &msFbo_);
+        glDeleteRenderbuffers(1, &msColor_);
+        glDeleteRenderbuffers(1, &msDepth_);
+    }
     if (offFbo_) {
         glDeleteFramebuffers(1, &offFbo_);
         glDeleteRenderbuffers(1, &offColor_);
@@ -205,6 +234,9 @@ bool SceneRenderer::Init(std::string* error) {
     }
     glBindVertexArray(0);
 
+    UploadPictures();
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
@@ -231,6 +263,28 @@ bool SceneRenderer::Init(std::string* error) {
     return true;
 }
 
+void SceneRenderer::UploadPictures() {
+    // Every picture of the content, decoded once into one array (layer 0 plain white), so a
+    // frame binds one texture whatever it draws and instances stay grouped by shape alone.
+    TextureLibrary& library = TextureLibrary::Shared();
+    const int n = library.LayerCount(), size = TextureLibrary::kSize;
+    glGenTextures(1, &pictures_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, pictures_);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int layer = 0; layer < n; ++layer) {
+        std::vector<uint8_t> px = library.Pixels(layer);
+        if (px.empty()) px.assign(static_cast<size_t>(size) * size * 4, 255);  // unreadable: untextured
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    }
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+}
+
 void SceneRenderer::EnsureOffscreen(int width, int height) {
     if (offFbo_ && width == offWidth_ && height == offHeight_) return;
     if (!offFbo_) {
@@ -247,6 +301,25 @@ void SceneRenderer::EnsureOffscreen(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, offFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, offColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, offDepth_);
+}
+
+void SceneRenderer::EnsureMultisample(int width, int height, int samples) {
+    if (msFbo_ && width == msWidth_ && height == msHeight_ && samples == msSamples_) return;
+    if (!msFbo_) {
+        glGenFramebuffers(1, &msFbo_);
+        glGenRenderbuffers(1, &msColor_);
+        glGenRenderbuffers(1, &msDepth_);
+    }
+    msWidth_ = width;
+    msHeight_ = height;
+    msSamples_ = samples;
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
 }
 
 void SceneRenderer::MakeInstanceAttributes() {
@@ -267,6 +340,9 @@ void SceneRenderer::MakeInstanceAttributes() {
     glEnableVertexAttribArray(9);
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawInstance, color)));
     glVertexAttribDivisor(9, 1);
+    glEnableVertexAttribArray(10);
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawInstance, texture)));
+    glVertexAttribDivisor(10, 1);
 }
 
 void SceneRenderer::DrawInstances(MeshBuffers& m, const std::vector<DrawInstance>& inst) {
@@ -310,7 +386,7 @@ void SceneRenderer::RenderShadowMap(const DrawList& list, Mat4& lightViewProj) {
     for (int t = 0; t < kPrimitiveTypeCount; ++t) DrawInstances(shadowMeshes_[t], list.casters[t]);
 }
 
-void SceneRenderer::Render(const DrawList& list, int width, int height) {
+void SceneRenderer::Render(const DrawList& list, int width, int height, GLuint target) {
     if (!ready_ || width <= 0 || height <= 0) return;
     lastDrawCalls = 0;
     const RenderSettings& rs = list.settings;
@@ -328,8 +404,11 @@ void SceneRenderer::Render(const DrawList& list, int width, int height) {
     bool shadows = list.hasSun && list.shadowStrength > 0.0f && list.sunIntensity > 0.0f;
     if (shadows) RenderShadowMap(list, lightViewProj);
 
+    const int samples = std::clamp(rs.msaaSamples, 1, std::max(maxSamples_, 1));
+    lastSamples = samples;
     if (offscreen) EnsureOffscreen(w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? offFbo_ : 0);
+    if (samples > 1) EnsureMultisample(w, h, samples);
+    glBindFramebuffer(GL_FRAMEBUFFER, samples > 1 ? msFbo_ : offscreen ? offFbo_ : target);
     glViewport(0, 0, w, h);
 
     // Background
@@ -367,6 +446,10 @@ void SceneRenderer::Render(const DrawList& list, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glUniform1i(glGetUniformLocation(litProgram_, "uShadowMap"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, pictures_);
+    glUniform1i(glGetUniformLocation(litProgram_, "uTextures"), 1);
+    glActiveTexture(GL_TEXTURE0);
 
     // Winding: see PrimitiveMesh (outward faces turn clockwise on screen in our left-handed view).
     glEnable(GL_CULL_FACE);
@@ -383,11 +466,17 @@ void SceneRenderer::Render(const DrawList& list, int width, int height) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 
+    if (samples > 1) {  // resolve at the scene's own size (a multisampled blit cannot stretch)
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offscreen ? offFbo_ : target);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+    }
     if (offscreen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, offFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
         glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
     }
     glViewport(0, 0, width, height);
 }

@@ -24,6 +24,7 @@
 #include "engine/ui/SavedGamePicker.h"
 #include "engine/ui/Text.h"
 #include "engine/window/GlApi.h"
+#include "engine/window/IconCache.h"
 #include "engine/window/Window.h"
 
 namespace engine {
@@ -98,6 +99,7 @@ Color Multiply(Color a, const Color& b) {
 
 }  // namespace
 
+UiRenderer::UiRenderer() = default;
 UiRenderer::~UiRenderer() { Shutdown(); }
 
 bool UiRenderer::Init(Window& window, std::string* error) {
@@ -128,6 +130,7 @@ bool UiRenderer::Init(Window& window, std::string* error) {
     }
     if (!bold_) bold_ = regular_;
     io.Fonts->Build();
+    icons_ = std::make_unique<IconCache>();
     ready_ = true;
 
     ui::Text::SetMeasurer([this](const ui::Text& t) {
@@ -171,6 +174,7 @@ void UiRenderer::Shutdown() {
     }
     measurerInstalled_ = false;
     if (!ready_) return;
+    icons_.reset();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -302,7 +306,8 @@ void UiRenderer::DrawImage(const ui::DrawItem& item, ImDrawList* dl) {
     if (color.a <= 0.0f) return;
     const ui::Rect& full = item.rect;
     if (full.width <= 0.0f || full.height <= 0.0f) return;
-    bool placeholder = !image.sprite.empty();
+    GLuint picture = icons_ ? icons_->Get(image.sprite) : 0;
+    bool placeholder = !image.sprite.empty() && picture == 0;
     if (placeholder) color = Multiply(color, PlaceholderColor(image.sprite));
 
     ImVec2 tl, br;
@@ -329,6 +334,16 @@ void UiRenderer::DrawImage(const ui::DrawItem& item, ImDrawList* dl) {
     }
     ui::Rect shown = image.type == ui::Image::Type::Filled ? image.FilledRect(full) : full;
     ScreenCorners(item, shown, tl, br, g_screenHeight);
+    if (picture) {
+        // The picture's rows run from the bottom; a fill shows the matching part of it.
+        ImVec2 ftl, fbr;
+        ScreenCorners(item, full, ftl, fbr, g_screenHeight);
+        auto u = [&](float x) { return fbr.x > ftl.x ? (x - ftl.x) / (fbr.x - ftl.x) : 0.0f; };
+        auto v = [&](float y) { return fbr.y > ftl.y ? 1.0f - (y - ftl.y) / (fbr.y - ftl.y) : 0.0f; };
+        dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(picture)), tl, br, ImVec2(u(tl.x), v(tl.y)),
+                     ImVec2(u(br.x), v(br.y)), ToImColor(color));
+        return;
+    }
     dl->AddRectFilled(tl, br, ToImColor(color));
     if (placeholder) {
         // The short label of the generated icon, dark on the tile, sized to fit.

@@ -1,11 +1,13 @@
 #pragma once
 // Draws the retained widget tree (engine/ui) with Dear ImGui's draw lists, in the order of
-// the event system's draw list: images as filled rectangles (sprites as generated
-// placeholder tiles: a colour from the sprite key with a short label), fills as the
+// the event system's draw list: images as filled rectangles (a sprite pictured from its
+// model, see IconCache; other sprites as generated tiles: a colour from the sprite key with
+// a short label), fills as the
 // visible part, texts with the colour and bold runs of their rich text wrapped to their
 // rectangle, each clipped by the masks above it. The font is DejaVu
 // Sans (or Noto Sans) so every Indonesian text shows; the widget tree measures text with it
 // while the window is open.
+#include <memory>
 #include <string>
 
 union SDL_Event;
@@ -14,6 +16,7 @@ struct ImDrawList;
 
 namespace engine {
 
+class IconCache;
 class Runtime;
 class Window;
 namespace ui {
@@ -22,7 +25,7 @@ struct DrawItem;
 
 class UiRenderer {
 public:
-    UiRenderer() = default;
+    UiRenderer();
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -43,6 +46,8 @@ public:
     const std::string& fontPath() const { return fontPath_; }
     // Size in canvas units of a text at a font size, as drawn (the measurer it installs).
     float MeasureWidth(const std::string& utf8, float fontSize, bool bold) const;
+    // The pictures of models made so far (null before Init).
+    const IconCache* icons() const { return icons_.get(); }
 
 private:
     void DrawImage(const ui::DrawItem& item, ImDrawList* dl);
@@ -57,6 +62,7 @@ private:
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
     std::string fontPath_;
+    std::unique_ptr<IconCache> icons_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/content/ContentRoot.h"
 #include "engine/content/ContentTypes.h"
 #include "engine/content/Family.h"
+#include "state/items/ItemModel.h"
 
 using ItemFamily = engine::content::Family<InventoryItem>;
 
@@ -23,6 +24,7 @@ bool ItemReference::Load(const std::filesystem::path& path, std::string& error) 
             return false;
         }
     for (auto& e : loaded.Release()) {
+        NameGeneratedModel(*e->value);
         Items.push_back(e->value.get());
         owned_.push_back(std::move(e->value));
     }

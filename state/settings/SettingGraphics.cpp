@@ -121,6 +121,8 @@ void SettingGraphics::SetAntiAliasing(int i) {
     if (i >= 0 && i <= 3) {
         g.postProcessing = i != 0;
         g.antiAliasing = static_cast<AntiAliasing>(i);
+        // The window build draws every choice as multisampling of rising sample counts.
+        engine::RenderSettings::Current().msaaSamples = i == 0 ? 1 : i == 1 ? 2 : i == 2 ? 4 : 8;
     }
     SaveIfPastStartup();
 }

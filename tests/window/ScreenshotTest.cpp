@@ -11,6 +11,9 @@
 #include <stb_image.h>
 
 #include "engine/render/Camera.h"
+#include "engine/render/IconModels.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -274,4 +277,111 @@ TEST_F(WindowScreenshot, ClicksAndTypingReachTheWidgets) {
     EXPECT_EQ(submitted, "Budi Santoso");
     EXPECT_FALSE(gameSawW);
     EXPECT_TRUE(gameSawE);
+}
+
+namespace {
+
+// Pixels whose colour differs by more than `threshold`, and how many of them got darker in `b`.
+struct PictureDiff {
+    int changed = 0, darker = 0;
+};
+PictureDiff Compare(const Picture& a, const Picture& b, float threshold) {
+    PictureDiff d;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            Color ca = a.At(x, y), cb = b.At(x, y);
+            if (Diff(ca, cb) <= threshold) continue;
+            ++d.changed;
+            if (cb.r + cb.g + cb.b < ca.r + ca.g + ca.b) ++d.darker;
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+// The drawing choices show: the sun's shadow map darkens the ground behind the objects
+// (and only there), multisampling smooths edges without changing flat areas, and a material's
+// picture draws its pattern across the box it covers. The pictures stay beside the test.
+TEST_F(WindowScreenshot, ShadowsMultisamplingAndPicturesShow) {
+    griya::test::Harness h;
+    auto scene = griya::test::BuildDemoScene({});
+    Light* sun = Light::Sun();
+    ASSERT_NE(sun, nullptr);
+    RenderSettings::Current().msaaSamples = 1;
+
+    sun->shadowStrength = 0.0f;
+    ASSERT_EQ(RunShot(h, "window-shadows-off.png", 640, 360), kWindowOk);
+    sun->shadowStrength = 1.0f;
+    ASSERT_EQ(RunShot(h, "window-shadows-on.png", 640, 360), kWindowOk);
+    Picture off = Load(OutputPath("window-shadows-off.png")), on = Load(OutputPath("window-shadows-on.png"));
+    ASSERT_EQ(on.width, 640);
+    PictureDiff shadow = Compare(off, on, 0.06f);
+    EXPECT_GT(shadow.changed, 500) << "shadows cover some ground";
+    EXPECT_GT(shadow.darker, shadow.changed * 9 / 10) << "a shadow only darkens";
+    EXPECT_LT(shadow.changed, 640 * 360 / 3) << "most of the picture is lit the same";
+
+    RenderSettings::Current().msaaSamples = 8;
+    ASSERT_EQ(RunShot(h, "window-msaa.png", 640, 360), kWindowOk);
+    Picture smooth = Load(OutputPath("window-msaa.png"));
+    PictureDiff edges = Compare(on, smooth, 0.02f);
+    EXPECT_GT(edges.changed, 100) << "edges are blended";
+    EXPECT_LT(edges.changed, 640 * 360 / 10) << "flat areas stay as they were";
+    RenderSettings::Current().msaaSamples = 1;
+
+    auto& box = *scene.redBox->GetComponent<MeshRenderer>();
+    box.material.texture = "Tex_Checker";
+    box.material.color = Color::White();
+    box.material.tiling = {4.0f, 4.0f};
+    ASSERT_EQ(RunShot(h, "window-picture.png", 640, 360), kWindowOk);
+    Picture pic = Load(OutputPath("window-picture.png"));
+    Vec2 c = Project(scene.redBox->transform().position(), pic);
+    float darkest = 1.0f, lightest = 0.0f;
+    for (int dy = -12; dy <= 12; dy += 2) {
+        for (int dx = -12; dx <= 12; dx += 2) {
+            Color p = pic.At(static_cast<int>(c.x) + dx, static_cast<int>(c.y) + dy);
+            darkest = std::min(darkest, p.g);
+            lightest = std::max(lightest, p.g);
+        }
+    }
+    EXPECT_GT(lightest - darkest, 0.3f) << "the checker pattern shows on the box";
+}
+
+// A sprite with a model shows that model's picture in place of the stand-in tile: the icon's
+// square changes, and holds the model's many shades rather than one tile colour and a label.
+TEST_F(WindowScreenshot, SpritesWithAModelShowItsPicture) {
+    auto shades = [](const Picture& p, Vec2 c) {
+        std::set<int> seen;
+        for (int dy = -40; dy <= 40; dy += 2)
+            for (int dx = -40; dx <= 40; dx += 2) {
+                Color k = p.At(static_cast<int>(c.x) + dx, static_cast<int>(c.y) + dy);
+                seen.insert(static_cast<int>(k.r * 15) * 256 + static_cast<int>(k.g * 15) * 16 + static_cast<int>(k.b * 15));
+            }
+        return seen.size();
+    };
+    const Vec2 icon(1760.0f / 1920.0f * 960.0f, (1080.0f - 940.0f) / 1080.0f * 540.0f);
+    Picture tile, model;
+    {
+        griya::test::Harness h;
+        griya::test::BuildDemoScene({.menu = true});
+        ASSERT_EQ(RunShot(h, "window-icon-tile.png", 960, 540), kWindowOk);
+        tile = Load(OutputPath("window-icon-tile.png"));
+    }
+    {
+        griya::test::Harness h;
+        griya::test::BuildDemoScene({.menu = true});
+        IconModels::SetLookup([](const std::string& s) { return s == "Icons/MoneyBag" ? "Model_Bed_Mewah" : ""; });
+        ASSERT_EQ(RunShot(h, "window-icon-model.png", 960, 540), kWindowOk);
+        IconModels::SetLookup(nullptr);
+        model = Load(OutputPath("window-icon-model.png"));
+    }
+    ASSERT_EQ(model.width, 960);
+    int changed = 0;
+    for (int dy = -40; dy <= 40; ++dy)
+        for (int dx = -40; dx <= 40; ++dx)
+            changed += Diff(tile.At(static_cast<int>(icon.x) + dx, static_cast<int>(icon.y) + dy),
+                            model.At(static_cast<int>(icon.x) + dx, static_cast<int>(icon.y) + dy)) > 0.1f;
+    EXPECT_GT(changed, 2000);
+    EXPECT_GT(shades(model, icon), shades(tile, icon));
+    EXPECT_GT(shades(model, icon), 12u);
 }

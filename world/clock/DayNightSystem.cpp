@@ -223,9 +223,26 @@ void DayNightSystem::SnapToProfile(const WorldTimeProfile& profile) {
     if (SunLight && !NightProfile.Themes.empty()) SunLight->intensity = NightProfile.Themes.front().SunEmission;
 }
 
+DayNightSystem::SunPose DayNightSystem::SunOf(TimeOfDay period) {
+    // Low and warm from the east in the morning, high and white at noon, low and orange from
+    // the west in the afternoon, a faint blue moon at night: long shadows tell the hour.
+    switch (period) {
+        case TimeOfDay::Morning: return {{25.0f, 70.0f, 0.0f}, {1.0f, 0.86f, 0.68f, 1.0f}};
+        case TimeOfDay::Noon: return {{70.0f, 20.0f, 0.0f}, {1.0f, 0.98f, 0.92f, 1.0f}};
+        case TimeOfDay::AfterNoon: return {{30.0f, -70.0f, 0.0f}, {1.0f, 0.74f, 0.5f, 1.0f}};
+        case TimeOfDay::Night: return {{45.0f, -150.0f, 0.0f}, {0.55f, 0.62f, 0.9f, 1.0f}};
+    }
+    return {{50.0f, -35.0f, 0.0f}, engine::Color::White()};
+}
+
 void DayNightSystem::UpdateLight() {
     const WorldTimeProfile& p = GetCurrentTimeProfile();
     if (SunLight && !p.Themes.empty()) SunLight->intensity = p.Themes.front().SunEmission;
+    if (SunLight) {
+        const SunPose pose = SunOf(CurrentTime);
+        SunLight->transform().SetEulerAngles(pose.angles);
+        SunLight->color = pose.color;
+    }
 }
 
 void DayNightSystem::Start() {

@@ -93,7 +93,13 @@ public:
     void SetNight() { SnapTo(TimeOfDay::Night); }
     void SnapToCurrentProfile();
     void SnapToProfile(const WorldTimeProfile& profile);
+    // The sun's intensity from the period's theme, and its angle and colour by period.
     void UpdateLight();
+    struct SunPose {
+        engine::Vec3 angles;  // Euler degrees: elevation, heading, 0
+        engine::Color color;
+    };
+    static SunPose SunOf(TimeOfDay period);
 
     // The day step shared by midnight and sleep: the counter moves on by one, the mission
     // event and the weekday follow, OtherData is saved and OnDayChanged raised (on the next

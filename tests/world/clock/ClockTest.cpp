@@ -152,6 +152,32 @@ TEST(Clock, PeriodChangeBlendsToTheNewLookAndRaisesOnce) {
     EXPECT_FLOAT_EQ(c.LerpSkyMat.Interpolation, 1.0f);
 }
 
+// The sun moves with the period: each period aims it its own way and tints it its own
+// colour, noon from high above, and the night's light is the bluest.
+TEST(Clock, SunAngleAndColourFollowThePeriod) {
+    ClockWorld w;
+    auto& c = w.Make(12.0f);
+    struct Seen {
+        engine::Vec3 forward;
+        engine::Color color;
+    };
+    std::vector<Seen> seen;
+    for (auto set : {&DayNightSystem::SetMorning, &DayNightSystem::SetNoon, &DayNightSystem::SetAfternoon,
+                     &DayNightSystem::SetNight}) {
+        (c.*set)();
+        seen.push_back({w.sun->transform().forward(), w.sun->color});
+    }
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_LT(seen[i].forward.y, -0.3f) << i << ": the light falls downward";
+        for (size_t j = i + 1; j < seen.size(); ++j)
+            EXPECT_GT(glm::length(seen[i].forward - seen[j].forward), 0.2f) << i << " vs " << j;
+    }
+    EXPECT_LT(seen[1].forward.y, seen[0].forward.y) << "noon is steeper than morning";
+    EXPECT_LT(seen[1].forward.y, seen[2].forward.y) << "noon is steeper than afternoon";
+    EXPECT_GT(seen[3].color.b, seen[3].color.r) << "moonlight is blue";
+    EXPECT_GT(seen[2].color.r, seen[2].color.b) << "afternoon is warm";
+}
+
 TEST(Clock, ThemeDrawFavoursTheLastTheme) {
     // Draws 0..3 of three themes: 0, 1, 2, 2.
     for (auto [draw, theme] : {std::pair{0, 0}, {1, 1}, {2, 2}, {3, 2}}) EXPECT_EQ(DayNightSystem::ThemeIndex(draw, 3), theme);

@@ -1,0 +1,124 @@
+#include "engine/window/IconCache.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/base/Frame.h"
+#include "engine/base/GameObject.h"
+#include "engine/content/Instantiate.h"
+#include "engine/render/IconModels.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/window/SceneRenderer.h"
+
+namespace engine {
+
+IconCache::IconCache() = default;
+
+IconCache::~IconCache() {
+    for (auto& [key, tex] : pictures_)
+        if (tex) glDeleteTextures(1, &tex);
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+}
+
+bool IconCache::Frame(const std::string& prefabKey, DrawList& out) {
+    out.Clear();
+    content::Prefab prefab = content::Prefab::Find(prefabKey);
+    if (!prefab.valid() || !Runtime::HasCurrent()) return false;
+    GameObject* copy = content::Instantiate(prefab, nullptr);
+    if (!copy) return false;
+    copy->SetActive(false);  // never part of the game's own frame
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (MeshRenderer* r : copy->GetComponentsInChildren<MeshRenderer>(true)) {
+        if (!r->enabled()) continue;
+        Mat4 model = r->transform().localToWorldMatrix();
+        Color c = r->DrawColor(0);
+        DrawInstance inst{model, glm::inverseTranspose(glm::mat3(model)), Vec4(c.r, c.g, c.b, c.a), r->DrawTexture(0)};
+        out.opaque[DrawList::GroupOf(r->primitive, 0)].push_back(inst);
+        const MeshData& mesh = PrimitiveMesh::Get(r->primitive, 0);
+        for (int corner = 0; corner < 8; ++corner) {
+            Vec3 p((corner & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                   (corner & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                   (corner & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
+            Vec3 w = Vec3(model * Vec4(p, 1.0f));
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+    }
+    Runtime::Current().DestroyImmediate(copy);
+    if (out.InstanceCount() == 0) return false;
+
+    // Three-quarter view from the front (-Z) and above, orthographic so every model fills
+    // its tile the same way whatever its size.
+    Vec3 centre = (lo + hi) * 0.5f;
+    float radius = std::max(glm::length(hi - lo) * 0.5f, 0.01f);
+    Vec3 dir = math::Normalized(Vec3(0.55f, -0.5f, 1.0f));
+    DrawView& v = out.view;
+    v.position = centre - dir * radius * 3.0f;
+    v.rotation = math::LookRotation(dir);
+    v.view = glm::lookAtLH(v.position, centre, math::Up());
+    v.projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.01f, radius * 6.0f);
+    v.viewProjection = v.projection * v.view;
+    v.clearToSolid = true;
+    v.background = {0.86f, 0.89f, 0.93f, 1.0f};
+    out.hasSun = true;
+    out.sunDirection = math::Normalized(Vec3(0.4f, -1.0f, 0.6f));
+    out.sunColor = {1.0f, 0.97f, 0.92f, 1.0f};
+    out.sunIntensity = 0.8f;
+    out.shadowStrength = 0.0f;
+    out.settings = RenderSettings{};
+    out.settings.ambientLight = {0.5f, 0.52f, 0.56f, 1.0f};
+    out.settings.fog = false;
+    return true;
+}
+
+GLuint IconCache::Render(const std::string& prefabKey) {
+    if (!Frame(prefabKey, list_)) return 0;
+    if (!renderer_ && !failed_) {
+        renderer_ = std::make_unique<SceneRenderer>();
+        renderer_->shadowMapSize = 16;  // icons draw without shadows
+        std::string error;
+        if (!renderer_->Init(&error)) {
+            renderer_.reset();
+            failed_ = true;
+        }
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
+    }
+    if (!renderer_) return 0;
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        renderer_->Render(list_, kSize, kSize, fbo_);
+        ++rendered;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return tex;
+}
+
+GLuint IconCache::Get(const std::string& sprite) {
+    if (sprite.empty()) return 0;
+    if (auto it = pictures_.find(sprite); it != pictures_.end()) return it->second;
+    std::string model = IconModels::ModelOf(sprite);
+    GLuint tex = model.empty() ? 0 : Render(model);
+    pictures_.emplace(sprite, tex);
+    return tex;
+}
+
+}  // namespace engine

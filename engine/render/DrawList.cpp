@@ -114,8 +114,9 @@ void DrawListBuilder::Build(Runtime& runtime, float aspect, DrawList& out) {
         if (!obj->activeInHierarchy() || obj->IsDestroyPending()) continue;
         for (const auto& c : obj->components()) {
             if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-                if (r->enabled()) b.Add(r->primitive, obj->transform().localToWorldMatrix(), r->DrawColor(0), r->castShadows,
-                                     r->DrawTexture(0));
+                if (r->enabled())
+                    b.Add(r->primitive, obj->transform().localToWorldMatrix(), r->DrawColor(0), r->castShadows,
+                          r->DrawTexture(0));
             } else if (auto* m = dynamic_cast<CharacterModel*>(c.get())) {
                 if (!m->enabled()) continue;
                 Mat4 world = obj->transform().localToWorldMatrix();

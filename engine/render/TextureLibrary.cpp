@@ -37,7 +37,7 @@ TextureLibrary& TextureLibrary::Shared() {
 
 void TextureLibrary::Refresh() {
     const std::filesystem::path& root = content::ContentRoot();
-    if (listed_ && root == root_) return;
+    if (listed_ && root.native() == root_.native()) return;  // a string compare: called per renderer per frame
     root_ = root;
     listed_ = true;
     keys_.assign(1, std::string{});

@@ -355,7 +355,8 @@ TEST_F(WindowScreenshot, SpritesWithAModelShowItsPicture) {
         for (int dy = -40; dy <= 40; dy += 2)
             for (int dx = -40; dx <= 40; dx += 2) {
                 Color k = p.At(static_cast<int>(c.x) + dx, static_cast<int>(c.y) + dy);
-                seen.insert(static_cast<int>(k.r * 15) * 256 + static_cast<int>(k.g * 15) * 16 + static_cast<int>(k.b * 15));
+                seen.insert(static_cast<int>(k.r * 15) * 256 + static_cast<int>(k.g * 15) * 16 +
+                            static_cast<int>(k.b * 15));
             }
         return seen.size();
     };

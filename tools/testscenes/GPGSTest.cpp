@@ -13,6 +13,7 @@
 #include "state/data/UserData.h"
 #include "state/startup/GameInit.h"
 #include "state/startup/RecordText.h"
+#include "tools/testscenes/LocalDateTime.h"
 
 GRIYA_COMPONENT(GPGSTest);
 
@@ -25,15 +26,6 @@ using engine::platform::RequestStatus;
 using engine::platform::SnapshotMetadata;
 using engine::platform::SnapshotMetadataChange;
 using Solvane::Data::BaseData;
-
-std::string LocalDateTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
-    return text;
-}
 
 std::string Joined(const std::vector<std::string>& keys) {
     std::string out;
@@ -215,7 +207,7 @@ void GPGSTest::Save(BaseData& Data, std::function<void(bool)> OnCompleted) {
             if (alive.expired()) return;
             if (status != RequestStatus::Success) return failed();
             SnapshotMetadataChange change;
-            change.description = "Save " + LocalDateTime();
+            change.description = "Save " + griya::tools::LocalDateTime();
             change.totalPlayedSeconds = meta.totalPlayedSeconds;
             change.generations = meta.generations;
             games->Commit(meta, change, Bytes(json.begin(), json.end()),

@@ -10,21 +10,13 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SnapshotListing.h"
 #include "engine/ui/SavedGamePicker.h"
+#include "tools/testscenes/LocalDateTime.h"
 
 GRIYA_COMPONENT(GPGSTest2);
 
 namespace {
 
 using namespace engine::platform;
-
-std::string LocalDateTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
-    return text;
-}
 
 // A saved game the player deleted in the picker leaves the folder for its aside folder.
 void PutAside(ISavedGames& games, const std::string& name) {
@@ -73,7 +65,7 @@ void GPGSTest2::PushData() {
                     if (status != RequestStatus::Success) return Show(ToString(status));
                     const std::string text = "Test" + std::to_string(engine::Random::Range(0, 999999));
                     SnapshotMetadataChange change;
-                    change.description = "Save" + LocalDateTime();
+                    change.description = "Save" + griya::tools::LocalDateTime();
                     change.totalPlayedSeconds = meta.totalPlayedSeconds;
                     games->Commit(meta, change, Bytes(text.begin(), text.end()),
                                   [this, alive](RequestStatus committed, const SnapshotMetadata&) {

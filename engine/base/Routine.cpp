@@ -4,11 +4,11 @@
 #include <charconv>
 #include <exception>
 
+#include "engine/base/Component.h"
 #include "engine/base/Log.h"
 #include "engine/base/LogEvents.h"
 #include "engine/base/RoutineScheduler.h"
 #include "engine/base/Time.h"
-#include "engine/base/Component.h"
 
 namespace engine {
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace griya::net {
 
 bool NetworkAnimator::WriteState(engine::net::ByteWriter& w) {
@@ -60,4 +59,3 @@ bool NetworkAnimator::ApplyState(engine::net::ByteReader& r) {
 }
 
 }  // namespace griya::net
-

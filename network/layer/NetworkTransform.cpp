@@ -42,4 +42,3 @@ bool NetworkTransform::ApplyState(engine::net::ByteReader& r) {
 }
 
 }  // namespace griya::net
-

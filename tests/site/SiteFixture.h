@@ -84,7 +84,8 @@ public:
         std::string error;
         EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
         // Built here in place of the splash's own load, which would ask for it again later.
-        if (auto* loading = engine::Runtime::Current().FindObjectOfType<SplashScreenUI>(true)) loading->Completed = true;
+        if (auto* loading = engine::Runtime::Current().FindObjectOfType<SplashScreenUI>(true))
+            loading->Completed = true;
         f.h.Step(2);
         manager = KavlingManager::Main();
         EXPECT_NE(manager, nullptr);

@@ -78,7 +78,8 @@ public:
         EXPECT_TRUE(engine::content::BuildScene("Game", error)) << error;
         // The scene is built here in place of the splash's own load, which would otherwise
         // ask for the gameplay scene again (an error) once its loading time ran out.
-        if (auto* loading = engine::Runtime::Current().FindObjectOfType<SplashScreenUI>(true)) loading->Completed = true;
+        if (auto* loading = engine::Runtime::Current().FindObjectOfType<SplashScreenUI>(true))
+            loading->Completed = true;
         h.Step(settle);
     }
 

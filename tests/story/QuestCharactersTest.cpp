@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/dialogue/DialogueManager.h"
+#include "core/ui/MenuController.h"
 #include "engine/base/Math.h"
 #include "state/data/OtherData.h"
-#include "core/ui/MenuController.h"
 #include "state/menus/NamedMenus.h"
 #include "story/npc/CashierNPC.h"
 #include "story/npc/OrangGila.h"

@@ -10,18 +10,18 @@
 #include <SDL.h>
 #include <stb_image.h>
 
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/IconModels.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/window/WindowApp.h"
 #include "tests/support/Harness.h"
 #include "tests/window/DemoScene.h"

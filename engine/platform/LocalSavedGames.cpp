@@ -104,6 +104,11 @@ public:
         }
         wake_.notify_one();
     }
+    // Returns once everything handed over so far is synced and removed.
+    void WaitUntilIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !busy_ && pending_.empty() && removals_.empty(); });
+    }
     // Whether the file was handed for removal and is not removed yet.
     bool Removing(const fs::path& file) {
         std::lock_guard lock(mutex_);
@@ -120,6 +125,7 @@ private:
             std::vector<fs::path> batch;
             batch.swap(pending_);
             removing_.swap(removals_);
+            busy_ = true;
             lock.unlock();
             SyncFiles(batch);
             // Only once the new versions are on the disk: removing a file the disk is still
@@ -128,14 +134,18 @@ private:
             for (const auto& f : removing_) fs::remove(f, ec);
             lock.lock();
             removing_.clear();
+            busy_ = false;
+            idle_.notify_all();
         }
     }
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::vector<fs::path> pending_;
     std::vector<fs::path> removals_;
     std::vector<fs::path> removing_;
     bool stop_ = false;
+    bool busy_ = false;  // a batch is being synced and removed
     std::thread thread_;
 };
 
@@ -149,6 +159,11 @@ bool LocalSavedGames::IsReplaced(const fs::path& file) const {
 LocalSavedGames::~LocalSavedGames() {
     Flush();
     syncer_.reset();
+}
+
+void LocalSavedGames::WaitForSync() {
+    Flush();
+    if (syncer_) syncer_->WaitUntilIdle();
 }
 
 void LocalSavedGames::Flush() {

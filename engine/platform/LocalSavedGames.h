@@ -49,6 +49,9 @@ public:
     void Commit(const SnapshotMetadata& snapshot, const SnapshotMetadataChange& change, Bytes bytes,
                 CommitCallback done) override;
     void Flush() override;
+    // Flushes, then returns once the worker has synced every file and removed every replaced
+    // version: for a caller that reads the folder from outside the game.
+    void WaitForSync();
     // Writes the version into the aside folder as a snapshot file "<name>.<why>-<time>.snap".
     bool KeepAside(const std::string& name, const std::string& why, const SnapshotMetadataChange& meta,
                    const Bytes& bytes) override;

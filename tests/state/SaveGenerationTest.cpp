@@ -262,6 +262,11 @@ TEST_F(SaveGenerations, ASecondGameOnTheSameFolderIsRefusedAndWritesNothing) {
     };
     std::string error;
     ASSERT_TRUE(Run(nullptr, [&](engine::Runtime&) {
+        // The running game's own worker may still be removing versions its start replaced.
+        auto* local =
+            dynamic_cast<engine::platform::LocalSavedGames*>(engine::platform::Platform::Current().savedGames.get());
+        ASSERT_NE(local, nullptr);
+        local->WaitForSync();
         before = snapshot();
         griya::state::StartupOptions second;
         second.dataDir = dir;

@@ -182,6 +182,7 @@ TEST(JsonCache, NothingChangedIsTheSameTextAndARecordThatCannotBeComparedIsWritt
     raw.Extra["x"] = -0.0;
     EXPECT_EQ(cache.Encode(raw), ToJson(raw));
 
+    g_outside = 1.0f;  // a repeated run starts where the last one left it
     Outside outside;
     JsonCache<Outside> whole;
     EXPECT_EQ(whole.Encode(outside, &changed), R"({"Count":1,"Outside":1})");

@@ -50,7 +50,14 @@ Vec2 AnchorFraction(TextAnchor a) {
     return {x, y};
 }
 
+namespace {
+// Most labels hold no tag and no entity: they are their own plain text, read every frame by
+// the layout, so they skip the parse (and its copies).
+bool HasMarkup(const std::string& text) { return text.find_first_of("<&") != std::string::npos; }
+}  // namespace
+
 std::vector<TextRun> Text::ParseRichText(const std::string& text) {
+    if (!HasMarkup(text)) return text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{TextRun{text, {}, false}};
     std::vector<TextRun> runs;
     std::vector<Style> stack;
     TextRun current;
@@ -119,16 +126,31 @@ std::string EscapeRichText(const std::string& text) {
 }
 
 std::string Text::StripRichText(const std::string& text) {
+    if (!HasMarkup(text)) return text;
     std::string out;
     for (auto& r : ParseRichText(text)) out += r.text;
     return out;
 }
 
+const std::string& Text::CachedPlainText() const {
+    if (!HasMarkup(text)) return text;
+    if (plainOf_ != text) {
+        plainOf_ = text;
+        plain_ = StripRichText(text);
+    }
+    return plain_;
+}
+
 std::string Text::PlainText() const { return richText ? StripRichText(text) : text; }
 
-std::vector<TextRun> Text::Runs() const {
-    if (!richText) return text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{TextRun{text, {}, false}};
-    return ParseRichText(text);
+const std::vector<TextRun>& Text::Runs() const {
+    if (runsMade_ && runsRich_ == richText && runsOf_ == text) return runs_;
+    runs_ = !richText ? (text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{TextRun{text, {}, false}})
+                      : ParseRichText(text);
+    runsOf_ = text;
+    runsRich_ = richText;
+    runsMade_ = true;
+    return runs_;
 }
 
 void Text::SetMeasurer(Measurer m) { MeasurerSlot() = std::move(m); }
@@ -150,7 +172,7 @@ Vec2 Text::EstimateSize(const std::string& plain, int size) {
 
 Vec2 Text::PreferredSize() const {
     if (auto& m = MeasurerSlot()) return m(*this);
-    return EstimateSize(PlainText(), fontSize);
+    return EstimateSize(richText ? CachedPlainText() : text, fontSize);
 }
 
 GRIYA_COMPONENT(Text);

@@ -58,7 +58,9 @@ public:
     void SetText(std::string value) { text = std::move(value); }
     // The text without tags (the whole text when richText is off).
     std::string PlainText() const;
-    std::vector<TextRun> Runs() const;
+    // Kept until the text or richText changes: the window measures and draws every label every
+    // frame.
+    const std::vector<TextRun>& Runs() const;
     Vec2 PreferredSize() const;
 
     static std::vector<TextRun> ParseRichText(const std::string& text);
@@ -68,6 +70,14 @@ public:
     // Replaces the headless estimate (none restores it).
     static void SetMeasurer(Measurer m);
     static Vec2 EstimateSize(const std::string& plain, int fontSize);
+
+private:
+    // The plain text of `plainOf_`, kept because layouts measure every label every frame.
+    const std::string& CachedPlainText() const;
+    mutable std::string plainOf_, plain_;
+    mutable std::string runsOf_;
+    mutable bool runsRich_ = false, runsMade_ = false;
+    mutable std::vector<TextRun> runs_;
 };
 
 // Sets a label's text when there is a label: the one helper for menus whose labels are

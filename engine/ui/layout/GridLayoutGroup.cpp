@@ -35,7 +35,7 @@ Vec2 GridLayoutGroup::PreferredSize() const {
 }
 
 void GridLayoutGroup::SetLayout() {
-    auto children = LayoutChildren();
+    const auto& children = LayoutChildren();
     int n = static_cast<int>(children.size());
     if (n == 0) return;
     Vec2 size = RectTransform::SpaceOf(gameObject()).local.size();

@@ -14,7 +14,7 @@ float HorizontalOrVerticalLayoutGroup::ChildSize(const RectTransform& child, int
 }
 
 Vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
-    auto children = LayoutChildren();
+    const auto& children = LayoutChildren();
     int m = axis_, c = 1 - axis_;
     Vec2 out{static_cast<float>(padding.horizontal()), static_cast<float>(padding.vertical())};
     float main = 0.0f, cross = 0.0f;
@@ -29,7 +29,7 @@ Vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
-    auto children = LayoutChildren();
+    const auto& children = LayoutChildren();
     if (children.empty()) return;
     int m = axis_, c = 1 - axis_;
     Vec2 size = RectTransform::SpaceOf(gameObject()).local.size();
@@ -38,7 +38,10 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     // Fraction of free space before a child: x from the left, y from the top.
     float before[2] = {align.x, 1.0f - align.y};
 
-    std::vector<float> pref(children.size()), weight(children.size());
+    std::vector<float>& pref = pref_;
+    std::vector<float>& weight = weight_;
+    pref.assign(children.size(), 0.0f);
+    weight.assign(children.size(), 0.0f);
     float total = spacing * static_cast<float>(children.size() - 1), weights = 0.0f;
     for (size_t i = 0; i < children.size(); ++i) {
         pref[i] = ChildSize(*children[i], m);

@@ -42,6 +42,7 @@ private:
     bool Expands(int a) const { return a == 0 ? childForceExpandWidth : childForceExpandHeight; }
     float ChildSize(const RectTransform& child, int a) const;
     int axis_;  // 0: a row, 1: a column
+    std::vector<float> pref_, weight_;  // SetLayout's per-child sizes, kept between frames
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

@@ -6,8 +6,9 @@
 
 namespace engine::ui {
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*>& out = children_;
+    out.clear();
     for (Transform* t : transform().children()) {
         GameObject& o = t->gameObject();
         if (!o.activeSelf() || o.IsDestroyPending()) continue;

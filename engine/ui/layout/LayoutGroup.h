@@ -40,13 +40,17 @@ public:
     // Places the children inside the group's current rectangle.
     virtual void SetLayout() = 0;
 
-    // The children the group places, in sibling order.
-    std::vector<RectTransform*> LayoutChildren() const;
+    // The children the group places, in sibling order: a list the group keeps and fills again
+    // at each call, since layouts run every frame.
+    const std::vector<RectTransform*>& LayoutChildren() const;
 
 protected:
     // Puts a child's rectangle at (x, y) from the group's top-left corner (y downwards),
     // with the given size.
     void Place(RectTransform& child, float x, float y, Vec2 size) const;
+
+private:
+    mutable std::vector<RectTransform*> children_;
 };
 
 }  // namespace engine::ui

@@ -12,14 +12,21 @@ namespace engine::ui {
 
 namespace {
 
+// The object's first enabled layout group, if any (asked for every object of a drawn canvas
+// every frame, so it walks the components rather than collecting them).
+LayoutGroup* GroupOf(const GameObject& obj) {
+    for (auto& c : obj.components())
+        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->enabled()) return g;
+    return nullptr;
+}
+
 const LayoutElement* ElementOf(const GameObject& obj) {
     auto* le = obj.GetComponent<LayoutElement>();
     return le && le->enabled() ? le : nullptr;
 }
 
 Vec2 ContentPreferred(const GameObject& obj) {
-    for (auto* g : obj.GetComponents<LayoutGroup>())
-        if (g->enabled()) return g->PreferredSize();
+    if (auto* g = GroupOf(obj)) return g->PreferredSize();
     if (auto* t = obj.GetComponent<Text>(); t && t->enabled()) return t->PreferredSize();
     // Nothing that asks for a size: a layout that controls this object gives it its minimum
     // (and its share of any extra space). Using the current size here would feed a layout's
@@ -30,11 +37,7 @@ Vec2 ContentPreferred(const GameObject& obj) {
 void Rebuild(GameObject& obj) {
     if (!obj.activeInHierarchy() || obj.IsDestroyPending()) return;
     if (auto* f = obj.GetComponent<ContentSizeFitter>(); f && f->enabled()) f->SetLayout();
-    for (auto* g : obj.GetComponents<LayoutGroup>())
-        if (g->enabled()) {
-            g->SetLayout();
-            break;
-        }
+    if (auto* g = GroupOf(obj)) g->SetLayout();
     for (Transform* c : obj.transform().children()) Rebuild(c->gameObject());
 }
 

@@ -22,31 +22,6 @@ GRIYA_COMPONENT(PasarSideIncomeObjectMarketMenu);
 GRIYA_DEFINITIONS(PasarDecorationMarketItems);
 GRIYA_DEFINITIONS(PasarSideIncomeObjectMarketItems);
 
-namespace {
-engine::GameObject* Child(engine::GameObject* go, int i) {
-    if (!go || i >= go->transform().childCount()) return nullptr;
-    return &go->transform().GetChild(i)->gameObject();
-}
-template <class T>
-std::vector<const InventoryItem*> Items(const std::vector<engine::content::Asset<T>>& list) {
-    std::vector<const InventoryItem*> out;
-    for (const auto& a : list)
-        if (const T* item = a.get()) out.push_back(item);
-    return out;
-}
-}  // namespace
-
-int64_t PasarShopMenu::SortKey(const InventoryItem& item) {
-    if (item.CurrencyUsage == ItemCurrencyUsage::Money) return item.MoneyPrice;
-    return static_cast<int64_t>(item.DiamondPrice) + 999999;
-}
-
-std::vector<const InventoryItem*> PasarShopMenu::Sorted(std::vector<const InventoryItem*> items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const InventoryItem* a, const InventoryItem* b) { return SortKey(*a) < SortKey(*b); });
-    return items;
-}
-
 void PasarShopMenu::Show() {
     Active = true;
     if (auto* m = Menu.get()) m->SetActive(true);
@@ -59,21 +34,6 @@ void PasarShopMenu::Hide() {
     Active = false;
     if (auto* m = Menu.get()) m->SetActive(false);
     if (auto* mm = Solvane::UI::MenuManager::Main()) mm->OnMenuClosed(this);
-}
-
-void PasarShopMenu::SelectToolbarButton(engine::ui::Button* button) {
-    auto paint = [this](engine::ui::Button* b, bool selected) {
-        if (!b) return;
-        if (auto* img = b->gameObject().GetComponent<engine::ui::Image>())
-            img->sprite = selected ? SelectedToolbarButtonImage : NormalToolbarButtonImage;
-        const engine::Color c = selected ? SelectedToolbarButtonContentColor : NormalToolbarButtonContentColor;
-        if (auto* icon = Child(&b->gameObject(), 0))
-            if (auto* img = icon->GetComponent<engine::ui::Image>()) img->color = c;
-        if (auto* label = Child(&b->gameObject(), 1))
-            if (auto* t = label->GetComponent<engine::ui::Text>()) t->color = c;
-    };
-    for (auto& b : ToolbarButtons) paint(b.get(), false);
-    paint(button, true);
 }
 
 void PasarShopMenu::ShowItems(std::vector<const InventoryItem*> items) {

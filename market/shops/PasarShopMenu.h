@@ -7,15 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ui/MenuController.h"
-#include "engine/base/Color.h"
-#include "engine/base/GameObject.h"
 #include "engine/content/Asset.h"
-#include "engine/content/Prefab.h"
-#include "engine/ui/Button.h"
 #include "state/items/InventoryItem.h"
 #include "state/items/SideIncomeItem.h"
 #include "state/items/VisualItem.h"
+#include "state/menus/ShopListMenu.h"
 
 struct PasarDecorationMarketItems {
     static constexpr const char* kContentPath = "market/shops/decoration.json";
@@ -49,44 +45,13 @@ struct PasarSideIncomeObjectMarketItems {
     }
 };
 
-class PasarShopMenu : public Solvane::UI::MenuController {
+class PasarShopMenu : public ShopListMenu {
 public:
-    engine::Ref<engine::GameObject> Menu;
-    engine::content::Prefab NormalSlot;
-    engine::Ref<engine::Transform> SlotList;
-    std::vector<engine::Ref<engine::ui::Button>> ToolbarButtons;
-    std::string NormalToolbarButtonImage, SelectedToolbarButtonImage;
-    engine::Color NormalToolbarButtonContentColor = engine::Color::Gray();
-    engine::Color SelectedToolbarButtonContentColor = engine::Color::White();
-    std::string MoneyIcon, DiamondIcon;
-
-    template <class V>
-    void Visit(V& v) {
-        MenuController::Visit(v);
-        v("Menu", Menu);
-        v("NormalSlot", NormalSlot);
-        v("SlotList", SlotList);
-        v("ToolbarButtons", ToolbarButtons);
-        v("NormalToolbarButtonImage", NormalToolbarButtonImage);
-        v("SelectedToolbarButtonImage", SelectedToolbarButtonImage);
-        v("NormalToolbarButtonContentColor", NormalToolbarButtonContentColor);
-        v("SelectedToolbarButtonContentColor", SelectedToolbarButtonContentColor);
-        v("MoneyIcon", MoneyIcon);
-        v("DiamondIcon", DiamondIcon);
-    }
-
-    // The items last listed, in slot order.
-    std::vector<const InventoryItem*> Listed;
-
     void Show();
     void Hide();
-    void SelectToolbarButton(engine::ui::Button* button);
     void ShowItems(std::vector<const InventoryItem*> items);
     void ShowBuyMenu(const InventoryItem& item);
     void OnBackgroundClosed(Solvane::UI::Menu&) override { Hide(); }
-
-    static int64_t SortKey(const InventoryItem& item);
-    static std::vector<const InventoryItem*> Sorted(std::vector<const InventoryItem*> items);
 
 protected:
     virtual void ShowFirstCategory() = 0;
@@ -99,7 +64,7 @@ public:
     engine::content::Asset<PasarDecorationMarketItems> MarketItems;
     template <class V>
     void Visit(V& v) {
-        PasarShopMenu::Visit(v);
+        ShopListMenu::Visit(v);
         v("MarketItems", MarketItems);
     }
     void Awake() override;
@@ -121,7 +86,7 @@ public:
     engine::content::Asset<PasarSideIncomeObjectMarketItems> MarketItems;
     template <class V>
     void Visit(V& v) {
-        PasarShopMenu::Visit(v);
+        ShopListMenu::Visit(v);
         v("MarketItems", MarketItems);
     }
     void Awake() override;

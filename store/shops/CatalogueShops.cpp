@@ -33,10 +33,6 @@ using Solvane::Core::Extensions::InGameCurrencyExtension;
 
 namespace {
 
-engine::GameObject* Child(engine::GameObject* go, int i) {
-    if (!go || i < 0 || i >= go->transform().childCount()) return nullptr;
-    return &go->transform().GetChild(i)->gameObject();
-}
 void Put(const engine::Ref<engine::ui::Text>& label, const std::string& text) {
     if (auto* t = label.get()) t->SetText(text);
 }
@@ -44,14 +40,6 @@ void SetSprite(const engine::Ref<engine::ui::Image>& image, const std::string& s
     if (auto* i = image.get()) i->sprite = sprite;
 }
 bool IsMoneyItem(const InventoryItem& item) { return item.CurrencyUsage == ItemCurrencyUsage::Money; }
-
-template <class T>
-std::vector<const InventoryItem*> Items(const CatalogueList<T>& list) {
-    std::vector<const InventoryItem*> out;
-    for (const auto& a : list)
-        if (const T* item = a.get()) out.push_back(item);
-    return out;
-}
 
 }  // namespace
 
@@ -172,17 +160,6 @@ void CatalogueBuyMenu::Close() {
 
 // ---------------------------------------------------------------- shop
 
-int64_t CatalogueShopMenu::SortKey(const InventoryItem& item) {
-    if (IsMoneyItem(item)) return item.MoneyPrice;
-    return static_cast<int64_t>(item.DiamondPrice) + 999999;
-}
-
-std::vector<const InventoryItem*> CatalogueShopMenu::Sorted(std::vector<const InventoryItem*> items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const InventoryItem* a, const InventoryItem* b) { return SortKey(*a) < SortKey(*b); });
-    return items;
-}
-
 void CatalogueShopMenu::File(const char* name) {
     griya::state::FileNamedMenu(name, *this, [this] { Show(); });
 }
@@ -210,21 +187,6 @@ void CatalogueShopMenu::Hide() {
 
 void CatalogueShopMenu::ShowCategory(size_t index) {
     if (index < CategoryCount()) ShowItems(Category(index));
-}
-
-void CatalogueShopMenu::SelectToolbarButton(engine::ui::Button* button) {
-    auto paint = [this](engine::ui::Button* b, bool selected) {
-        if (!b) return;
-        if (auto* img = b->gameObject().GetComponent<engine::ui::Image>())
-            img->sprite = selected ? SelectedToolbarButtonImage : NormalToolbarButtonImage;
-        const engine::Color c = selected ? SelectedToolbarButtonContentColor : NormalToolbarButtonContentColor;
-        if (auto* icon = Child(&b->gameObject(), 0))
-            if (auto* img = icon->GetComponent<engine::ui::Image>()) img->color = c;
-        if (auto* label = Child(&b->gameObject(), 1))
-            if (auto* t = label->GetComponent<engine::ui::Text>()) t->color = c;
-    };
-    for (auto& b : ToolbarButtons) paint(b.get(), false);
-    paint(button, true);
 }
 
 void CatalogueShopMenu::ShowItems(std::vector<const InventoryItem*> items) {

@@ -35,6 +35,7 @@
 #include "state/items/InventoryItem.h"
 #include "state/items/VisualItem.h"
 #include "state/items/WallpaperItem.h"
+#include "state/menus/ShopListMenu.h"
 
 template <class T>
 using CatalogueList = std::vector<engine::content::Asset<T>>;
@@ -209,52 +210,27 @@ protected:
     bool ShowsRent(const InventoryItem&) const override { return false; }
 };
 
-class CatalogueShopMenu : public Solvane::UI::MenuController {
+class CatalogueShopMenu : public ShopListMenu {
 public:
-    engine::Ref<engine::GameObject> Menu;
-    engine::content::Prefab NormalSlot;
-    engine::Ref<engine::Transform> SlotList;
-    std::vector<engine::Ref<engine::ui::Button>> ToolbarButtons;
     engine::Ref<engine::ui::Button> CloseButton;
-    std::string NormalToolbarButtonImage, SelectedToolbarButtonImage;
-    engine::Color NormalToolbarButtonContentColor = engine::Color::Gray();
-    engine::Color SelectedToolbarButtonContentColor = engine::Color::White();
-    std::string MoneyIcon, DiamondIcon;
     engine::Ref<CatalogueBuyMenu> BuyMenu;
 
     template <class V>
     void Visit(V& v) {
-        MenuController::Visit(v);
-        v("Menu", Menu);
-        v("NormalSlot", NormalSlot);
-        v("SlotList", SlotList);
-        v("ToolbarButtons", ToolbarButtons);
+        ShopListMenu::Visit(v);
         v("CloseButton", CloseButton);
-        v("NormalToolbarButtonImage", NormalToolbarButtonImage);
-        v("SelectedToolbarButtonImage", SelectedToolbarButtonImage);
-        v("NormalToolbarButtonContentColor", NormalToolbarButtonContentColor);
-        v("SelectedToolbarButtonContentColor", SelectedToolbarButtonContentColor);
-        v("MoneyIcon", MoneyIcon);
-        v("DiamondIcon", DiamondIcon);
         v("BuyMenu", BuyMenu);
     }
-
-    // The items last listed, in slot order.
-    std::vector<const InventoryItem*> Listed;
 
     void Start() override;
     void Show();
     void Hide();
-    void SelectToolbarButton(engine::ui::Button* button);
     void ShowItems(std::vector<const InventoryItem*> items);
     void ShowBuyMenu(const InventoryItem& item);
     void OnBackgroundClosed(Solvane::UI::Menu&) override { Hide(); }
     // Lists category `index` of the shop (toolbar order).
     void ShowCategory(size_t index);
     virtual size_t CategoryCount() const = 0;
-
-    static int64_t SortKey(const InventoryItem& item);
-    static std::vector<const InventoryItem*> Sorted(std::vector<const InventoryItem*> items);
 
 protected:
     // The items of category `index`, in catalogue order.

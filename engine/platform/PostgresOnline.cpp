@@ -133,7 +133,11 @@ private:
     Status Connect() {
         if (conn_ && PQstatus(conn_) == CONNECTION_OK) return {};
         if (conn_) PQfinish(conn_);
-        conn_ = PQconnectdb(connection_.c_str());
+        // A server that does not answer must not hold the worker for ever: 10 s unless the
+        // string sets its own (it comes after, so it wins).
+        const char* keys[] = {"connect_timeout", "dbname", nullptr};
+        const char* values[] = {"10", connection_.c_str(), nullptr};
+        conn_ = PQconnectdbParams(keys, values, 1);
         if (PQstatus(conn_) != CONNECTION_OK) {
             const Status s = Status::Error(Message("connect"));
             PQfinish(conn_);

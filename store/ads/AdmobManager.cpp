@@ -9,7 +9,7 @@
 #include "state/data/UserData.h"
 #include "store/ads/AdsMenu.h"
 
-GRIYA_COMPONENT(AdmobManager);
+// Scenes place the game's own service; the base is not placed alone.
 GRIYA_COMPONENT(AdsManager);
 
 namespace {

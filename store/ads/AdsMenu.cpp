@@ -4,10 +4,7 @@
 
 #include "core/core/Instance.h"
 #include "engine/base/Time.h"
-#include "engine/content/ComponentRegistry.h"
 #include "store/ads/AdmobManager.h"
-
-GRIYA_COMPONENT(AdsMenu);
 
 void AdsMenu::Awake() { Instance::Set<AdsMenu>(this); }
 

@@ -56,7 +56,6 @@ inline const char* kGreedy = "Kamu sudah mengambil kode ini, jangan serakah ya!!
 inline const char* kConnection = "Terjadi Kesalahan Teknis. Hubungi Developer (Kode:CON00)";
 inline const char* kNotFound = "Kode Tidak Ditemukan!!";
 inline const char* kNotForYou = "Kode ini bukan untuk kamu! :(";
-inline const char* kBusy = "Kode sedang diperiksa, tunggu sebentar ya.";
 std::string Developer(const char* code);  // "Terjadi Kesalahan. Hubungi Developer (Kode:...)"
 }  // namespace giftText
 

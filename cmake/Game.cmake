@@ -7,6 +7,8 @@ foreach(dir ${GRIYA_GAME_DIRS})
   file(GLOB_RECURSE _s CONFIGURE_DEPENDS ${GRIYA_ROOT}/${dir}/*.cpp)
   list(APPEND _game_srcs ${_s})
 endforeach()
+# A folder of programs, each with its own main, built beside the library (below).
+list(FILTER _game_srcs EXCLUDE REGEX "/store/command/")
 if(_game_srcs)
   # Linked whole so component registrations in it are kept (see griya_module).
   griya_whole_static_library(griya_game ${_game_srcs})
@@ -15,3 +17,7 @@ else()
   add_library(griya_game INTERFACE)
   target_link_libraries(griya_game INTERFACE griya_core griya_engine)
 endif()
+
+# griya-codes, the operators' command for the online database (tables, codes, reports).
+add_executable(griya-codes ${GRIYA_ROOT}/store/command/GiftCodesMain.cpp)
+target_link_libraries(griya-codes PRIVATE griya_game griya_warnings)

@@ -26,6 +26,7 @@ Platform Platform::Local(const std::filesystem::path& dataDir, std::string versi
     p.app.version = std::move(version);
     p.app.deviceId = LoadOrMakeDeviceId(dataDir);
     p.appStore = std::make_shared<LocalAppStore>(dataDir / "store_receipts.json");
+    p.online = OnlineDatabase::ForRun(dataDir, OnlineDatabase::ConnectionFromEnvironment());
     return p;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/AppStore.h"
+#include "engine/platform/OnlineDatabase.h"
 #include "engine/platform/PushMessaging.h"
 #include "engine/platform/SavedGames.h"
 #include "engine/platform/SignIn.h"
@@ -20,6 +21,8 @@ struct Platform {
     std::shared_ptr<Reachability> reachability = std::make_shared<Reachability>();
     // Receipts kept for this run only, unless Local gave the store a file.
     std::shared_ptr<LocalAppStore> appStore = std::make_shared<LocalAppStore>();
+    // Gift codes and bug reports; none until Local or a test installs one.
+    std::shared_ptr<OnlineDatabase> online;
     AppInfo app;
 
     // The services installed for the current run; an empty Platform (no saved games, no

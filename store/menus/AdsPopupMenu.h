@@ -1,26 +1,16 @@
 #pragma once
-// The forced-advertisement countdown popup. Until the advertisement service exists it is
-// inert: it keeps its show test and countdown but never shows.
-#include <functional>
+// The game's forced-advertisement countdown popup: it may always show, and it binds itself
+// to the advertisement service three frames after it starts (the service may start later).
+#include "store/ads/AdsMenu.h"
 
-#include "core/ui/MenuController.h"
-
-class AdsPopupMenu : public Solvane::UI::MenuController {
+class AdsPopupMenu : public AdsMenu {
 public:
-    float Countdown = 10.0f;
-    std::function<bool()> CanShow;
-    bool Initialized = false;
-
     template <class V>
     void Visit(V& v) {
-        MenuController::Visit(v);
-        v("Countdown", Countdown);
+        AdsMenu::Visit(v);
     }
 
     void Start() override;
-    void Init() { Initialized = true; }
-    // Nothing to show without the advertisement service.
-    void ShowPopup() {}
 
 private:
     engine::Routine StartSteps();

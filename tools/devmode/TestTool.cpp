@@ -7,6 +7,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/ui/LogViewer.h"
 #include "state/data/OtherData.h"
+#include "store/codes/GiftActions.h"
 
 GRIYA_COMPONENT(TestTool);
 
@@ -22,6 +23,10 @@ T* Found() {
 
 void TestTool::Awake() {
     *Main = this;
+    // The DeveloperMode gift code switches the tool made last.
+    griya::store::DeveloperModeSwitch = [](bool on) {
+        if (*Main) (*Main)->Toggle(on);
+    };
     // Made now, so the viewer holds the lines from the tool's start on.
     engine::ui::LogViewer::Current();
     auto* other = Found<Solvane::Data::OtherData>();

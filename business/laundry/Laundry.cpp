@@ -347,7 +347,26 @@ void LaundryMenu::UpdateMachineSlots() {
 
 void LaundryMenu::ClickMachineSlot(int i) {
     const int state = SlotState(i);
-    if (state != 1) return;  // owned slots swap models through SwapMachine; locked ones do nothing
+    if (state == 2) {
+        // An owned slot: the storage lists its washing machines and the one picked replaces
+        // the slot's model.
+        if (!Inventory::Main()) return;
+        engine::Ref<LaundryMenu> self(this);
+        Inventory::Show([](const InventoryItem& item) { return dynamic_cast<const MesinCuciItem*>(&item) != nullptr; },
+                        [self, i](StorageClickedItemInfo info) {
+                            if (!self || !self->currentLaundry || !info.Item) return;
+                            SwapLaundryMachine swap;
+                            swap.Laundry = self->currentLaundry->Key;
+                            swap.Slot = i;
+                            swap.StorageSlot = info.SlotIndex;
+                            swap.Key = info.Item->Key;
+                            const bool swapped = griya::state::Run(swap);
+                            Inventory::Close();
+                            if (swapped && self) self->UpdateMachineSlots();
+                        });
+        return;
+    }
+    if (state != 1) return;  // locked slots do nothing
     currentLaundry->mesinCuciList[i]->TryUnlock(
         [this] {
             UpdateMachineSlots();
@@ -357,15 +376,20 @@ void LaundryMenu::ClickMachineSlot(int i) {
 }
 
 bool LaundryMenu::SwapMachine(int i, const std::string& itemKey) {
-    if (SlotState(i) != 2 || !MesinCuci::Item(itemKey)) return false;
-    MesinCuci& m = *currentLaundry->mesinCuciList[i];
-    bool taken = false;
-    Inventory::Take(itemKey, 1, [&](const InventoryItem*, int) { taken = true; }, nullptr);
-    if (!taken) return false;
-    if (const MesinCuciItem* old = MesinCuci::Item(m.CurrentMachineItem)) Inventory::Add(*old, nullptr);
-    m.ChangeMachineItem(itemKey);
-    UpdateMachineSlots();
-    return true;
+    if (SlotState(i) != 2 || !Inventory::Main()) return false;
+    const auto& slots = Inventory::Main()->Items;
+    for (size_t s = 0; s < slots.size(); ++s) {
+        if (slots[s].Key != itemKey || slots[s].Count <= 0) continue;
+        SwapLaundryMachine swap;
+        swap.Laundry = currentLaundry->Key;
+        swap.Slot = i;
+        swap.StorageSlot = static_cast<int>(s);
+        swap.Key = itemKey;
+        if (!griya::state::Try(swap).ok()) return false;
+        UpdateMachineSlots();
+        return true;
+    }
+    return false;
 }
 
 void LaundryMenu::Show(Laundry* laundry, std::function<void()> onClosed) {

@@ -207,7 +207,8 @@ public:
     bool AcceptTenant();
     void UpdateMachineSlots();
     void ClickMachineSlot(int machineIdx);
-    // Swaps the model of an owned slot for an item from storage (the old one goes back).
+    // Swaps the model of an owned slot for a unit of the key from storage (the old one goes
+    // back), as picking it in the storage opened from the slot does; false when refused.
     bool SwapMachine(int machineIdx, const std::string& itemKey);
     void ShowMachineMenu();
     void ShowStateMenu();

@@ -4,6 +4,8 @@
 #include "engine/base/Runtime.h"
 #include "state/actions/Actions.h"
 #include "state/menus/TopUpPopup.h"
+#include "state/storage/StorageActions.h"
+#include "state/storage/StorageSwap.h"
 
 using griya::state::ActionQuery;
 using griya::state::Refusal;
@@ -76,3 +78,27 @@ void BuyLaundryMachine::Execute() {
 }
 
 GRIYA_ACTION(BuyLaundryMachine);
+
+ActionQuery SwapLaundryMachine::Query() const {
+    const ::Laundry* l = FindLaundry(Laundry);
+    if (!l) return NoLaundry(Laundry);
+    MesinCuci* m = MachineOf(l, Slot);
+    if (!m) return ActionQuery::Refuse(Refusal::Unavailable, "no machine slot " + std::to_string(Slot));
+    if (!m->Unlocked) return ActionQuery::Refuse(Refusal::Unavailable, std::string("the slot is not bought yet"));
+    const InventoryItem* item = nullptr;
+    if (ActionQuery held = griya::state::SlotHolds(StorageSlot, Key, &item); !held) return held;
+    if (!dynamic_cast<const MesinCuciItem*>(item))
+        return ActionQuery::Refuse(Refusal::Unavailable, "\"" + Key + "\" is not a washing machine");
+    return ActionQuery::Allowed();
+}
+
+void SwapLaundryMachine::Execute() {
+    ::Laundry* l = FindLaundry(Laundry);
+    engine::Ref<MesinCuci> m(MachineOf(l, Slot));
+    // A saved key the catalogue no longer knows gives nothing back: there is no item to return.
+    StorageSwap::SwapSlot(StorageSlot, MesinCuci::Item(m->CurrentMachineItem), [m, key = Key] {
+        if (m) m->ChangeMachineItem(key);
+    });
+}
+
+GRIYA_ACTION(SwapLaundryMachine);

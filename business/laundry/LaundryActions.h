@@ -1,7 +1,8 @@
 #pragma once
 // The laundry's paid changes: opening it at its sign (with its first machine, at the sign's
-// price) and buying the next machine slot (slots are bought in order, at the slot's price).
-// Both name the laundry by its key, a machine by its slot number.
+// price), buying the next machine slot (slots are bought in order, at the slot's price) and
+// swapping an owned slot's model for a washing machine from the storage (the old model goes
+// back to the storage). All name the laundry by its key, a machine by its slot number.
 #include <string>
 
 #include "state/actions/PlayerAction.h"
@@ -28,6 +29,25 @@ struct BuyLaundryMachine : griya::state::Action<BuyLaundryMachine> {
     void Visit(V& v) {
         v("Laundry", Laundry);
         v("Slot", Slot);
+    }
+
+    griya::state::ActionQuery Query() const override;
+    void Execute() override;
+};
+
+struct SwapLaundryMachine : griya::state::Action<SwapLaundryMachine> {
+    static constexpr const char* kName = "SwapLaundryMachine";
+    std::string Laundry = "Laundry_1";
+    int Slot = 0;
+    // The storage slot the player picked and the machine's item key it should hold.
+    int StorageSlot = 0;
+    std::string Key;
+    template <class V>
+    void Visit(V& v) {
+        v("Laundry", Laundry);
+        v("Slot", Slot);
+        v("StorageSlot", StorageSlot);
+        v("Key", Key);
     }
 
     griya::state::ActionQuery Query() const override;

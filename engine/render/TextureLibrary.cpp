@@ -74,7 +74,20 @@ std::vector<uint8_t> TextureLibrary::Pixels(int layer) {
         return out;
     }
     if (layer < 0 || layer >= LayerCount()) return out;
-    std::filesystem::path file = root_ / "textures" / (keys_[static_cast<size_t>(layer)] + ".png");
+    return Decode(root_ / "textures" / (keys_[static_cast<size_t>(layer)] + ".png"));
+}
+
+std::vector<uint8_t> TextureLibrary::IconPicture(const std::string& sprite) {
+    // A sprite key is a plain name; one that could leave the folder names no picture.
+    if (sprite.empty() || sprite.find_first_of("/\\:") != std::string::npos || sprite.front() == '.') return {};
+    std::error_code ec;
+    std::filesystem::path file = content::ContentRoot() / "icons" / (sprite + ".png");
+    if (!std::filesystem::is_regular_file(file, ec)) return {};
+    return Decode(file);
+}
+
+std::vector<uint8_t> TextureLibrary::Decode(const std::filesystem::path& file) {
+    std::vector<uint8_t> out;
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
     if (!data) return out;

@@ -29,6 +29,12 @@ public:
     // be decoded (layer 0 is plain white).
     std::vector<uint8_t> Pixels(int layer);
 
+    // The authored picture of a UI sprite with no model (content/icons/<sprite>.png): kSize x
+    // kSize RGBA pixels, rows from the top, alpha kept; empty when there is none.
+    static std::vector<uint8_t> IconPicture(const std::string& sprite);
+    // A PNG file resampled to kSize x kSize RGBA, rows from the top; empty when unreadable.
+    static std::vector<uint8_t> Decode(const std::filesystem::path& file);
+
 private:
     void Refresh();
     std::filesystem::path root_;

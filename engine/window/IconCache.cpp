@@ -9,9 +9,11 @@
 #include "engine/base/Frame.h"
 #include "engine/base/GameObject.h"
 #include "engine/content/Instantiate.h"
+#include "engine/render/CharacterModel.h"
 #include "engine/render/IconModels.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/window/SceneRenderer.h"
 
 namespace engine {
@@ -33,13 +35,10 @@ bool IconCache::Frame(const std::string& prefabKey, DrawList& out) {
     if (!copy) return false;
     copy->SetActive(false);  // never part of the game's own frame
     Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    for (MeshRenderer* r : copy->GetComponentsInChildren<MeshRenderer>(true)) {
-        if (!r->enabled()) continue;
-        Mat4 model = r->transform().localToWorldMatrix();
-        Color c = r->DrawColor(0);
-        DrawInstance inst{model, glm::inverseTranspose(glm::mat3(model)), Vec4(c.r, c.g, c.b, c.a), r->DrawTexture(0)};
-        out.opaque[DrawList::GroupOf(r->primitive, 0)].push_back(inst);
-        const MeshData& mesh = PrimitiveMesh::Get(r->primitive, 0);
+    auto add = [&](PrimitiveType primitive, const Mat4& model, Color c, Vec4 texture) {
+        DrawInstance inst{model, glm::inverseTranspose(glm::mat3(model)), Vec4(c.r, c.g, c.b, c.a), texture};
+        out.opaque[DrawList::GroupOf(primitive, 0)].push_back(inst);
+        const MeshData& mesh = PrimitiveMesh::Get(primitive, 0);
         for (int corner = 0; corner < 8; ++corner) {
             Vec3 p((corner & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
                    (corner & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
@@ -48,6 +47,15 @@ bool IconCache::Frame(const std::string& prefabKey, DrawList& out) {
             lo = glm::min(lo, w);
             hi = glm::max(hi, w);
         }
+    };
+    for (MeshRenderer* r : copy->GetComponentsInChildren<MeshRenderer>(true))
+        if (r->enabled()) add(r->primitive, r->transform().localToWorldMatrix(), r->DrawColor(0), r->DrawTexture(0));
+    // A person (a player skin's body) is pictured standing in its resting pose.
+    for (CharacterModel* m : copy->GetComponentsInChildren<CharacterModel>(true)) {
+        if (!m->enabled()) continue;
+        const Mat4 world = m->transform().localToWorldMatrix();
+        for (const CharacterPart& p : m->Parts())
+            add(p.primitive, world * p.local, p.color, Vec4(0.0f, 1.0f, 1.0f, 0.0f));
     }
     Runtime::Current().DestroyImmediate(copy);
     if (out.InstanceCount() == 0) return false;
@@ -112,11 +120,35 @@ GLuint IconCache::Render(const std::string& prefabKey) {
     return tex;
 }
 
+GLuint IconCache::Picture(const std::string& sprite) {
+    std::vector<uint8_t> px = TextureLibrary::IconPicture(sprite);
+    if (px.empty()) return 0;
+    // The file's rows run from the top, a texture's from the bottom.
+    const size_t row = static_cast<size_t>(TextureLibrary::kSize) * 4;
+    for (size_t top = 0, bottom = static_cast<size_t>(TextureLibrary::kSize) - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(px.begin() + static_cast<std::ptrdiff_t>(top * row),
+                         px.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
+                         px.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, TextureLibrary::kSize, TextureLibrary::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 px.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return tex;
+}
+
 GLuint IconCache::Get(const std::string& sprite) {
     if (sprite.empty()) return 0;
     if (auto it = pictures_.find(sprite); it != pictures_.end()) return it->second;
     std::string model = IconModels::ModelOf(sprite);
     GLuint tex = model.empty() ? 0 : Render(model);
+    if (!tex) tex = Picture(sprite);
     pictures_.emplace(sprite, tex);
     return tex;
 }

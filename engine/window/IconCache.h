@@ -2,7 +2,8 @@
 // Pictures of models for sprite keys (IconModels): the first time a sprite is drawn its model
 // is built, framed from the front and above, drawn off-screen into a texture of its own with
 // the scene renderer, and removed again; the texture is kept until the cache goes. A sprite
-// with no model gets no picture (the drawer shows its stand-in tile).
+// with no model shows its authored picture (content/icons/<sprite>.png) when it has one, and
+// otherwise gets none (the drawer shows its stand-in tile).
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,7 @@ public:
 
 private:
     GLuint Render(const std::string& prefabKey);
+    GLuint Picture(const std::string& sprite);
     std::unique_ptr<SceneRenderer> renderer_;
     bool failed_ = false;
     GLuint fbo_ = 0, depth_ = 0;

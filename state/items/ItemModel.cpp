@@ -36,13 +36,17 @@ void NameGeneratedModel(InventoryItem& item) {
 
 namespace {
 
-// Every item's and skin's icon is its own model, pictured by the window build.
+// Every item's and skin's icon is its own model, pictured by the window build. A sprite no
+// item shows (a player or vehicle skin's) is pictured from the model generated under its
+// own name, when there is one.
 [[maybe_unused]] const bool kIconsInstalled = [] {
     // Asked once per sprite (the window keeps the picture), so a scan of the catalogue will do.
     engine::IconModels::SetLookup([](const std::string& sprite) -> std::string {
         for (const InventoryItem* item : ItemReference::Shared().Items)
             if (item && item->Icon == sprite) return ItemModel(*item).key();
-        return {};
+        if (sprite.empty()) return {};
+        std::string own = GeneratedModelKey(sprite);
+        return engine::content::Prefab::Find(own).valid() ? own : std::string();
     });
     return true;
 }();

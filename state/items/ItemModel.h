@@ -1,7 +1,9 @@
 #pragma once
 // The model an item or skin is seen as. A definition may name its own prefab in Visual; the
 // others are seen as the model built for their key, "Model_<Key>" (content/models, drawn by
-// scripts/make-models from primitives and pictures).
+// scripts/make-models from primitives and pictures). Icons are pictured from these models;
+// a player or vehicle skin's icon from the model built under the icon's name,
+// "Model_<Icon>", a copy of the skin's body or vehicle without its working parts.
 #include <string>
 
 #include "engine/content/Prefab.h"

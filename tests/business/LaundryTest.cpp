@@ -69,6 +69,62 @@ TEST(LaundrySlots, SwapTakesFromStorageGivesTheOldBackAndChangesTheWashTime) {
     EXPECT_EQ(InStorage(inv, kDefaultMachineKey), 1) << "the old model went back to storage";
 }
 
+TEST(LaundrySlots, AnOwnedSlotOpensTheStorageOnItsMachinesAndThePickReplacesTheModel) {
+    BusinessFixture b;
+    auto& rt = engine::Runtime::Current();
+    rt.BeginBatch();
+    auto& inv = engine::NewGameObject("Storage")->AddComponent<Inventory>();
+    inv.Reference = &ItemReference::Shared();
+    rt.EndBatch();
+    b.s.h.Step(1);
+    b.AddLaundry({kDefaultMachineKey, "Mesin_Hilang"});
+    // Slot 0's widget: locked, can be bought, owned (its first child the model's icon).
+    engine::Transform* widget = &engine::NewGameObject("Slot0")->transform();
+    for (const char* n : {"Locked", "Buy", "Owned"}) engine::NewGameObject(n, widget);
+    auto& icon = engine::NewGameObject("Icon", widget->GetChild(2))->AddComponent<engine::ui::Image>();
+    b.laundryMenu->MachineSlots.emplace_back(widget);
+    const InventoryItem* otomatis = inv.Find("MesinCuci_Otomatis");
+    const InventoryItem* bambu = inv.Find("Skin_Warung_Bambu");
+    ASSERT_TRUE(otomatis && bambu);
+    Inventory::Add(*bambu, nullptr);
+    Inventory::Add(*otomatis, nullptr);
+    auto slotOf = [&](const std::string& key) {
+        for (size_t i = 0; i < inv.Items.size(); ++i)
+            if (inv.Items[i].Key == key && inv.Items[i].Count > 0) return static_cast<int>(i);
+        return -1;
+    };
+
+    inv.LastClickCallback = nullptr;
+    b.laundryMenu->ClickMachineSlot(2);
+    EXPECT_FALSE(inv.LastClickCallback) << "a slot still to buy does not open the storage";
+    b.laundryMenu->ClickMachineSlot(0);
+    ASSERT_TRUE(inv.LastClickCallback);
+    ASSERT_TRUE(inv.LastShowCondition);
+    EXPECT_TRUE(inv.LastShowCondition(*otomatis));
+    EXPECT_FALSE(inv.LastShowCondition(*bambu)) << "only washing machines are listed";
+
+    // A pick whose slot no longer holds the machine (or holds no machine) changes nothing.
+    inv.LastClickCallback(StorageClickedItemInfo(otomatis, 1, slotOf("Skin_Warung_Bambu")));
+    inv.LastClickCallback(StorageClickedItemInfo(bambu, 1, slotOf("Skin_Warung_Bambu")));
+    EXPECT_EQ(b.laundryRecord.Machines[0], kDefaultMachineKey);
+    EXPECT_EQ(inv.GetItemCountID("MesinCuci_Otomatis"), 1);
+    EXPECT_EQ(inv.GetItemCountID("Skin_Warung_Bambu"), 1);
+
+    inv.LastClickCallback(StorageClickedItemInfo(otomatis, 1, slotOf("MesinCuci_Otomatis")));
+    EXPECT_EQ(b.laundryRecord.Machines[0], "MesinCuci_Otomatis");
+    EXPECT_EQ(b.machines[0]->durasiMencuci, 20);
+    EXPECT_EQ(inv.GetItemCountID("MesinCuci_Otomatis"), 0);
+    EXPECT_EQ(inv.GetItemCountID(kDefaultMachineKey), 1) << "the old model went back to storage";
+    EXPECT_EQ(icon.sprite, otomatis->Icon) << "the slot's widget shows the new model";
+
+    // A saved model the catalogue no longer knows is replaced, and nothing comes back for it.
+    b.laundryMenu->ClickMachineSlot(1);
+    inv.LastClickCallback(StorageClickedItemInfo(inv.Find(kDefaultMachineKey), 1, slotOf(kDefaultMachineKey)));
+    EXPECT_EQ(b.laundryRecord.Machines[1], kDefaultMachineKey);
+    EXPECT_EQ(inv.GetItemCountID(kDefaultMachineKey), 0);
+    EXPECT_EQ(inv.GetItemCountID("Mesin_Hilang"), 0);
+}
+
 TEST(LaundryRecord, UnknownModelKeepsItsKeyAndLaterChangesStillSave) {
     BusinessFixture b;
     b.AddLaundry({"Mesin_Hilang", kDefaultMachineKey});

@@ -5,15 +5,21 @@
 
 #include <map>
 
+#include "engine/content/Definitions.h"
 #include "engine/content/Instantiate.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CharacterModel.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/IconModels.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextureLibrary.h"
 #include "state/items/FurnitureItem.h"
 #include "state/items/ItemModel.h"
 #include "state/items/ItemReference.h"
 #include "state/items/VisualItem.h"
 #include "tests/support/Harness.h"
+#include "world/skins/PlayerSkin.h"
+#include "world/vehicle/CarSkin.h"
 
 namespace {
 
@@ -106,4 +112,91 @@ TEST(ItemModel, EveryIconIsPicturedFromItsModel) {
     }
     EXPECT_EQ(engine::IconModels::ModelOf("Icons/NoSuchSprite"), "");
     EXPECT_EQ(engine::IconModels::ModelOf(""), "");
+}
+
+namespace {
+
+// Whether a model holds only what is drawn: no collider, body, camera or rider that would act
+// when the model is built for its picture.
+bool OnlyDrawn(engine::GameObject& go) {
+    for (const auto& c : go.components())
+        if (!dynamic_cast<engine::Transform*>(c.get()) && !dynamic_cast<engine::MeshRenderer*>(c.get()) &&
+            !dynamic_cast<engine::CharacterModel*>(c.get()))
+            return false;
+    for (int i = 0; i < go.transform().childCount(); ++i)
+        if (!OnlyDrawn(go.transform().GetChild(i)->gameObject())) return false;
+    return true;
+}
+
+}  // namespace
+
+// Player and vehicle skins are pictured from models of their own looks: a player skin as the
+// body it dresses the player in, a vehicle as its drawn parts; siblings look different.
+TEST(ItemModel, PlayerAndVehicleSkinIconsArePicturedFromTheirLooks) {
+    griya::test::Harness h;
+    std::vector<std::pair<std::string, std::vector<engine::DrawInstance>>> seen;
+    auto check = [&](const std::string& icon) -> engine::GameObject* {
+        const std::string model = engine::IconModels::ModelOf(icon);
+        EXPECT_EQ(model, GeneratedModelKey(icon));
+        engine::content::Prefab prefab = engine::content::Prefab::Find(model);
+        if (!prefab.valid()) {
+            ADD_FAILURE() << "no model";
+            return nullptr;
+        }
+        std::vector<engine::DrawInstance> drawn = Drawn(h, prefab);
+        EXPECT_FALSE(drawn.empty()) << "the model draws nothing";
+        for (const auto& [other, looks] : seen) EXPECT_FALSE(Same(drawn, looks)) << "looks like " << other;
+        seen.emplace_back(icon, std::move(drawn));
+        engine::GameObject* copy = engine::content::Instantiate(prefab, nullptr);
+        EXPECT_TRUE(copy && OnlyDrawn(*copy)) << "the model holds working parts";
+        return copy;
+    };
+    const auto& players = engine::content::Definitions<PlayerSkin>::Shared().Entries();
+    ASSERT_GE(players.size(), 4u);
+    for (const auto& e : players) {
+        SCOPED_TRACE(e->key);
+        engine::GameObject* copy = check(e->value.Icon);
+        engine::GameObject* body = engine::content::Instantiate(e->value.SkinObject, nullptr);
+        ASSERT_TRUE(copy && body);
+        auto* pictured = copy->GetComponentInChildren<engine::CharacterModel>();
+        auto* worn = body->GetComponentInChildren<engine::CharacterModel>();
+        ASSERT_TRUE(pictured && worn);
+        EXPECT_EQ(pictured->ShirtColor, worn->ShirtColor) << "the body the skin dresses the player in";
+        EXPECT_EQ(pictured->SkinColor, worn->SkinColor);
+        EXPECT_FLOAT_EQ(pictured->Height, worn->Height);
+        h.runtime().DestroyImmediate(copy);
+        h.runtime().DestroyImmediate(body);
+    }
+    const auto& cars = engine::content::Definitions<CarSkin>::Shared().Entries();
+    ASSERT_GE(cars.size(), 3u);
+    for (const auto& e : cars) {
+        SCOPED_TRACE(e->key);
+        if (engine::GameObject* copy = check(e->value.Icon)) h.runtime().DestroyImmediate(copy);
+    }
+}
+
+// The rating stars are drawn pictures, lit and unlit, on a clear ground; a sprite key that
+// would reach outside the icon folder names no picture.
+TEST(ItemModel, TheRatingStarsArePictures) {
+    griya::test::Harness h;
+    const int n = engine::TextureLibrary::kSize;
+    auto alpha = [n](const std::vector<uint8_t>& px, int x, int y) {
+        return px[(static_cast<size_t>(y) * n + x) * 4 + 3];
+    };
+    const std::vector<uint8_t> on = engine::TextureLibrary::IconPicture("Icon_StarOn");
+    const std::vector<uint8_t> off = engine::TextureLibrary::IconPicture("Icon_StarOff");
+    for (const auto* px : {&on, &off}) {
+        ASSERT_EQ(px->size(), static_cast<size_t>(n) * n * 4);
+        EXPECT_EQ(alpha(*px, 0, 0), 0) << "a clear corner";
+        EXPECT_EQ(alpha(*px, n - 1, n - 1), 0);
+        EXPECT_EQ(alpha(*px, n / 2, n / 2), 255) << "a solid middle";
+        EXPECT_EQ(alpha(*px, n / 2, n / 2 - n / 3), 255) << "the top point";
+        EXPECT_EQ(alpha(*px, n / 4, n / 8), 0) << "nothing between the points";
+    }
+    EXPECT_NE(on, off);
+    EXPECT_GT(on[(static_cast<size_t>(n / 2) * n + n / 2) * 4], on[(static_cast<size_t>(n / 2) * n + n / 2) * 4 + 2])
+        << "the lit star is warm";
+    EXPECT_EQ(engine::IconModels::ModelOf("Icon_StarOn"), "") << "a picture, not a model";
+    for (const char* bad : {"", "Icon_NoSuchStar", "../textures/Tex_Brick", "..", "/etc/passwd"})
+        EXPECT_TRUE(engine::TextureLibrary::IconPicture(bad).empty()) << bad;
 }

@@ -8,10 +8,15 @@
 #include "engine/base/GameObject.h"
 #include "engine/content/ContentRoot.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/ui/Text.h"
 #include "state/interaction/InteractionManager.h"
 #include "state/session/Session.h"
 #include "state/session/TransitionUI.h"
 #include "tests/state/StateFixture.h"
+#include "tests/support/UiDriver.h"
+#include "world/map/MapMarker.h"
+#include "world/map/MapMenu.h"
+#include "world/map/MiniMap.h"
 #include "world/map/PlayerSpawnPosition.h"
 #include "world/player/PlayerController.h"
 #include "world/vehicle/CarControlManager.h"
@@ -172,6 +177,51 @@ TEST(Travel, TheVillageIsATripOfItsOwnBackToTheKost) {
     const Vec3 kost = engine::GameObject::Find("TravelSpawn")->transform().Find("Kampung")->position();
     EXPECT_NEAR(PlayerAt().x, kost.x, 0.5f);
     EXPECT_NEAR(PlayerAt().z, kost.z, 0.5f);
+}
+
+TEST(Travel, TheCityAndTheVillageHaveAMapOfTheirOwnMarkingThePlayerTheVehicleAndTheWayHome) {
+    struct Case {
+        const char* scene;
+        const char* title;
+    } cases[] = {{"Kota", "Peta Kota"}, {"Kampung", "Peta Kampung"}};
+    Trip t;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(t.TakeTrip(PortalTo(c.scene), c.scene));
+        auto* miniObject = engine::GameObject::Find("MiniMap");
+        ASSERT_NE(miniObject, nullptr);
+        MiniMap* mini = miniObject->GetComponent<MiniMap>();
+        MapMenu* menu = MapMenu::Main();
+        ASSERT_TRUE(mini && menu);
+        ASSERT_TRUE(engine::ui::ClickPath("Canvas/MapUI/MiniMap"));
+        EXPECT_TRUE(engine::ui::IsShownPath("Canvas/MapUI/MapMenu/Panel")) << "the minimap opens the full map";
+        t.g.h.Step(2);
+        engine::Transform* title = menu->Menu ? menu->Menu->transform().Find("Title") : nullptr;
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->gameObject().GetComponent<engine::ui::Text>()->text, c.title);
+        const engine::Transform* car = &CarControlManager::Main()->CurrentCar->Body();
+        for (Map* map : {static_cast<Map*>(mini), static_cast<Map*>(menu)}) {
+            const auto& markers = map == static_cast<Map*>(mini) ? mini->Markers : menu->Markers;
+            std::vector<std::string> names;
+            for (const auto& m : markers) names.push_back(m ? m->gameObject().name : "(none)");
+            EXPECT_EQ(names, (std::vector<std::string>{"PlayerMarker", "CarMarker", "GapuraPulangMarker"}));
+            for (const auto& m : markers) {
+                ASSERT_TRUE(m && m->Target) << m->gameObject().name;
+                EXPECT_TRUE(m->Active && m->gameObject().activeInHierarchy()) << m->gameObject().name;
+                const engine::Vec3 w = m->Target->position();
+                EXPECT_NEAR(m->MapPosition().x, (w.x + map->WorldOffset().x) * map->WorldScale().x, 1e-3f);
+                EXPECT_NEAR(m->MapPosition().y, (w.z + map->WorldOffset().y) * map->WorldScale().y, 1e-3f);
+            }
+            EXPECT_EQ(markers[0]->Target->gameObject().name, "FirstPerson");
+            EXPECT_EQ(markers[1]->Target.get(), car) << "the vehicle waiting beside him";
+            EXPECT_EQ(markers[2]->Target->gameObject().name, "GapuraPulang");
+            EXPECT_LT(glm::distance(markers[2]->Target->position(), PortalTo("Game")->transform().position()), 2.0f)
+                << "the arch whose zone leads home";
+        }
+        ASSERT_TRUE(engine::ui::ClickPath("Canvas/MapUI/MapMenu/Panel/Close"));
+        EXPECT_FALSE(engine::ui::IsShownPath("Canvas/MapUI/MapMenu/Panel"));
+        ASSERT_TRUE(t.TakeTrip(PortalTo("Game"), "Game"));
+    }
 }
 
 }  // namespace

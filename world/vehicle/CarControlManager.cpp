@@ -1,5 +1,6 @@
 #include "world/vehicle/CarControlManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/core/Instance.h"
@@ -10,6 +11,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "state/data/OtherData.h"
 #include "state/data/UserData.h"
 #include "state/interaction/InteractionManager.h"
 #include "state/session/Session.h"
@@ -65,8 +67,16 @@ const CarSkin* CarControlManager::SkinFor(const std::string& key) const {
     return nullptr;
 }
 
+bool CarControlManager::Unlocked() const {
+    if (RequiredFeature.empty()) return true;
+    auto* other = Instance::Find<Solvane::Data::OtherData>();
+    return other && std::find(other->UnlockedFeatures.begin(), other->UnlockedFeatures.end(), RequiredFeature) !=
+                        other->UnlockedFeatures.end();
+}
+
 void CarControlManager::Start() {
     Player = PlayerController::Main();
+    if (SkinParent && !Unlocked()) SkinParent->gameObject().SetActive(false);
     auto* user = User();
     CurrentSkin = SkinFor(user ? user->CurrentCar : kDefaultSkin);
     if (user && CurrentSkin && CurrentSkin->Key != user->CurrentCar)
@@ -154,6 +164,7 @@ void CarControlManager::Ride() {
 }
 
 void CarControlManager::Ride(PlayerController& player) {
+    if (SkinParent) SkinParent->gameObject().SetActive(true);
     if (!CurrentCar) return;
     Player = &player;
     CarProfile& car = *CurrentCar;

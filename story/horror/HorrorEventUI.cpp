@@ -71,7 +71,12 @@ void HorrorEventUI::Update() {
     }
     HorrorEvent* event = Event.get();
     if (!event || !event->Active || !event->CurrentStyle) return;
-    if (TimerText) TimerText->SetText(TimerTextOf(event->RemainingTime));
+    // The text changes once a second: it is laid out again only then.
+    const int shown = static_cast<int>(event->RemainingTime);
+    if (TimerText && shown != shownSecond_) {
+        shownSecond_ = shown;
+        TimerText->SetText(TimerTextOf(event->RemainingTime));
+    }
     if (TimerBar)
         TimerBar->fillAmount =
             event->CurrentStyle->Countdown > 0.0f ? event->RemainingTime / event->CurrentStyle->Countdown : 0.0f;

@@ -49,4 +49,5 @@ public:
 private:
     float fadeLeft_ = 0.0f;
     std::function<void()> onFadeEnded_;
+    int shownSecond_ = -1;
 };

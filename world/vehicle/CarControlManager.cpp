@@ -76,7 +76,6 @@ bool CarControlManager::Unlocked() const {
 
 void CarControlManager::Start() {
     Player = PlayerController::Main();
-    if (SkinParent && !Unlocked()) SkinParent->gameObject().SetActive(false);
     auto* user = User();
     CurrentSkin = SkinFor(user ? user->CurrentCar : kDefaultSkin);
     if (user && CurrentSkin && CurrentSkin->Key != user->CurrentCar)
@@ -84,6 +83,8 @@ void CarControlManager::Start() {
                              CurrentSkin->Key);
     SyncOwnedSkins();
     if (CurrentSkin) ChangeSkin(*CurrentSkin);
+    // Hidden once the model has woken up, so showing it later finds it ready to ride.
+    if (SkinParent && !Unlocked()) SkinParent->gameObject().SetActive(false);
     Session* board = Instance::Has<Session>() ? Instance::Get<Session>() : nullptr;
     if (board && board->HasMessage(kRideMessage)) {
         board->TryRemove(kRideMessage);

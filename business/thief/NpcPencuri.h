@@ -39,6 +39,9 @@ struct RangeInt32 {
 };
 
 using FsmBaseNpcPencuri = griya::npc::FsmState<NpcPencuri>;
+// The same state base for another character built like the thief (its own host type).
+template <class Host>
+using FsmBaseNpcPencuriOf = griya::npc::FsmStateDefaults<Host>;
 
 // Every thief state logs its entry and keeps the walk blend up to date; all but the beaten
 // state switch to it once health is gone.

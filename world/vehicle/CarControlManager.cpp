@@ -1,5 +1,6 @@
 #include "world/vehicle/CarControlManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/core/Instance.h"
@@ -10,6 +11,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "state/data/OtherData.h"
 #include "state/data/UserData.h"
 #include "state/interaction/InteractionManager.h"
 #include "state/session/Session.h"
@@ -65,6 +67,13 @@ const CarSkin* CarControlManager::SkinFor(const std::string& key) const {
     return nullptr;
 }
 
+bool CarControlManager::Unlocked() const {
+    if (RequiredFeature.empty()) return true;
+    auto* other = Instance::Find<Solvane::Data::OtherData>();
+    return other && std::find(other->UnlockedFeatures.begin(), other->UnlockedFeatures.end(), RequiredFeature) !=
+                        other->UnlockedFeatures.end();
+}
+
 void CarControlManager::Start() {
     Player = PlayerController::Main();
     auto* user = User();
@@ -74,6 +83,8 @@ void CarControlManager::Start() {
                              CurrentSkin->Key);
     SyncOwnedSkins();
     if (CurrentSkin) ChangeSkin(*CurrentSkin);
+    // Hidden once the model has woken up, so showing it later finds it ready to ride.
+    if (SkinParent && !Unlocked()) SkinParent->gameObject().SetActive(false);
     Session* board = Instance::Has<Session>() ? Instance::Get<Session>() : nullptr;
     if (board && board->HasMessage(kRideMessage)) {
         board->TryRemove(kRideMessage);
@@ -154,6 +165,7 @@ void CarControlManager::Ride() {
 }
 
 void CarControlManager::Ride(PlayerController& player) {
+    if (SkinParent) SkinParent->gameObject().SetActive(true);
     if (!CurrentCar) return;
     Player = &player;
     CarProfile& car = *CurrentCar;

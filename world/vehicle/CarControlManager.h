@@ -5,6 +5,9 @@
 // ways between the point and the body, the "Car" layer aside); with none free the player
 // stays on and "Turun" is offered again. Saved keys that name no skin are skipped (owned)
 // or fall back to "Default" / the first skin (current) without touching the save.
+// With RequiredFeature set, the parked vehicle (SkinParent) stays hidden at start until that
+// feature is among the saved unlocks; the story shows it when it unlocks it. A player who
+// arrives riding from another scene came on it, so riding shows it too.
 #include <string>
 #include <vector>
 
@@ -28,6 +31,7 @@ public:
     engine::Ref<engine::GameObject> CarControlUI;
     engine::Ref<MoviraInputs> Inputs;
     engine::Ref<PlayerInput> InputAction;
+    std::string RequiredFeature;
 
     template <class V>
     void Visit(V& v) {
@@ -37,6 +41,7 @@ public:
         v("CarControlUI", CarControlUI);
         v("Inputs", Inputs);
         v("InputAction", InputAction);
+        v("RequiredFeature", RequiredFeature);
     }
 
     static constexpr const char* kRideMessage = "RideMotor";
@@ -70,6 +75,8 @@ public:
     const CarSkin* Find(const std::string& key) const;
     // The skin used for a saved current key: that skin, else "Default", else the first.
     const CarSkin* SkinFor(const std::string& key) const;
+    // Whether RequiredFeature is unset or among the saved unlocks.
+    bool Unlocked() const;
     // Whether the player may get off at this point now.
     bool SpawnPointFree(const engine::Transform& point) const;
 

@@ -34,6 +34,10 @@ void InteractionManager::OnDisable() { pending_ = false; }
 
 void InteractionManager::Update() {
     if (Prune()) UpdateInteractionButton(nullptr);
+    // A conversation or a cutscene gives the button back when it ends, whether anything is on
+    // offer or not: with nothing to offer it would stand blank.
+    if (InteractButton && Interactions.empty() && InteractButton->gameObject().activeSelf())
+        InteractButton->gameObject().SetActive(false);
     if (KeyInput && engine::Input::Actions().Get(engine::InputAction::Interact).wasPressedThisFrame) OnInteract();
 }
 

@@ -52,6 +52,8 @@ TEST(GameSceneDialogue, AConversationShowsInThePanelAndItsChoicesLeadOn) {
 
     dm->End(&key);
     EXPECT_FALSE(IsShownPath(kPanel + "Box/Text"));
+    g.f.h.Step(2);
+    EXPECT_FALSE(IsShownPath("Canvas/HUD/InteractButton")) << "with nothing to offer, the button comes back hidden";
     EXPECT_FALSE(Solvane::UI::MenuManager::Main()->HasMenuShowed()) << "the player's controls come back";
 }
 

@@ -23,6 +23,7 @@
 #include "story/horror/HorrorEvent.h"
 #include "story/npc/OrangGila.h"
 #include "tests/state/StateFixture.h"
+#include "tests/story/ReadConversation.h"
 #include "tests/support/UiDriver.h"
 #include "world/clock/DayNightSystem.h"
 #include "world/pickables/HorrorPickable.h"
@@ -34,13 +35,9 @@
 namespace griya::test {
 namespace {
 
-using engine::ui::ClickPath;
-using engine::ui::IsShownPath;
 using Solvane::Data::OtherData;
 using Solvane::Gameplay::Dialogue::DialogueManager;
 using Solvane::Gameplay::Missions::MissionManager;
-
-const std::string kOptions = "Canvas/Dialogue/Panel/Options/Option";
 
 struct Player {
     explicit Player(std::shared_ptr<engine::data::MemoryStore> kept = nullptr) {
@@ -63,19 +60,7 @@ struct Player {
         if (!f.h.RunUntilGameTime([&] { return npc.Interactable(); }, 30.0f))
             return ::testing::AssertionFailure() << npc.InteractLabel() << " never arrives";
         npc.Interact();
-        auto* dm = Instance::Get<DialogueManager>();
-        size_t next = 0;
-        for (int frame = 0; frame < 20000; ++frame) {
-            f.h.Step();
-            if (!dm->HasConversation()) return ::testing::AssertionSuccess();
-            if (next < picks.size() && IsShownPath(kOptions + std::to_string(picks[next]))) {
-                if (!ClickPath(kOptions + std::to_string(picks[next]))) return ::testing::AssertionFailure();
-                ++next;
-                continue;
-            }
-            dm->DoSkip();
-        }
-        return ::testing::AssertionFailure() << "the talk does not end";
+        return ReadConversation(f.h, picks);
     }
     PopupMenu* Popup(const std::string& title) {
         for (auto* p : engine::Runtime::Current().FindObjectsOfType<PopupMenu>())

@@ -35,6 +35,7 @@
 #include "state/storage/Inventory.h"
 #include "story/npc/QuestNPC.h"
 #include "tests/state/StateFixture.h"
+#include "tests/story/ReadConversation.h"
 #include "tests/support/UiDriver.h"
 #include "world/clock/DayNightSystem.h"
 
@@ -48,8 +49,6 @@ using Solvane::Data::OtherData;
 using Solvane::Gameplay::Cutscenes::CutsceneManager;
 using Solvane::Gameplay::Dialogue::DialogueManager;
 using Solvane::Gameplay::Missions::MissionManager;
-
-const std::string kOptions = "Canvas/Dialogue/Panel/Options/Option";
 
 struct Game {
     explicit Game(bool firstGame, std::shared_ptr<engine::data::MemoryStore> kept = nullptr) {
@@ -76,19 +75,7 @@ struct Game {
         if (!f.h.RunUntilGameTime([&] { return npc->Interactable(); }, 30.0f))
             return ::testing::AssertionFailure() << name << " never arrives";
         npc->Interact();
-        auto* dm = Instance::Get<DialogueManager>();
-        size_t next = 0;
-        for (int frame = 0; frame < 20000; ++frame) {
-            f.h.Step();
-            if (!dm->HasConversation()) return ::testing::AssertionSuccess();
-            if (next < picks.size() && IsShownPath(kOptions + std::to_string(picks[next]))) {
-                if (!ClickPath(kOptions + std::to_string(picks[next]))) return ::testing::AssertionFailure();
-                ++next;
-                continue;
-            }
-            dm->DoSkip();
-        }
-        return ::testing::AssertionFailure() << "the talk with " << name << " does not end";
+        return ReadConversation(f.h, picks) << " (with " << name << ")";
     }
     ::testing::AssertionResult Run(const std::string& action) {
         const engine::Status s = griya::state::RunEncoded(action);

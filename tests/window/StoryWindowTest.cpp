@@ -20,6 +20,7 @@
 #include "story/horror/HorrorEventUI.h"
 #include "story/menus/MissionMenu.h"
 #include "tests/state/StateFixture.h"
+#include "tests/story/ReadConversation.h"
 
 namespace griya::test {
 namespace {
@@ -74,10 +75,7 @@ TEST(WindowStory, TheFathersTalkTheMissionListAndANightShow) {
     auto* talk = Instance::Get<DialogueManager>();
     ASSERT_TRUE(talk && talk->HasConversation()) << "his conversation is on screen";
     EXPECT_GT(Picture(f.h.runtime(), "window-story-01-father.png"), 0.0f);
-    for (int i = 0; i < 2000 && talk->HasConversation(); ++i) {
-        talk->DoSkip();
-        f.h.Step();
-    }
+    ASSERT_TRUE(ReadConversation(f.h));
 
     auto* missions = engine::Runtime::Current().FindObjectOfType<MissionMenu>(true);
     ASSERT_NE(missions, nullptr);

@@ -144,12 +144,11 @@ const std::string& Text::CachedPlainText() const {
 std::string Text::PlainText() const { return richText ? StripRichText(text) : text; }
 
 const std::vector<TextRun>& Text::Runs() const {
-    if (runsMade_ && runsRich_ == richText && runsOf_ == text) return runs_;
+    if (runsRich_ == richText && runsOf_ == text) return runs_;
     runs_ = !richText ? (text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{TextRun{text, {}, false}})
                       : ParseRichText(text);
     runsOf_ = text;
     runsRich_ = richText;
-    runsMade_ = true;
     return runs_;
 }
 

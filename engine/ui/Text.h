@@ -76,7 +76,7 @@ private:
     const std::string& CachedPlainText() const;
     mutable std::string plainOf_, plain_;
     mutable std::string runsOf_;
-    mutable bool runsRich_ = false, runsMade_ = false;
+    mutable bool runsRich_ = false;  // with runsOf_ "": the runs of an empty text either way
     mutable std::vector<TextRun> runs_;
 };
 

@@ -17,6 +17,7 @@ GameObject::~GameObject() {
 Component& GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->gameObject_ = this;
+    c->transform_ = transform_;
     components_.push_back(std::move(c));
     SceneEpoch::Bump();
     Runtime::Current().RegisterComponent(&ref);
@@ -85,7 +86,6 @@ GameObject* GameObject::FindWithTag(const std::string& t) {
 
 Component::~Component() { MarkDead(); }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }
 const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(const std::string& t) const { return gameObject_->tag == t; }

@@ -26,6 +26,19 @@ private:
     static inline uint64_t value_ = 0;
 };
 
+// Counts changes to what a scene holds and how it hangs together: objects made or freed,
+// components added or removed, objects re-parented (not activation). Caches of which
+// components exist, by type or below an object, keep their answer while it stands still and
+// read each one's state when used.
+class StructureEpoch {
+public:
+    static uint64_t Now() { return value_; }
+    static void Bump() { ++value_; }
+
+private:
+    static inline uint64_t value_ = 0;
+};
+
 class Object {
 public:
     Object();

@@ -54,6 +54,7 @@ Runtime::~Runtime() {
     needsCompact_ = true;
     Compact();
     objects_.clear();
+    ComponentsRemoved();
     // Newest first. Each is taken out of the map before it is destroyed, so its destructor
     // finds it gone (Find gives null) and may still use the older services.
     while (!serviceOrder_.empty()) {
@@ -99,7 +100,9 @@ GameObject* Runtime::CreateGameObject(std::string name, Transform* parent) {
     Transform* tr = t.get();
     go->transform_ = tr;
     tr->gameObject_ = go;
+    tr->transform_ = tr;
     go->components_.push_back(std::move(t));
+    ComponentAdded(tr);
     if (parent) {
         tr->parent_ = parent;
         parent->children_.push_back(tr);
@@ -109,7 +112,38 @@ GameObject* Runtime::CreateGameObject(std::string name, Transform* parent) {
     return go;
 }
 
+// A component just added (the newest of its object): each kept answer of a search by type
+// takes it in where a search would put it, after the components of older objects and the
+// older ones of its own, so making objects in play does not send every search over the scene.
+void Runtime::ComponentAdded(Component* c) {
+    StructureEpoch::Bump();
+    const uint64_t kept = componentsEpoch_++;
+    const uint64_t id = c->gameObject().GetInstanceID();
+    for (auto& [type, found] : foundOfType_) {
+        if (found.epoch != kept) continue;
+        found.epoch = componentsEpoch_;
+        void* typed = found.cast(c);
+        if (!typed) continue;
+        auto at = std::upper_bound(found.items.begin(), found.items.end(), id, [](uint64_t i, const Found& f) {
+            return i < f.component->gameObject().GetInstanceID();
+        });
+        found.items.insert(at, {c, typed});
+    }
+}
+
+// Components gone (or their objects freed): kept answers are searched for again when asked.
+void Runtime::ComponentsRemoved() {
+    StructureEpoch::Bump();
+    ++componentsEpoch_;
+}
+
+bool Runtime::Counts(const Component& c, bool includeInactive) {
+    const GameObject& o = c.gameObject();
+    return c.IsAlive() && o.IsAlive() && (includeInactive || o.activeInHierarchy_) && !o.IsDestroyPending();
+}
+
 void Runtime::RegisterComponent(Component* c) {
+    ComponentAdded(c);
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b) return;
     b->slot_ = static_cast<int>(behaviours_.size());
@@ -274,6 +308,7 @@ void Runtime::DestroyComponentNow(Component* c) {
         if (it->get() == c) {
             graveyard_.push_back(std::move(*it));
             list.erase(it);
+            ComponentsRemoved();
             SceneEpoch::Bump();
             break;
         }
@@ -440,8 +475,12 @@ void Runtime::Compact() {
     tasks_.EndCancelled();
     // Free the dead; their callbacks have all run. Lone components before objects, since a
     // component's destructor may still look at its object.
+    // (Compacting also follows mere changes to who gets which message: only freeing anything
+    // sends searches by type over the scene again.)
+    const bool freed = !graveyard_.empty();
     graveyard_.clear();
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+    if (std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }) > 0 || freed)
+        ComponentsRemoved();
     SceneEpoch::Bump();
 }
 

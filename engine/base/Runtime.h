@@ -75,32 +75,34 @@ public:
     void DestroyImmediate(GameObject* obj);
     void DontDestroyOnLoad(GameObject* obj);
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
-    // In creation order. The answer per type is kept until the scene changes (SceneEpoch), so
-    // asking every frame costs a copy, not a search.
+    // In creation order. Which components are of a type is kept until components are added or
+    // removed; whether each is active or being destroyed is read at every ask, so asking every
+    // frame costs a walk over that type's components, not a search of the whole scene.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        FoundOfType& found = foundOfType_[includeInactive ? 1 : 0][std::type_index(typeid(T))];
-        if (found.epoch != SceneEpoch::Now()) {
-            found.items.clear();
-            for (auto& o : objects_) {
-                if (!o->IsAlive() || (!includeInactive && !o->activeInHierarchy_) || o->IsDestroyPending()) continue;
-                for (auto& c : o->components_)
-                    if (auto* t = dynamic_cast<T*>(c.get())) found.items.push_back(static_cast<void*>(t));
-            }
-            found.epoch = SceneEpoch::Now();
-        }
         std::vector<T*> out;
-        out.reserve(found.items.size());
-        for (void* p : found.items) out.push_back(static_cast<T*>(p));
+        FindObjectsOfType(out, includeInactive);
         return out;
+    }
+    // The same into a list the caller keeps: no allocation once it has grown (per-frame asks).
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (const Found& f : CandidatesOf<T>())
+            if (Counts(*f.component, includeInactive)) out.push_back(static_cast<T*>(f.typed));
+    }
+    // The first found component `pick` says yes to.
+    template <class T, class Pick>
+    T* FirstObjectOfType(Pick&& pick, bool includeInactive = false) const {
+        for (const Found& f : CandidatesOf<T>())
+            if (Counts(*f.component, includeInactive) && pick(static_cast<T*>(f.typed)))
+                return static_cast<T*>(f.typed);
+        return nullptr;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& o : objects_) {
-            if (!o->IsAlive() || (!includeInactive && !o->activeInHierarchy_) || o->IsDestroyPending()) continue;
-            for (auto& c : o->components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        }
+        for (const Found& f : CandidatesOf<T>())
+            if (Counts(*f.component, includeInactive)) return static_cast<T*>(f.typed);
         return nullptr;
     }
 
@@ -162,11 +164,38 @@ public:
     int FrameCount() const { return Time::frameCount; }
 
 private:
+    struct Found {
+        const Component* component;
+        void* typed;  // the same component as the asked type
+    };
     struct FoundOfType {
         uint64_t epoch = ~uint64_t{0};
-        std::vector<void*> items;
+        void* (*cast)(Component*) = nullptr;  // the component as the type, or null
+        std::vector<Found> items;             // by object creation, then component order
     };
-    mutable std::unordered_map<std::type_index, FoundOfType> foundOfType_[2];
+    // Every component of type T, whatever its object's state, in creation order. Kept while
+    // no component goes (componentsEpoch_); one added is filed in at once (ComponentAdded).
+    template <class T>
+    const std::vector<Found>& CandidatesOf() const {
+        FoundOfType& found = foundOfType_[std::type_index(typeid(T))];
+        if (found.epoch != componentsEpoch_) {
+            found.cast = [](Component* c) -> void* {
+                T* t = dynamic_cast<T*>(c);
+                return t ? static_cast<void*>(t) : nullptr;
+            };
+            found.items.clear();
+            for (auto& o : objects_)
+                for (auto& c : o->components_)
+                    if (void* t = found.cast(c.get())) found.items.push_back({c.get(), t});
+            found.epoch = componentsEpoch_;
+        }
+        return found.items;
+    }
+    void ComponentAdded(Component* c);
+    void ComponentsRemoved();
+    static bool Counts(const Component& c, bool includeInactive);
+    mutable std::unordered_map<std::type_index, FoundOfType> foundOfType_;
+    uint64_t componentsEpoch_ = 0;
     friend class GameObject;
     friend class Behaviour;
     friend class SceneManager;

@@ -82,6 +82,7 @@ std::string Transform::Path() const {
 void Transform::DetachFromParent() {
     if (!parent_) return;
     SceneEpoch::Bump();
+    StructureEpoch::Bump();
     Touch();
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -154,6 +155,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         newParent->children_.push_back(this);
     }
     SceneEpoch::Bump();
+    StructureEpoch::Bump();
     Touch();
     if (worldPositionStays) {
         SetPosition(wp);

@@ -13,13 +13,11 @@ namespace engine {
 
 Camera* Camera::main() {
     if (!Runtime::HasCurrent()) return nullptr;
-    Camera* first = nullptr;
-    for (Camera* c : Runtime::Current().FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
-        if (c->CompareTag("MainCamera")) return c;
-        if (!first) first = c;
-    }
-    return first;
+    auto& runtime = Runtime::Current();
+    if (Camera* tagged =
+            runtime.FirstObjectOfType<Camera>([](Camera* c) { return c->enabled() && c->CompareTag("MainCamera"); }))
+        return tagged;
+    return runtime.FirstObjectOfType<Camera>([](Camera* c) { return c->enabled(); });
 }
 
 Mat4 Camera::ViewMatrix(Vec3 position, Quat rotation) {

@@ -33,7 +33,8 @@ CameraState Mix(const CameraState& a, const CameraState& b, float t) {
 
 VirtualCamera* CameraBrain::PickLive() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : Runtime::Current().FindObjectsOfType<VirtualCamera>()) {
+    Runtime::Current().FindObjectsOfType(cameras_);
+    for (VirtualCamera* v : cameras_) {
         if (!v->isActiveAndEnabled()) continue;
         if (!best || v->Priority > best->Priority ||
             (v->Priority == best->Priority && v->ActivationOrder() > best->ActivationOrder()))
@@ -45,7 +46,10 @@ VirtualCamera* CameraBrain::PickLive() {
 void CameraBrain::LateUpdate() { ManualUpdate(Time::unscaledDeltaTime); }
 
 void CameraBrain::ManualUpdate(float dt) {
-    for (VirtualCamera* v : Runtime::Current().FindObjectsOfType<VirtualCamera>())
+    // Only this brain fills the list, and objects are freed after the frame, so a camera's
+    // update that makes or removes cameras leaves the walk sound.
+    Runtime::Current().FindObjectsOfType(cameras_);
+    for (VirtualCamera* v : cameras_)
         if (v->isActiveAndEnabled()) v->UpdateCameraState(dt);
 
     VirtualCamera* pick = PickLive();

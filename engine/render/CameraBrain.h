@@ -2,6 +2,8 @@
 // Sits on the real camera's object. Each frame (late, after game code has moved things) it
 // picks the live virtual camera, blends to it when the choice changes, and copies the
 // result onto the camera's transform and lens.
+#include <vector>
+
 #include "engine/data/Visit.h"
 #include "engine/base/Component.h"
 #include "engine/base/Object.h"
@@ -32,9 +34,10 @@ public:
     const CameraState& Output() const { return output_; }
 
     // The live choice among the scene's active virtual cameras, without changing anything.
-    static VirtualCamera* PickLive();
+    VirtualCamera* PickLive();
 
 private:
+    std::vector<VirtualCamera*> cameras_;  // asked every frame, kept so it allocates once
     Ref<VirtualCamera> live_;
     bool blending_ = false;
     float blendElapsed_ = 0.0f;

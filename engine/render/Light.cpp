@@ -8,9 +8,8 @@ namespace engine {
 
 Light* Light::Sun() {
     if (!Runtime::HasCurrent()) return nullptr;
-    for (Light* l : Runtime::Current().FindObjectsOfType<Light>())
-        if (l->enabled() && l->type == LightType::Directional) return l;
-    return nullptr;
+    return Runtime::Current().FirstObjectOfType<Light>(
+        [](Light* l) { return l->enabled() && l->type == LightType::Directional; });
 }
 
 GRIYA_COMPONENT(Light);

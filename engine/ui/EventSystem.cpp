@@ -73,8 +73,14 @@ EventSystem& EventSystem::Current() { return Runtime::Current().Get<EventSystem>
 bool EventSystem::Exists() { return Runtime::HasCurrent() && Runtime::Current().Find<EventSystem>() != nullptr; }
 
 std::vector<Canvas*> EventSystem::RootCanvases() const {
-    // Asked every frame: filtered and sorted in the one list FindObjectsOfType gives.
-    std::vector<Canvas*> out = Runtime::Current().FindObjectsOfType<Canvas>();
+    std::vector<Canvas*> out;
+    RootCanvases(out);
+    return out;
+}
+
+void EventSystem::RootCanvases(std::vector<Canvas*>& out) const {
+    // Filtered and sorted in the one list FindObjectsOfType fills.
+    Runtime::Current().FindObjectsOfType(out);
     std::erase_if(out, [](Canvas* c) { return !c->IsDrawn() || !c->isRootCanvas() || c->IsDestroyPending(); });
     // FindObjectsOfType returns creation order, kept for equal orders (an insertion sort:
     // stable, in place, and the canvases are few).
@@ -84,11 +90,14 @@ std::vector<Canvas*> EventSystem::RootCanvases() const {
         for (; j > 0 && c->sortingOrder < out[j - 1]->sortingOrder; --j) out[j] = out[j - 1];
         out[j] = c;
     }
-    return out;
 }
 
 void EventSystem::UpdateLayout() {
-    for (auto* c : RootCanvases()) LayoutRebuilder::ForceRebuildLayoutImmediate(c->gameObject());
+    RootCanvases(layoutRoots_);
+    // A plan is made again when the structure changed (its epoch), also for a canvas made
+    // where a freed one was; plans of canvases no longer drawn are let go now and then.
+    if (layoutPlans_.size() > 2 * layoutRoots_.size() + 8) layoutPlans_.clear();
+    for (auto* c : layoutRoots_) LayoutRebuilder::Rebuild(c->gameObject(), layoutPlans_[&c->gameObject()]);
 }
 
 std::vector<DrawItem> EventSystem::BuildDrawList() {

@@ -27,6 +27,7 @@
 // Enter to Backspace / Submit, and install Text::SetMeasurer with the font's measure.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -35,6 +36,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 
 namespace engine::ui {
 
@@ -84,6 +86,8 @@ public:
 
     // Root canvases in draw order (drawn ones only).
     std::vector<Canvas*> RootCanvases() const;
+    // The same into a list the caller keeps (asked every frame: no allocation once grown).
+    void RootCanvases(std::vector<Canvas*>& out) const;
     void UpdateLayout();
     std::vector<DrawItem> BuildDrawList();
 
@@ -119,6 +123,9 @@ public:
     static Vec2 PointerOf(const Canvas& canvas, Vec2 canvasPoint);
 
 private:
+    // UpdateLayout's, kept between frames: the root canvases and each one's layout plan.
+    std::vector<Canvas*> layoutRoots_;
+    std::unordered_map<const GameObject*, LayoutPlan> layoutPlans_;
     ClickResult Press(Vec2 pointer, bool drag);
     Ref<InputField> focused_;
     Ref<Component> dragged_;

@@ -34,18 +34,50 @@ Vec2 ContentPreferred(const GameObject& obj) {
     return {0.0f, 0.0f};
 }
 
-void Rebuild(GameObject& obj) {
+void RebuildBelow(GameObject& obj) {
     if (!obj.activeInHierarchy() || obj.IsDestroyPending()) return;
     if (auto* f = obj.GetComponent<ContentSizeFitter>(); f && f->enabled()) f->SetLayout();
     if (auto* g = GroupOf(obj)) g->SetLayout();
-    for (Transform* c : obj.transform().children()) Rebuild(c->gameObject());
+    for (Transform* c : obj.transform().children()) RebuildBelow(c->gameObject());
+}
+
+// Every object below `obj` (itself first) with a fitter or a group, depth first.
+void Plan(GameObject& obj, LayoutPlan& plan) {
+    ContentSizeFitter* fitter = nullptr;
+    const auto first = static_cast<uint32_t>(plan.groups.size());
+    for (auto& c : obj.components()) {
+        if (!fitter) fitter = dynamic_cast<ContentSizeFitter*>(c.get());
+        if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) plan.groups.push_back(g);
+    }
+    const auto count = static_cast<uint32_t>(plan.groups.size()) - first;
+    if (fitter || count > 0) plan.steps.push_back({&obj, fitter, first, count});
+    for (Transform* c : obj.transform().children()) Plan(c->gameObject(), plan);
 }
 
 }  // namespace
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(GameObject& root) { Rebuild(root); }
+void LayoutRebuilder::Rebuild(GameObject& root, LayoutPlan& plan) {
+    if (plan.epoch != StructureEpoch::Now()) {
+        plan.steps.clear();
+        plan.groups.clear();
+        Plan(root, plan);
+        plan.epoch = StructureEpoch::Now();
+    }
+    // The walk above stops at an inactive or dying object; its state covers its parents.
+    for (const LayoutPlan::Step& step : plan.steps) {
+        if (!step.object->activeInHierarchy() || step.object->IsDestroyPending()) continue;
+        if (step.fitter && step.fitter->enabled()) step.fitter->SetLayout();
+        for (uint32_t i = 0; i < step.groupCount; ++i)
+            if (LayoutGroup* g = plan.groups[step.firstGroup + i]; g->enabled()) {
+                g->SetLayout();
+                break;
+            }
+    }
+}
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { Rebuild(root.gameObject()); }
+void LayoutRebuilder::ForceRebuildLayoutImmediate(GameObject& root) { RebuildBelow(root); }
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { RebuildBelow(root.gameObject()); }
 
 Vec2 LayoutRebuilder::PreferredSize(const GameObject& obj) {
     Vec2 content{0.0f};

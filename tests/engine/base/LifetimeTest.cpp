@@ -467,6 +467,14 @@ TEST(Lifetime, SearchesByTypeSeeEveryChangeAtOnce) {
     lb.calls = &calls;
     EXPECT_EQ(count(), 2u) << "a component added";
     EXPECT_EQ(Runtime::Current().FindObjectsOfType<Listener>().back(), &lb) << "in creation order";
+    auto& onRoot = root->AddComponent<Listener>();
+    onRoot.calls = &calls;
+    EXPECT_EQ(Runtime::Current().FindObjectsOfType<Listener>(),
+              (std::vector<Listener*>{&onRoot, a->GetComponent<Listener>(), &lb}))
+        << "one added to an older object goes before those of newer objects";
+    Destroy(&onRoot);
+    h.Step();
+    EXPECT_EQ(count(), 2u);
 
     root->SetActive(false);
     EXPECT_EQ(count(), 1u) << "a parent switched off";

@@ -87,6 +87,55 @@ TEST(Layout, VerticalGroupStacksChildrenFromTheTop) {
     EXPECT_FLOAT_EQ(RectTransform::WorldRectOf(*a).yMax(), 600 - 20 - freeSpace / 2);
 }
 
+// The frame's layout keeps which objects lay out between structure changes; every change
+// that decides what it does must still show in the next layout.
+TEST(Layout, TheFramesLayoutSeesEveryChangeAtOnce) {
+    griya::test::Harness h;
+    auto* canvas = MakeCanvas();
+    auto* list = MakeRect("List", canvas, 0, 0, 100, 300);
+    auto& v = list->AddComponent<VerticalLayoutGroup>();
+    v.childForceExpandHeight = false;
+    auto* a = MakeRect("A", list, 0, 0, 50, 40);
+    auto top = [&](GameObject* o) { return RectTransform::WorldRectOf(*o).yMax(); };
+    EventSystem::Current().UpdateLayout();
+    EXPECT_FLOAT_EQ(top(a), 300);
+
+    auto* b = MakeRect("B", list, 0, 0, 50, 60);
+    EventSystem::Current().UpdateLayout();
+    EXPECT_FLOAT_EQ(top(b), 260) << "a child added";
+
+    a->SetActive(false);
+    b->GetComponent<RectTransform>()->anchoredPosition = {0, 0};
+    EventSystem::Current().UpdateLayout();
+    EXPECT_FLOAT_EQ(top(b), 300) << "a child switched off";
+    a->SetActive(true);
+
+    v.SetEnabled(false);
+    auto& hz = list->AddComponent<HorizontalLayoutGroup>();
+    hz.childForceExpandWidth = false;
+    hz.childControlHeight = false;
+    EventSystem::Current().UpdateLayout();
+    EXPECT_FLOAT_EQ(RectTransform::WorldRectOf(*b).x, 50) << "a second group takes over from a disabled first";
+    hz.SetEnabled(false);
+    v.SetEnabled(true);
+    EventSystem::Current().UpdateLayout();
+    EXPECT_FLOAT_EQ(top(b), 260) << "the first group back";
+
+    list->SetActive(false);
+    b->GetComponent<RectTransform>()->anchoredPosition = {0, 0};
+    const Rect moved = RectTransform::WorldRectOf(*b);
+    EventSystem::Current().UpdateLayout();
+    EXPECT_EQ(RectTransform::WorldRectOf(*b), moved) << "an inactive list is not laid out";
+    list->SetActive(true);
+    EventSystem::Current().UpdateLayout();
+    EXPECT_FLOAT_EQ(top(b), 260) << "and is again once active";
+
+    auto* c = MakeRect("C", canvas, 0, 0, 50, 30);
+    c->transform().SetParent(&list->transform(), false);
+    EventSystem::Current().UpdateLayout();
+    EXPECT_FLOAT_EQ(top(c), 200) << "a child moved in";
+}
+
 TEST(Layout, HorizontalGroupSharesExtraSpaceByFlexibility) {
     griya::test::Harness h;
     auto* canvas = MakeCanvas();

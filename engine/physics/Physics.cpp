@@ -35,9 +35,13 @@ std::vector<Collider*> Physics::OverlapCapsule(Vec3 a, Vec3 b, float r, int mask
     return W().OverlapCapsule(a, b, r, mask, q);
 }
 std::vector<Collider*> Physics::OverlapBox(Vec3 c, Vec3 h, Quat o, int mask, QTI q) { return W().OverlapBox(c, h, o, mask, q); }
-bool Physics::CheckSphere(Vec3 c, float r, int mask, QTI q) { return !W().OverlapSphere(c, r, mask, q).empty(); }
-bool Physics::CheckCapsule(Vec3 a, Vec3 b, float r, int mask, QTI q) { return !W().OverlapCapsule(a, b, r, mask, q).empty(); }
-bool Physics::CheckBox(Vec3 c, Vec3 h, Quat o, int mask, QTI q) { return !W().OverlapBox(c, h, o, mask, q).empty(); }
+bool Physics::CheckSphere(Vec3 c, float r, int mask, QTI q) { return W().OverlapSphereInto(c, r, mask, q, nullptr); }
+bool Physics::CheckCapsule(Vec3 a, Vec3 b, float r, int mask, QTI q) {
+    return W().OverlapCapsuleInto(a, b, r, mask, q, nullptr);
+}
+bool Physics::CheckBox(Vec3 c, Vec3 h, Quat o, int mask, QTI q) {
+    return W().OverlapBoxInto(c, h, o, mask, q, nullptr);
+}
 
 void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) { W().IgnoreCollision(a, b, ignore); }
 bool Physics::GetIgnoreCollision(const Collider* a, const Collider* b) { return W().GetIgnoreCollision(a, b); }

@@ -952,7 +952,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         float fraction;
         btVector3 normal, point;
     };
-    std::vector<Hit> hits;
+    std::vector<Hit> hits;  // every hit, when `all`
+    Hit best{};             // otherwise the closest (kept here: a sweep per frame allocates nothing)
+    bool hasBest = false;
     bool AcceptController(const Collider* c) const {
         if (!c || c == self || c->isTrigger) return false;
         if (!world->LayersCollide(selfLayer, c->gameObject().layer)) return false;
@@ -979,7 +981,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         }
         if (r.m_hitFraction <= m_closestHitFraction) {
             m_closestHitFraction = r.m_hitFraction;
-            hits.assign(1, {c, static_cast<float>(r.m_hitFraction), n, r.m_hitPointLocal});
+            best = {c, static_cast<float>(r.m_hitFraction), n, r.m_hitPointLocal};
+            hasBest = true;
         }
         return m_closestHitFraction;
     }
@@ -991,7 +994,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     const Collider* self = nullptr;
     const PhysicsWorld* world = nullptr;
     int selfLayer = -1;
-    std::vector<Collider*> found;
+    std::vector<Collider*>* found = nullptr;  // null: only whether anything overlaps
+    bool any = false;
     Vec3 push{0.0f};
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -1017,7 +1021,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
             return 0;
         }
         if (cp.getDistance() > 1e-4f || !filter.Accept(c)) return 0;
-        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        any = true;
+        if (found && std::find(found->begin(), found->end(), c) == found->end()) found->push_back(c);
         return 0;
     }
 };
@@ -1126,46 +1131,70 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vec3 origin, float radius, V
 }
 
 namespace {
-std::vector<Collider*> Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform& pose,
-                               PhysicsWorld::Impl::QueryFilter filter) {
+// Whether anything passing `filter` overlaps `shape` at `pose`; each such collider once into
+// `out` when given.
+bool Overlap(PhysicsWorld::Impl& impl, btCollisionShape& shape, const btTransform& pose,
+             PhysicsWorld::Impl::QueryFilter filter, std::vector<Collider*>* out) {
     btCollisionObject obj;
     obj.setCollisionShape(&shape);
     obj.setWorldTransform(pose);
     OverlapCallback cb;
     cb.filter = filter;
     cb.query = &obj;
+    cb.found = out;
     impl.world.contactTest(&obj, cb);
-    return cb.found;
+    return cb.any;
 }
 }  // namespace
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
-    if (!(radius > 0.0f)) return {};
-    EnsureSynced();
-    btSphereShape s(radius);
-    return Overlap(*impl_, s, bt::Pose(center, math::Identity()), impl_->MakeFilter(layerMask, triggers));
+    std::vector<Collider*> out;
+    OverlapSphereInto(center, radius, layerMask, triggers, &out);
+    return out;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCapsule(Vec3 p0, Vec3 p1, float radius, int layerMask,
                                                     QueryTriggerInteraction triggers) {
-    if (!(radius > 0.0f)) return {};
-    Vec3 axis = p1 - p0;
-    float len = glm::length(axis);
-    if (len < 1e-5f) return OverlapSphere(p0, radius, layerMask, triggers);
-    EnsureSynced();
-    btCapsuleShape s(radius, len);
-    // Bullet's capsule runs along its local Y axis.
-    Quat rot = RotationBetween(Vec3(0, 1, 0), axis / len);
-    return Overlap(*impl_, s, bt::Pose((p0 + p1) * 0.5f, rot), impl_->MakeFilter(layerMask, triggers));
+    std::vector<Collider*> out;
+    OverlapCapsuleInto(p0, p1, radius, layerMask, triggers, &out);
+    return out;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation, int layerMask,
                                                 QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    OverlapBoxInto(center, halfExtents, orientation, layerMask, triggers, &out);
+    return out;
+}
+
+bool PhysicsWorld::OverlapSphereInto(Vec3 center, float radius, int layerMask, QueryTriggerInteraction triggers,
+                                     std::vector<Collider*>* out) {
+    if (!(radius > 0.0f)) return false;
+    EnsureSynced();
+    btSphereShape s(radius);
+    return Overlap(*impl_, s, bt::Pose(center, math::Identity()), impl_->MakeFilter(layerMask, triggers), out);
+}
+
+bool PhysicsWorld::OverlapCapsuleInto(Vec3 p0, Vec3 p1, float radius, int layerMask, QueryTriggerInteraction triggers,
+                                      std::vector<Collider*>* out) {
+    if (!(radius > 0.0f)) return false;
+    Vec3 axis = p1 - p0;
+    float len = glm::length(axis);
+    if (len < 1e-5f) return OverlapSphereInto(p0, radius, layerMask, triggers, out);
+    EnsureSynced();
+    btCapsuleShape s(radius, len);
+    // Bullet's capsule runs along its local Y axis.
+    Quat rot = RotationBetween(Vec3(0, 1, 0), axis / len);
+    return Overlap(*impl_, s, bt::Pose((p0 + p1) * 0.5f, rot), impl_->MakeFilter(layerMask, triggers), out);
+}
+
+bool PhysicsWorld::OverlapBoxInto(Vec3 center, Vec3 halfExtents, Quat orientation, int layerMask,
+                                  QueryTriggerInteraction triggers, std::vector<Collider*>* out) {
     EnsureSynced();
     btBoxShape s(ToBt(glm::max(halfExtents, Vec3(1e-4f))));
     s.setMargin(0.0f);
-    return Overlap(*impl_, s, bt::Pose(center, orientation), impl_->MakeFilter(layerMask, triggers));
+    return Overlap(*impl_, s, bt::Pose(center, orientation), impl_->MakeFilter(layerMask, triggers), out);
 }
 
 PhysicsWorld::SweepHit PhysicsWorld::Sweep(const btConvexShape& shape, Vec3 from, Vec3 to, Quat rot,
@@ -1178,8 +1207,8 @@ PhysicsWorld::SweepHit PhysicsWorld::Sweep(const btConvexShape& shape, Vec3 from
     cb.selfLayer = layer;
     cb.dir = ToBt(SafeDir(to - from));
     impl_->world.convexSweepTest(&shape, bt::Pose(from, rot), bt::Pose(to, rot), cb, 0.0f);
-    if (cb.hits.empty()) return out;
-    auto& h = cb.hits.front();
+    if (!cb.hasBest) return out;
+    const auto& h = cb.best;
     out.hit = true;
     out.fraction = h.fraction;
     out.point = FromBt(h.point);

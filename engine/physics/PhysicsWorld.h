@@ -77,6 +77,14 @@ public:
                                           QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation, int layerMask,
                                       QueryTriggerInteraction triggers);
+    // The same tests: whether anything overlaps, and each collider once into `out` when it is
+    // given (a null `out` lists nothing and allocates nothing: the Check* queries).
+    bool OverlapSphereInto(Vec3 center, float radius, int layerMask, QueryTriggerInteraction triggers,
+                           std::vector<Collider*>* out);
+    bool OverlapCapsuleInto(Vec3 point0, Vec3 point1, float radius, int layerMask, QueryTriggerInteraction triggers,
+                            std::vector<Collider*>* out);
+    bool OverlapBoxInto(Vec3 center, Vec3 halfExtents, Quat orientation, int layerMask,
+                        QueryTriggerInteraction triggers, std::vector<Collider*>* out);
 
     // Controller support: the first solid hit of `shape` moved from `from` to `to` (world
     // poses with rotation `rot`), skipping `self` and the pairs it ignores.

@@ -1,0 +1,1 @@
+// Nothing of its own: the program that makes the test programs' precompiled headers.

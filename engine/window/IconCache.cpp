@@ -1,13 +1,17 @@
 #include "engine/window/IconCache.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
+#include <system_error>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/base/Frame.h"
 #include "engine/base/GameObject.h"
+#include "engine/base/Log.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/content/Instantiate.h"
 #include "engine/render/CharacterModel.h"
 #include "engine/render/IconModels.h"
@@ -17,6 +21,27 @@
 #include "engine/window/SceneRenderer.h"
 
 namespace engine {
+
+namespace {
+
+// Keys that mean what another key's picture already shows. Matched without regard to case.
+struct Alias {
+    const char* key;
+    const char* picture;
+};
+constexpr Alias kAliases[] = {
+    {"NoAds", "Icon_NoAds"},                     // the store's product and the redeem menu's sign
+    {"Robot", "business/penjaga_warung_robot"},  // the store's robot is the stall's robot keeper
+    {"Icon_TrashCan", "Icon_Trash"},             // the room's bin slot
+    {"Icon_Slot_TrashCan", "Icon_Trash"},        // the garden's bin slot
+};
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
 
 IconCache::IconCache() = default;
 
@@ -120,8 +145,30 @@ GLuint IconCache::Render(const std::string& prefabKey) {
     return tex;
 }
 
+std::filesystem::path IconCache::PictureFile(const std::string& sprite) {
+    if (sprite.empty()) return {};
+    std::string key = Lower(sprite);
+    for (const Alias& a : kAliases)
+        if (key == Lower(a.key)) key = Lower(a.picture);
+    const std::string wanted = key + ".png";
+    const std::filesystem::path dir = content::ContentRoot() / "icons";
+    // The folder's own files are the only candidates; of two that differ only in case the
+    // first in name order wins, whatever order the directory lists them in.
+    std::filesystem::path found;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::end(it);
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        if (Lower(it->path().lexically_relative(dir).generic_string()) != wanted) continue;
+        if (found.empty() || it->path() < found) found = it->path();
+    }
+    return found;
+}
+
 GLuint IconCache::Picture(const std::string& sprite) {
-    std::vector<uint8_t> px = TextureLibrary::IconPicture(sprite);
+    const std::filesystem::path file = PictureFile(sprite);
+    if (file.empty()) return 0;
+    std::vector<uint8_t> px = TextureLibrary::Decode(file);
     if (px.empty()) return 0;
     // The file's rows run from the top, a texture's from the bottom.
     const size_t row = static_cast<size_t>(TextureLibrary::kSize) * 4;
@@ -149,6 +196,8 @@ GLuint IconCache::Get(const std::string& sprite) {
     std::string model = IconModels::ModelOf(sprite);
     GLuint tex = model.empty() ? 0 : Render(model);
     if (!tex) tex = Picture(sprite);
+    // Asked once per key (the answer is kept), so a typo in content is named once.
+    if (!tex) Log::Warning("UI: no picture for the sprite \"" + sprite + "\"; it shows a lettered tile");
     pictures_.emplace(sprite, tex);
     return tex;
 }

@@ -2,8 +2,10 @@
 // Pictures of models for sprite keys (IconModels): the first time a sprite is drawn its model
 // is built, framed from the front and above, drawn off-screen into a texture of its own with
 // the scene renderer, and removed again; the texture is kept until the cache goes. A sprite
-// with no model shows its authored picture (content/icons/<sprite>.png) when it has one, and
-// otherwise gets none (the drawer shows its stand-in tile).
+// with no model shows its authored picture (content/icons/<sprite>.png, see PictureFile) when
+// it has one; a key with neither (a typo) gets none, is logged once, and the drawer shows its
+// stand-in tile.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,6 +32,12 @@ public:
     // Fills `out` with the frame that pictures a prefab (false when it draws nothing).
     // Headless: the window build draws it; tests read it.
     static bool Frame(const std::string& prefabKey, DrawList& out);
+    // The authored picture of a sprite: the file under content/icons whose path, without
+    // ".png" and with '/' between folders, is the key ("business/penjaga_loket"), matched
+    // without regard to case, after the table of keys that share another's picture. Only
+    // files inside that folder can match, so no key reaches outside it. Empty when none does.
+    // Headless.
+    static std::filesystem::path PictureFile(const std::string& sprite);
 
     int rendered = 0;  // pictures made so far
 

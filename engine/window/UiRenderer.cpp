@@ -55,7 +55,8 @@ ImU32 ToImColor(const Color& c) {
     return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
 }
 
-// A stable colour for a sprite key, so each placeholder icon is recognisable.
+// The stand-in for a sprite key with no picture (a typo in content; IconCache names it in the
+// log): a stable colour for the key, so each such tile is recognisable, and a short label.
 Color PlaceholderColor(const std::string& key) {
     uint32_t h = 2166136261u;
     for (unsigned char c : key) h = (h ^ c) * 16777619u;
@@ -346,7 +347,7 @@ void UiRenderer::DrawImage(const ui::DrawItem& item, ImDrawList* dl) {
     }
     dl->AddRectFilled(tl, br, ToImColor(color));
     if (placeholder) {
-        // The short label of the generated icon, dark on the tile, sized to fit.
+        // The short label of the stand-in tile, dark on it, sized to fit.
         std::string label = PlaceholderLabel(image.sprite);
         ImVec2 ftl, fbr;
         ScreenCorners(item, full, ftl, fbr, g_screenHeight);

@@ -41,18 +41,19 @@ function(griya_whole_static_library name)
   endif()
 endfunction()
 
-# griya_test(NAME SOURCES... LIBS ... [WHOLE | SHARDS N]): a GoogleTest executable registered
+# griya_test(NAME SOURCES... LIBS ... [WHOLE | SHARDS N] [NO_PCH]): a GoogleTest executable registered
 # with CTest, one entry per test case; WHOLE registers the binary as one entry and SHARDS N as N
 # entries that each run a share of its cases (GoogleTest's sharding). Suites of many cheap
 # cases take one of these: a process per case costs more than the case (start-up, sanitizer
 # set-up, content parsed again). Every entry carries the label "gtest" (scripts/test finds the
-# binaries by it) and keeps baked navmeshes in the build tree's cache folder.
+# binaries by it) and keeps baked navmeshes in the build tree's cache folder. NO_PCH is for
+# programs linking SDL, whose -D_REENTRANT the shared precompiled header was not made with.
 function(griya_test name)
-  cmake_parse_arguments(T "WHOLE" "SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WHOLE;NO_PCH" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} griya_test_support GTest::gtest GTest::gtest_main GTest::gmock griya_warnings)
   target_compile_definitions(${name} PRIVATE GRIYA_CONTENT_DIR="${GRIYA_CONTENT_DIR}")
-  if(GRIYA_TEST_PCH)
+  if(GRIYA_TEST_PCH AND NOT T_NO_PCH)
     target_precompile_headers(${name} REUSE_FROM griya_test_pch)
   endif()
   set(_env "GRIYA_CONTENT_DIR=${GRIYA_CONTENT_DIR}" "GRIYA_CACHE_DIR=${GRIYA_TEST_CACHE_DIR}")

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "business/laundry/Laundry.h"
 #include "engine/base/GameObject.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
-#include "business/laundry/Laundry.h"
 #include "market/kios/Kios.h"
 #include "site/kost/KamarKost.h"
 #include "tenants/queue/TenantNgantriManager.h"
@@ -72,11 +72,11 @@ std::vector<Place> WalkerPlaces() {
     for (TenantNgantriManager* q : rt.FindObjectsOfType<TenantNgantriManager>())
         if (q->tempatTujuan) out.push_back({q->transform().Path() + " line", q->tempatTujuan->position()});
     for (Kios* k : rt.FindObjectsOfType<Kios>()) out.push_back({k->transform().Path(), k->transform().position()});
-    for (const char* path : {"Tenants/Loket/SpawnA", "Tenants/Loket/SpawnB", "Tenants/Exit", "Business/Warung_A/Keluar",
-                             "Business/Warung_B/Keluar", "Keepers/Satpam_Kursi", "Keepers/Satpam_Keluar",
-                             "Keepers/PenjagaWarung_A_Kursi", "Keepers/PenjagaWarung_A_Keluar",
-                             "Keepers/PenjagaWarung_B_Kursi", "Keepers/PenjagaWarung_B_Keluar",
-                             "Pembersih/Bangku_ABC/Depan", "Pembersih/Bangku_DEF/Depan"})
+    for (const char* path :
+         {"Tenants/Loket/SpawnA", "Tenants/Loket/SpawnB", "Tenants/Exit", "Business/Warung_A/Keluar",
+          "Business/Warung_B/Keluar", "Keepers/Satpam_Kursi", "Keepers/Satpam_Keluar", "Keepers/PenjagaWarung_A_Kursi",
+          "Keepers/PenjagaWarung_A_Keluar", "Keepers/PenjagaWarung_B_Kursi", "Keepers/PenjagaWarung_B_Keluar",
+          "Pembersih/Bangku_ABC/Depan", "Pembersih/Bangku_DEF/Depan"})
         if (engine::Transform* t = At(path)) out.push_back({path, t->position()});
         else ADD_FAILURE() << "no " << path;
     for (const char* mesin : {"Mesin0", "Mesin1", "Mesin2", "Mesin3"})

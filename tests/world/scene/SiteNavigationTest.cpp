@@ -5,6 +5,8 @@
 // walks in through a free room's door.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -187,11 +189,12 @@ TEST(SiteNavigation, PathsGoRoundBuildingsNotThroughThem) {
         ASSERT_EQ(path.status, engine::NavMeshPathStatus::PathComplete);
         EXPECT_GT(path.Length(), glm::length(back - front) + 0.5f) << "the path bends round it";
         const Footprint inside = FootprintOf(c.building, 0.05f);
-        for (size_t i = 1; i < path.corners.size(); ++i)
-            for (float t = 0.0f; t <= 1.0f; t += 0.02f) {
+        bool through = false;
+        for (size_t i = 1; i < path.corners.size() && !through; ++i)
+            for (float t = 0.0f; t <= 1.0f && !through; t += 0.02f) {
                 const Vec3 p = glm::mix(path.corners[i - 1], path.corners[i], t);
-                EXPECT_FALSE(inside.Contains(p)) << "through it at " << p.x << ", " << p.z;
-                if (inside.Contains(p)) return;
+                through = inside.Contains(p);
+                EXPECT_FALSE(through) << "through it at " << p.x << ", " << p.z;
             }
     }
 }
@@ -253,7 +256,7 @@ TEST(SiteNavigation, ThePlayerWalksInThroughAFreeRoomsDoorAndIsStoppedByItsWalls
     const Vec3 at = player->FPController->transform().position();
     const Footprint inside = FootprintOf(room->transform().Path() + "/Built/Shell", 0.2f);
     EXPECT_TRUE(inside.Contains(at)) << "in the room, at " << at.x << ", " << at.z;
-    EXPECT_LT(at.z, inside.maxZ) << "held by the back wall";
+    EXPECT_GT(at.z, room->InnerPoint->position().z) << "on past the door, up to the back wall";
 }
 
 }  // namespace

@@ -90,6 +90,18 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// This process's resident memory now (MiB), from /proc/self/status.
+double ResidentMiB() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0.0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
+    std::fclose(f);
+    return static_cast<double>(kib) / 1024.0;
+}
+
 fs::path Folder(const std::string& what) {
     fs::path p = fs::temp_directory_path() / ("griya-winbench-" + what + "-" + std::to_string(::getpid()));
     fs::remove_all(p);
@@ -441,23 +453,31 @@ void BM_IconsAtOnce(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    if (s->frameMedianMs <= 0) {  // run alone: the reference frame is measured here
+        std::vector<double> frames;
+        for (int i = 0; i < 30; ++i) frames.push_back(Ms(s->Frame()));
+        s->frameMedianMs = Median(frames);
+    }
     std::set<std::string> sprites;
     for (const InventoryItem* item : ItemReference::Shared().Items)
         if (item) sprites.insert(item->Icon);
     for (const auto& e : engine::content::Definitions<PlayerSkin>::Shared().Entries()) sprites.insert(e->value.Icon);
     for (const auto& e : engine::content::Definitions<CarSkin>::Shared().Entries()) sprites.insert(e->value.Icon);
-    double ms = 0;
+    double ms = 0, grown = 0;
     int rendered = 0, pictures = 0;
     for (auto _ : state) {
         engine::IconCache cache;
+        const double before = ResidentMiB();
         const auto begin = Clock::now();
         pictures = 0;
         for (const std::string& sprite : sprites) pictures += cache.Get(sprite) != 0;
         glFinish();
         ms = Ms(Clock::now() - begin);
+        grown = ResidentMiB() - before;
         rendered = cache.rendered;
     }
     state.counters["all_icons_ms"] = ms;
+    state.counters["all_icons_rss_growth_mb"] = grown;
     state.counters["icons"] = pictures;
     state.counters["icons_rendered_from_models"] = rendered;
     state.counters["ms_per_icon"] = pictures > 0 ? ms / pictures : 0;
@@ -531,6 +551,7 @@ void BM_WindowPeakRss(benchmark::State& state) {
         return;
     }
     engine::Log::SetMuted(true);
+    Session::End();  // one game at a time in this process: writing the save starts one
     const bool bigSave = state.range(0) != 0;
     const fs::path dir = Folder("rss");
     if (bigSave) WriteBigSave(dir);

@@ -130,7 +130,37 @@ bool UiRenderer::Init(Window& window, std::string* error) {
         SDL_Log("UI: no DejaVu Sans or Noto Sans font found; using the built-in ASCII font");
     }
     if (!bold_) bold_ = regular_;
+    // The atlas texture is as tall as its glyphs need, not the next power of two (the GL
+    // driver holds every texel of it).
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     io.Fonts->Build();
+    // The glyph atlas is coverage only (every texel white with an alpha), so it is kept on
+    // the GPU as one byte a texel that reads as white with that alpha, in place of the back
+    // end's four; then its CPU copies (tens of megabytes at this size) are dropped.
+    if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+        if (error) *error = "Dear ImGui's GL objects could not be made";
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+        return false;
+    }
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    unsigned char* coverage = nullptr;
+    int atlasWidth = 0, atlasHeight = 0;
+    io.Fonts->GetTexDataAsAlpha8(&coverage, &atlasWidth, &atlasHeight);
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint whiteWithCoverage[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, whiteWithCoverage);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasWidth, atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
+    io.Fonts->ClearTexData();
     icons_ = std::make_unique<IconCache>();
     ready_ = true;
 
@@ -176,6 +206,8 @@ void UiRenderer::Shutdown() {
     measurerInstalled_ = false;
     if (!ready_) return;
     icons_.reset();
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+    fontTexture_ = 0;
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();

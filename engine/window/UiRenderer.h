@@ -62,6 +62,7 @@ private:
     ImFont* regular_ = nullptr;
     ImFont* bold_ = nullptr;
     std::string fontPath_;
+    unsigned int fontTexture_ = 0;  // the glyph atlas (GL name)
     std::unique_ptr<IconCache> icons_;
 };
 

@@ -3,6 +3,8 @@
 // screenshot mode.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/cutscenes/CutsceneManager.h"
 #include "core/ui/MenuManager.h"
 #include "core/ui/PopupMenu.h"
@@ -148,6 +150,11 @@ TEST(GameSceneSettings, SavedGraphicsLightingAndDayHoursApplyAtStartAndTheirCont
     ASSERT_TRUE(SetSliderPath(kPanel + "Grafis/RenderScaleSlider", 10.0f));
     EXPECT_FLOAT_EQ(other->renderResolutionValue, 10.0f);
     EXPECT_NEAR(engine::RenderSettings::Current().renderScale, 1.0f, 1e-4f);
+    // A bias of 0 would draw everything coarse: each choice draws fine meshes farther out.
+    for (auto [choice, bias] : {std::pair{0.0f, 0.5f}, {1.0f, 1.0f}, {2.0f, 2.0f}}) {
+        ASSERT_TRUE(SetSliderPath(kPanel + "Grafis/LODSlider", choice));
+        EXPECT_FLOAT_EQ(engine::RenderSettings::Current().lodBias, bias) << "level of detail " << choice;
+    }
     EXPECT_GE(saves, 3) << "each change is saved";
 }
 

@@ -11,6 +11,8 @@
 #include <thread>
 #include <unordered_set>
 
+#include <sys/stat.h>
+
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/MainThread.h"
@@ -355,6 +357,14 @@ void LocalSavedGames::Open(const std::string& name, DataSource, ConflictResoluti
             Log::Warning("Snapshot folder: ignored " + file + " (not a regular file)");
             continue;
         }
+        if (const KnownFile* k = isMain ? Known(entry.path()) : nullptr) {
+            Version v;
+            v.path = entry.path();
+            v.meta = k->meta;
+            v.modifiedMs = k->modifiedMs;
+            versions.push_back(std::move(v));
+            continue;
+        }
         if (auto v = ReadVersion(entry.path(), false)) {
             versions.push_back(std::move(*v));
             continue;
@@ -468,7 +478,40 @@ void LocalSavedGames::Commit(const SnapshotMetadata& snapshot, const SnapshotMet
     Version v;
     v.meta = change;
     v.modifiedMs = ModifiedMs(PathOf(snapshot.name));
+    Remember(target, change, v.modifiedMs);
     answer(RequestStatus::Success, MetaOf(snapshot.name, &v, false));
+}
+
+namespace {
+bool Identify(const fs::path& file, struct stat& st) { return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode); }
+int64_t ModifiedNs(const struct stat& st) {
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec);
+}
+}  // namespace
+
+void LocalSavedGames::Remember(const fs::path& file, const SnapshotMetadataChange& meta, int64_t modifiedMs) {
+    struct stat st {};
+    if (!Identify(file, st)) {
+        known_.erase(file.native());
+        return;
+    }
+    known_[file.native()] = {meta,
+                             modifiedMs,
+                             static_cast<uint64_t>(st.st_dev),
+                             static_cast<uint64_t>(st.st_ino),
+                             static_cast<uint64_t>(st.st_size),
+                             ModifiedNs(st)};
+}
+
+const LocalSavedGames::KnownFile* LocalSavedGames::Known(const fs::path& file) const {
+    auto it = known_.find(file.native());
+    if (it == known_.end()) return nullptr;
+    struct stat st {};
+    if (!Identify(file, st)) return nullptr;
+    const KnownFile& k = it->second;
+    const bool same = k.device == static_cast<uint64_t>(st.st_dev) && k.inode == static_cast<uint64_t>(st.st_ino) &&
+                      k.size == static_cast<uint64_t>(st.st_size) && k.modifiedNs == ModifiedNs(st);
+    return same ? &k : nullptr;
 }
 
 }  // namespace engine::platform

@@ -1,7 +1,8 @@
 // Saving a big game and starting the game over it.
 //   BM_SaveAll_Local      GameData.SaveAll of a big save into the SQLite store (development run)
 //   BM_SaveAll_WithCloud  the same with every record also committed to the snapshot folder
-//   BM_RawSqlite          the same seven texts written straight to the SQLite store
+//   BM_RawSqlite          the reference: the texts a save must store (those that changed)
+//                         written straight to the SQLite store in one transaction
 //   BM_EncodeAll          the seven JSON texts made, not written
 //   BM_Payout_OneGroup    a payout's two records (money, site) saved in one save group, with
 //                         the cloud copy: one store transaction, one cloud generation
@@ -194,6 +195,9 @@ void BM_SaveAll_WithCloud(benchmark::State& state) {
     }
 }
 
+// The plain best write of what a save must store: the texts that differ between the two
+// versions of the save, in one transaction (a save writes nothing for a record that did not
+// change, and stores a group in one transaction).
 void BM_RawSqlite(benchmark::State& state) {
     SaveSetup s(griya::state::RunMode::Development, static_cast<int>(state.range(0)));
     std::vector<std::pair<std::string, std::string>> texts[2];
@@ -201,10 +205,16 @@ void BM_RawSqlite(benchmark::State& state) {
         Flip(version);
         for (auto& r : s.data->Datas) texts[version].emplace_back(r->Key, r->ToJson());
     }
+    std::vector<engine::data::KeyValue> entries[2];
+    for (size_t i = 0; i < texts[0].size(); ++i) {
+        if (texts[0][i].second == texts[1][i].second) continue;
+        for (int version = 0; version < 2; ++version)
+            entries[version].emplace_back(texts[version][i].first, texts[version][i].second);
+    }
     auto& store = *GameInit::Store();
     int version = 0;
-    for (auto _ : state)
-        for (auto& [k, v] : texts[version ^= 1]) benchmark::DoNotOptimize(store.Set(k, v));
+    for (auto _ : state) benchmark::DoNotOptimize(store.SetMany(entries[version ^= 1]));
+    state.counters["records"] = static_cast<double>(entries[0].size());
 }
 
 // A payout as the game makes it (money and the site record, the big save, with the cloud

@@ -20,6 +20,8 @@ engine::ListenerId BaseData::OnDataSaved(std::function<void()> callback, const e
 
 std::string BaseData::ToJson() const {
     if (!codec_) throw std::logic_error("Save record " + Describe(*this) + " is not bound to its class");
+    // The kept text moves on past what savedText_ holds.
+    encodeCache_.savedIsKept = false;
     return codec_->encode(*this);
 }
 
@@ -54,8 +56,19 @@ bool BaseData::Save() {
     }
 
     std::string text;
+    const std::string* encoded = &text;
+    // The encode found every value as it was when savedText_ was written.
+    bool asLastSaved = false;
     try {
-        text = encoder.Encode(*this);
+        if (encoder.KeptText && codec_) {
+            const bool wasKept = encodeCache_.savedIsKept;
+            encodeCache_.savedIsKept = false;  // until savedText_ is this encode's text again
+            bool differs = true;
+            encoded = &codec_->encodeKept(*this, &differs);
+            asLastSaved = !differs && wasKept;
+        } else {
+            text = encoder.Encode(*this);
+        }
     } catch (const std::exception& ex) {
         engine::Log::Error("Save of " + Describe(*this) + " failed: the record could not be encoded: " + ex.what());
         return false;
@@ -72,11 +85,13 @@ bool BaseData::Save() {
         engine::Log::Warning("The unreadable stored text of " + Describe(*this) + " is kept under \"" + side->first +
                              "\" before saving over it");
     }
-    const bool changed = side || !storeHolds_ || text != savedText_;
+    const bool changed = side || !storeHolds_ || (!asLastSaved && *encoded != savedText_);
     if (changed) {
-        savedText_ = std::move(text);
+        if (encoded == &text) savedText_ = std::move(text);
+        else savedText_.assign(*encoded);  // into the room of the last text
         storeHolds_ = false;
     }
+    encodeCache_.savedIsKept = encoded != &text;
     return GameData::Stage(*this, std::move(side), changed);
 }
 
@@ -154,6 +169,7 @@ bool BaseData::Load() {
     if (copy) codec_->assign(*this, *copy);
     unreadable_.reset();
     savedText_ = std::move(text);
+    encodeCache_.savedIsKept = false;
     storeHolds_ = true;
     return true;
 }
@@ -161,6 +177,7 @@ bool BaseData::Load() {
 Encoder Encoder::Json() {
     Encoder e;
     e.Encode = [](BaseData& record) { return record.ToJson(); };
+    e.KeptText = true;
     e.Decode = [](const std::string& text, BaseData& record) { return record.FromJson(text).ToStatus(); };
     return e;
 }

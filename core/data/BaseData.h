@@ -104,6 +104,9 @@ protected:
 private:
     struct Codec {
         std::string (*encode)(const BaseData&);
+        // The record's text as kept by its last encode, brought up to date (no copy);
+        // `changed` tells whether it differs from the text of the previous encode.
+        const std::string& (*encodeKept)(const BaseData&, bool* changed);
         engine::data::JsonStatus (*decode)(std::string_view, BaseData&);
         // A copy to decode into, and applying it back (none for a record that cannot be copied).
         std::unique_ptr<BaseData> (*clone)(const BaseData&);
@@ -111,15 +114,19 @@ private:
     };
 
     template <class T>
+    static const std::string& EncodeKept(const BaseData& r, bool* changed) {
+        struct Kept final : EncodeCache {
+            engine::data::JsonCache<T> json;
+        };
+        if (!r.encodeCache_.kept) r.encodeCache_.kept = std::make_unique<Kept>();
+        return static_cast<Kept&>(*r.encodeCache_.kept).json.Encode(static_cast<const T&>(r), changed);
+    }
+
+    template <class T>
     static Codec MakeCodec() {
         Codec c{};
-        c.encode = [](const BaseData& r) {
-            struct Kept final : EncodeCache {
-                engine::data::JsonCache<T> json;
-            };
-            if (!r.encodeCache_.kept) r.encodeCache_.kept = std::make_unique<Kept>();
-            return std::string(static_cast<Kept&>(*r.encodeCache_.kept).json.Encode(static_cast<const T&>(r)));
-        };
+        c.encodeKept = &EncodeKept<T>;
+        c.encode = [](const BaseData& r) { return std::string(EncodeKept<T>(r, nullptr)); };
         c.decode = [](std::string_view text, BaseData& r) {
             return engine::data::FromSaveJson(text, static_cast<T&>(r));
         };
@@ -145,8 +152,14 @@ private:
     struct EncodeCacheSlot {
         EncodeCacheSlot() = default;
         EncodeCacheSlot(const EncodeCacheSlot&) {}
-        EncodeCacheSlot& operator=(const EncodeCacheSlot&) { return *this; }
+        EncodeCacheSlot& operator=(const EncodeCacheSlot&) {
+            savedIsKept = false;  // savedText_ comes from the other record
+            return *this;
+        }
         std::unique_ptr<EncodeCache> kept;
+        // savedText_ is the text of the kept cache's last encode: a save whose encode
+        // changed nothing needs neither a copy nor a comparison of the text.
+        bool savedIsKept = false;
     };
     mutable EncodeCacheSlot encodeCache_;
 

@@ -16,6 +16,10 @@ class Encoder {
 public:
     std::function<std::string(BaseData& record)> Encode;
     std::function<engine::Status(const std::string& text, BaseData& record)> Decode;
+    // Set by Json(), whose Encode is the record's ToJson: a save then reads the record's
+    // kept text in place, and one whose values did not change neither copies nor compares
+    // it. Clear it when replacing Encode.
+    bool KeptText = false;
 
     // The stored form of every record: compact JSON of its fields in declaration order,
     // decoded over the record (absent fields keep their values). Needs records whose class

@@ -185,8 +185,10 @@ struct Node {
 // Brings node.text up to the JSON of `live`, comparing with `kept` (the values of the last
 // encode) and making `kept` equal to `live`. False when nothing changed. Sets `ok` false
 // when the value cannot be compared (then nothing is kept). `out` is room to write in.
+// The root's text is swapped with `out` rather than copied (`out` keeps the last text's
+// room for the next encode); below it the texts are small and copied.
 template <class U>
-bool Refresh(const U& live, U& kept, Node& node, bool& ok, std::string& out) {
+bool Refresh(const U& live, U& kept, Node& node, bool& ok, std::string& out, bool root = false) {
     // Fields past the 64th are taken as changed whenever the object is written again.
     uint64_t changedFields = node.written ? 0 : ~uint64_t{0};
     size_t field = 0;
@@ -255,7 +257,8 @@ bool Refresh(const U& live, U& kept, Node& node, bool& ok, std::string& out) {
     const_cast<U&>(live).Visit(writer);
     node.ends.resize(field);
     out += '}';
-    node.text.assign(out);
+    if (root) node.text.swap(out);
+    else node.text.assign(out);
     node.written = true;
     return true;
 }
@@ -276,7 +279,7 @@ public:
         if (ok) {
             if (!kept_) kept_ = MakeKept(value);
             if (kept_) {
-                differs = json_cache_detail::Refresh(value, *kept_, root_, ok, scratch_);
+                differs = json_cache_detail::Refresh(value, *kept_, root_, ok, scratch_, true);
             } else {
                 ok = false;
             }

@@ -1,11 +1,12 @@
 #include "engine/platform/AtomicFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace engine::platform {
 
@@ -29,8 +30,14 @@ void SyncFolder(const std::filesystem::path& folder) {
 bool IsAtomicTempFile(const std::string& fileName) { return fileName.find(".tmp-") != std::string::npos; }
 
 void SyncFiles(const std::vector<std::filesystem::path>& files) {
+    // A file replaced several times since the last sync is synced once: each sync waits for
+    // the disk, and a worker that falls behind is handed the same name again and again.
+    std::vector<std::string_view> synced;
+    synced.reserve(files.size());
     std::vector<std::filesystem::path> folders;
     for (const auto& f : files) {
+        if (std::find(synced.begin(), synced.end(), std::string_view(f.native())) != synced.end()) continue;
+        synced.emplace_back(f.native());
         int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
             ::fsync(fd);
@@ -45,22 +52,29 @@ void SyncFiles(const std::vector<std::filesystem::path>& files) {
 }
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error, bool sync) {
+    return WriteFileAtomically(target, {bytes}, error, sync);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::initializer_list<std::string_view> parts,
+                         std::string* error, bool sync) {
     std::filesystem::path temp = target;
     temp += ".tmp-" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, "cannot create " + temp.string());
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int saved = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            errno = saved;
-            return Fail(error, "cannot write " + temp.string());
+    for (std::string_view bytes : parts) {
+        size_t written = 0;
+        while (written < bytes.size()) {
+            ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                int saved = errno;
+                ::close(fd);
+                ::unlink(temp.c_str());
+                errno = saved;
+                return Fail(error, "cannot write " + temp.string());
+            }
+            written += static_cast<size_t>(n);
         }
-        written += static_cast<size_t>(n);
     }
     if (sync && ::fsync(fd) != 0) {
         int saved = errno;

@@ -3,6 +3,7 @@
 // is flushed to the disk, and is renamed over the target, so a reader (or the next run after
 // a kill) sees either the whole old file or the whole new one, never a mix.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ namespace engine::platform {
 // (PreviousOf) until the new one is in place, so read such a file with ReadReplacedFile.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error = nullptr,
                          bool sync = true);
+// The same with the content given in parts, written one after the other (a header and a big
+// body need not be joined in memory first).
+bool WriteFileAtomically(const std::filesystem::path& target, std::initializer_list<std::string_view> parts,
+                         std::string* error = nullptr, bool sync = true);
 
 // Makes the files (and the folders that hold them) reach the disk; missing files are skipped.
 void SyncFiles(const std::vector<std::filesystem::path>& files);

@@ -9,6 +9,9 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
+
+#include <sys/stat.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/AtomicFile.h"
@@ -100,7 +103,10 @@ public:
         {
             std::lock_guard lock(mutex_);
             for (auto& f : files) pending_.push_back(std::move(f));
-            for (auto& f : removals) removals_.push_back(std::move(f));
+            for (auto& f : removals) {
+                unremoved_.insert(f.native());
+                removals_.push_back(std::move(f));
+            }
         }
         wake_.notify_one();
     }
@@ -112,8 +118,7 @@ public:
     // Whether the file was handed for removal and is not removed yet.
     bool Removing(const fs::path& file) {
         std::lock_guard lock(mutex_);
-        return std::find(removals_.begin(), removals_.end(), file) != removals_.end() ||
-               std::find(removing_.begin(), removing_.end(), file) != removing_.end();
+        return unremoved_.count(file.native()) != 0;
     }
 
 private:
@@ -133,6 +138,7 @@ private:
             std::error_code ec;
             for (const auto& f : removing_) fs::remove(f, ec);
             lock.lock();
+            for (const auto& f : removing_) unremoved_.erase(f.native());
             removing_.clear();
             busy_ = false;
             idle_.notify_all();
@@ -144,6 +150,8 @@ private:
     std::vector<fs::path> pending_;
     std::vector<fs::path> removals_;
     std::vector<fs::path> removing_;
+    // Both lists by name, for Removing: a folder scan asks once per file.
+    std::unordered_set<std::string> unremoved_;
     bool stop_ = false;
     bool busy_ = false;  // a batch is being synced and removed
     std::thread thread_;
@@ -152,8 +160,11 @@ private:
 LocalSavedGames::LocalSavedGames(fs::path folder, Answers answers) : folder_(std::move(folder)), answers_(answers) {}
 
 bool LocalSavedGames::IsReplaced(const fs::path& file) const {
-    return std::find(replaced_.begin(), replaced_.end(), file) != replaced_.end() ||
-           (syncer_ && syncer_->Removing(file));
+    // The paths are all made as folder_ / name, so their texts compare (path::compare goes
+    // part by part, and a scan asks for every file of the folder).
+    for (const auto& r : replaced_)
+        if (r.native() == file.native()) return true;
+    return syncer_ && syncer_->Removing(file);
 }
 
 LocalSavedGames::~LocalSavedGames() {
@@ -256,12 +267,19 @@ bool LocalSavedGames::Usable(std::string* error) const {
     return true;
 }
 
-std::string LocalSavedGames::EncodeFile(const SnapshotMetadataChange& meta, const Bytes& bytes) {
-    nlohmann::json header = {{"description", meta.description},
-                             {"playedTime", meta.totalPlayedSeconds},
-                             {"length", bytes.size()}};
+namespace {
+// The two header lines of a snapshot file whose content is `length` bytes.
+std::string FileHeader(const SnapshotMetadataChange& meta, size_t length) {
+    nlohmann::json header = {
+        {"description", meta.description}, {"playedTime", meta.totalPlayedSeconds}, {"length", length}};
     if (!meta.generations.empty()) header["generations"] = meta.generations;
-    std::string out = std::string(kMagic) + "\n" + header.dump() + "\n";
+    return std::string(kMagic) + "\n" + header.dump() + "\n";
+}
+std::string_view View(const Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+}  // namespace
+
+std::string LocalSavedGames::EncodeFile(const SnapshotMetadataChange& meta, const Bytes& bytes) {
+    std::string out = FileHeader(meta, bytes.size());
     out.append(bytes.begin(), bytes.end());
     return out;
 }
@@ -331,13 +349,22 @@ void LocalSavedGames::Open(const std::string& name, DataSource, ConflictResoluti
             Log::Warning("Snapshot folder: ignored " + file + " (not a snapshot name)");
             continue;
         }
+        // A version a commit of this run replaced, waiting for the new one to reach the disk
+        // (asked first: it needs no look at the file, and saves in a row leave many).
+        if (looksOther && file.compare(prefix.size(), 8, "previous") == 0 && IsReplaced(entry.path())) continue;
         std::error_code kindError;
         if (entry.symlink_status(kindError).type() != fs::file_type::regular) {
             Log::Warning("Snapshot folder: ignored " + file + " (not a regular file)");
             continue;
         }
-        // A version a commit of this run replaced, waiting for the new one to reach the disk.
-        if (looksOther && file.compare(prefix.size(), 8, "previous") == 0 && IsReplaced(entry.path())) continue;
+        if (const KnownFile* k = isMain ? Known(entry.path()) : nullptr) {
+            Version v;
+            v.path = entry.path();
+            v.meta = k->meta;
+            v.modifiedMs = k->modifiedMs;
+            versions.push_back(std::move(v));
+            continue;
+        }
         if (auto v = ReadVersion(entry.path(), false)) {
             versions.push_back(std::move(*v));
             continue;
@@ -440,7 +467,8 @@ void LocalSavedGames::Commit(const SnapshotMetadata& snapshot, const SnapshotMet
         fs::rename(target, previous, ec);
         if (ec) previous.clear();
     }
-    if (!WriteFileAtomically(target, EncodeFile(change, bytes), &error, !deferredSync_)) {
+    // The same bytes as EncodeFile, without joining a big content to its header first.
+    if (!WriteFileAtomically(target, {FileHeader(change, bytes.size()), View(bytes)}, &error, !deferredSync_)) {
         if (!previous.empty()) fs::rename(previous, target, ec);
         Log::Warning("Snapshot not committed: " + error);
         return answer(RequestStatus::IoError, MetaOf(snapshot.name, nullptr, false));
@@ -450,7 +478,40 @@ void LocalSavedGames::Commit(const SnapshotMetadata& snapshot, const SnapshotMet
     Version v;
     v.meta = change;
     v.modifiedMs = ModifiedMs(PathOf(snapshot.name));
+    Remember(target, change, v.modifiedMs);
     answer(RequestStatus::Success, MetaOf(snapshot.name, &v, false));
+}
+
+namespace {
+bool Identify(const fs::path& file, struct stat& st) { return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode); }
+int64_t ModifiedNs(const struct stat& st) {
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + static_cast<int64_t>(st.st_mtim.tv_nsec);
+}
+}  // namespace
+
+void LocalSavedGames::Remember(const fs::path& file, const SnapshotMetadataChange& meta, int64_t modifiedMs) {
+    struct stat st {};
+    if (!Identify(file, st)) {
+        known_.erase(file.native());
+        return;
+    }
+    known_[file.native()] = {meta,
+                             modifiedMs,
+                             static_cast<uint64_t>(st.st_dev),
+                             static_cast<uint64_t>(st.st_ino),
+                             static_cast<uint64_t>(st.st_size),
+                             ModifiedNs(st)};
+}
+
+const LocalSavedGames::KnownFile* LocalSavedGames::Known(const fs::path& file) const {
+    auto it = known_.find(file.native());
+    if (it == known_.end()) return nullptr;
+    struct stat st {};
+    if (!Identify(file, st)) return nullptr;
+    const KnownFile& k = it->second;
+    const bool same = k.device == static_cast<uint64_t>(st.st_dev) && k.inode == static_cast<uint64_t>(st.st_ino) &&
+                      k.size == static_cast<uint64_t>(st.st_size) && k.modifiedNs == ModifiedNs(st);
+    return same ? &k : nullptr;
 }
 
 }  // namespace engine::platform

@@ -17,8 +17,11 @@
 // step as the save that asked for it means a snapshot is never older than the local store
 // after the process is killed. With deferred answers it behaves like a remote service,
 // answering on the next frame.
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/platform/SavedGames.h"
@@ -79,6 +82,18 @@ private:
     bool deferredSync_ = true;
     // Whether the file is a version a commit of this run replaced, not removed yet.
     bool IsReplaced(const std::filesystem::path& file) const;
+
+    // The header of each snapshot file this run committed, with what identifies the file (a
+    // file that changed since is read again): an Open over saves in a row needs no read.
+    struct KnownFile {
+        SnapshotMetadataChange meta;
+        int64_t modifiedMs = 0;
+        uint64_t device = 0, inode = 0, size = 0;
+        int64_t modifiedNs = 0;
+    };
+    std::map<std::string, KnownFile> known_;
+    void Remember(const std::filesystem::path& file, const SnapshotMetadataChange& meta, int64_t modifiedMs);
+    const KnownFile* Known(const std::filesystem::path& file) const;
 
     std::vector<std::filesystem::path> unsynced_;
     std::vector<std::filesystem::path> replaced_;  // handed to the worker at the next Flush

@@ -116,7 +116,7 @@ void GooglePlayData::CommitStored(const std::vector<BaseData*>& records) {
         if (it == wanted_.end()) continue;
         wanted_.erase(it);
         auto text = cloudText_.find(r->Key);
-        if (text != cloudText_.end() && text->second == r->SavedText()) continue;  // the snapshot holds it already
+        if (text != cloudText_.end() && *text->second == r->SavedText()) continue;  // the snapshot holds it already
         if (Contains(Saves, r->Key) || Contains(Loads, r->Key)) continue;
         todo.push_back(r);
     }
@@ -149,11 +149,12 @@ void GooglePlayData::Commit(BaseData* Data, std::string text, std::map<std::stri
     AddSave(key);
     engine::Ref<GooglePlayData> self(this);
     // The record stays alive for the whole run (records are made once), so it may be held.
+    // The text is shared by the answers (the service may copy them), not copied with them.
     auto& games = platform::Platform::Current().savedGames;
     games->Open(
         key, platform::DataSource::ReadCacheOrNetwork, platform::ConflictResolution::UseLongestPlaytime,
-        [self, key, text = std::move(text), generations = std::move(generations), generation, OnCompleted](
-            platform::RequestStatus status, const platform::SnapshotMetadata& meta) mutable {
+        [self, key, text = std::make_shared<const std::string>(std::move(text)), generations = std::move(generations),
+         generation, OnCompleted](platform::RequestStatus status, const platform::SnapshotMetadata& meta) mutable {
             if (!self) return;
             auto& g = platform::Platform::Current().savedGames;
             if (status != platform::RequestStatus::Success || !g) {
@@ -166,7 +167,7 @@ void GooglePlayData::Commit(BaseData* Data, std::string text, std::map<std::stri
             double since = it == self->lastCommitAt_.end() ? now : now - it->second;
             platform::SnapshotMetadataChange change{Description(), meta.totalPlayedSeconds + std::max(0.0, since),
                                                     std::move(generations)};
-            platform::Bytes bytes(text.begin(), text.end());
+            platform::Bytes bytes(text->begin(), text->end());
             g->Commit(meta, change, std::move(bytes),
                       [self, key, now, generation, text = std::move(text), OnCompleted](
                           platform::RequestStatus s, const platform::SnapshotMetadata&) mutable {
@@ -379,7 +380,7 @@ bool GooglePlayData::Choose(const std::vector<BaseData*>& records, std::map<std:
             // The local text is not read on this path; one that is damaged is still kept
             // aside by the next save instead of being lost under it.
             r->CheckStoredText();
-            cloudText_[key] = c.text;
+            cloudText_[key] = std::make_shared<const std::string>(c.text);
             cloudGeneration_[key] = cloudGen;
             GameData::SetGeneration(key, cloudGen);
             loadedFromCloud_ = true;
@@ -390,7 +391,7 @@ bool GooglePlayData::Choose(const std::vector<BaseData*>& records, std::map<std:
             KeepAside(key, "lost", c.meta, c.text);
         }
         if (c.kind == Kind::Whole) {
-            cloudText_[key] = c.text;
+            cloudText_[key] = std::make_shared<const std::string>(c.text);
             cloudGeneration_[key] = cloudGen;
         }
         // An unreadable local text is logged and kept for the next save to put aside.

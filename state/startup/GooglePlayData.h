@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,7 +117,7 @@ private:
     std::vector<Solvane::Data::BaseData*> wanted_;
     // Per key: the generation its snapshot holds, and the text last committed (or read).
     std::map<std::string, int64_t> cloudGeneration_;
-    std::map<std::string, std::string> cloudText_;
+    std::map<std::string, std::shared_ptr<const std::string>> cloudText_;
     std::map<std::string, std::map<std::string, int64_t>> readGenerations_;
     // The generations last written to the stamps.
     std::optional<Generations> stamped_;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "core/data/GameData.h"
 #include "market/data/PasarData.h"
@@ -124,6 +128,84 @@ TEST(Records, NewSaveFromAnEmptyStore) {
     EXPECT_EQ(Stored(f, "Rezar")["Floors"].size(), 1u);
     EXPECT_EQ(Stored(f, "Rezar")["Floors"][0]["Kios"].size(), 2u);
     EXPECT_EQ(Stored(f, "Kavling")["Kavlings"][0]["Kosts"].size(), 1u);
+}
+
+// A save stores a record only when its values differ from the text the store holds, however
+// the record came to hold them (changed in place, encoded outside a save, loaded, assigned):
+// the store sees no write for the others, and always holds each record's values.
+TEST(Records, ASaveWritesOnlyTheRecordsWhoseValuesChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(griya::test::StateFixture&)> between;  // between two SaveAlls
+        std::vector<std::string> written;
+    };
+    auto items = []() -> std::vector<StorageItemInfo>& { return Instance::Get<InventoryData>()->Items; };
+    const Case cases[] = {
+        {"nothing changed", [](griya::test::StateFixture&) {}, {}},
+        {"one value", [](griya::test::StateFixture&) { Instance::Get<CurrencyData>()->Money += 5; }, {"Currency"}},
+        {"changed and changed back",
+         [](griya::test::StateFixture&) {
+             Instance::Get<CurrencyData>()->Money += 5;
+             Instance::Get<CurrencyData>()->Money -= 5;
+         },
+         {}},
+        {"an element of a long list", [&](griya::test::StateFixture&) { items()[17].Count += 1; }, {"Inventory"}},
+        {"encoded outside a save after the change",
+         [](griya::test::StateFixture&) {
+             Instance::Get<CurrencyData>()->Money += 5;
+             (void)Instance::Get<CurrencyData>()->ToJson();
+         },
+         {"Currency"}},
+        {"encoded outside a save, then changed back",
+         [](griya::test::StateFixture&) {
+             Instance::Get<CurrencyData>()->Money += 5;
+             (void)Instance::Get<CurrencyData>()->ToJson();
+             Instance::Get<CurrencyData>()->Money -= 5;
+         },
+         {}},
+        {"loaded again from the store", [](griya::test::StateFixture&) { GameData::LoadAll(); }, {}},
+        {"loaded from a text written outside the game",
+         [](griya::test::StateFixture& f) {
+             f.store->Set("Currency", R"({"Money":123,"Diamond":4})");
+             GameData::LoadAll();
+         },
+         {}},
+        {"loaded, then set back to the values of the last save",
+         [](griya::test::StateFixture& f) {
+             auto* currency = Instance::Get<CurrencyData>();
+             const auto money = currency->Money;
+             const auto diamond = currency->Diamond;
+             f.store->Set("Currency", R"({"Money":123,"Diamond":4})");
+             GameData::LoadAll();
+             EXPECT_EQ(currency->Money, 123);
+             currency->Money = money;
+             currency->Diamond = diamond;
+         },
+         {"Currency"}},
+        {"assigned the values of a copy",
+         [](griya::test::StateFixture&) {
+             CurrencyData copy = *Instance::Get<CurrencyData>();
+             copy.Money += 9;
+             *Instance::Get<CurrencyData>() = copy;
+         },
+         {"Currency"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        griya::test::StateFixture f;
+        f.Boot();
+        for (int i = 0; i < 40; ++i) items().push_back({nullptr, "Item_" + std::to_string(i), "", 1 + i});
+        GameData::SaveAll();
+        GameData::SaveAll();
+        c.between(f);
+        const size_t before = f.store->WriteLog().size();
+        GameData::SaveAll();
+        EXPECT_EQ(std::vector<std::string>(f.store->WriteLog().begin() + static_cast<long>(before),
+                                           f.store->WriteLog().end()),
+                  c.written);
+        for (auto& record : GameData::Main->Datas)
+            EXPECT_EQ(f.store->Get(record->Key), record->ToJson()) << record->Key;
+    }
 }
 
 TEST(Records, OlderTextsKeepTheDefaultsOfNewerFields) {

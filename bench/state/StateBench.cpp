@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/PeakRss.h"
 #include "core/core/Instance.h"
 #include "core/data/GameData.h"
 #include "engine/base/Frame.h"
@@ -407,61 +408,6 @@ void BM_HeadlessPlay(benchmark::State& state) {
     fs::remove_all(dir);
 }
 
-// Runs `argv` (stdout and stderr to /dev/null) and waits for it: its own peak resident
-// memory in KiB, or -1 when it did not run or was killed.
-long SpawnAndPeakKiB(char* const* argv) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = 0;
-    rusage usage{};
-    const bool ran = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) == 0 &&
-                     wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status);
-    posix_spawn_file_actions_destroy(&actions);
-    return ran ? usage.ru_maxrss : -1;
-}
-
-// Linux carries the high-water mark of the process that starts a child into the child's
-// ru_maxrss across exec, and this bench holds a big save: a griya it started itself would
-// report at least the bench's own peak. So this program is run again as a small launcher
-// (a fresh image of a few megabytes) that starts griya and prints griya's own peak.
-constexpr const char* kPeakOf = "--peak-rss-of";
-
-// The peak resident memory (MiB) of one griya run with those arguments (the output is
-// dropped); a negative value when it did not run or was killed. A run that ends with errors
-// logged still counts (the big save names items the content does not hold).
-double PeakRssOf(std::vector<std::string> args) {
-#ifdef GRIYA_EXE
-    std::string self = "/proc/self/exe", flag = kPeakOf, exe = GRIYA_EXE;
-    std::vector<char*> argv = {self.data(), flag.data(), exe.data()};
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return -1.0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    const bool spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buffer[64];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    if (!spawned || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
-    const long kib = std::strtol(text.c_str(), nullptr, 10);
-    return kib > 0 ? static_cast<double>(kib) / 1024.0 : -1.0;
-#else
-    (void)args;
-    return -1.0;
-#endif
-}
-
 void BM_PeakRss(benchmark::State& state) {
     engine::Log::SetMuted(true);
     fs::path dir = Folder("rss");
@@ -472,11 +418,11 @@ void BM_PeakRss(benchmark::State& state) {
         fs::copy(s.dir, dir, fs::copy_options::recursive);
     }
     const std::vector<std::string> play = {"--headless", "--seconds", "20", "--data", dir.string()};
-    PeakRssOf(play);  // keeps the navmesh bakes, as every start after the first finds them
+    griya::bench::PeakRssOfGriya(play);  // keeps the navmesh bakes, as every start after the first finds them
     double peak = 0, version = 0;
     for (auto _ : state) {
-        peak = PeakRssOf(play);
-        version = PeakRssOf({"--version"});
+        peak = griya::bench::PeakRssOfGriya(play);
+        version = griya::bench::PeakRssOfGriya({"--version"});
         if (peak < 0 || version < 0) {
             state.SkipWithError("griya did not run");
             break;
@@ -509,12 +455,7 @@ BENCHMARK(BM_PeakRss)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VersionProcess)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::string(argv[1]) == kPeakOf) {
-        const long kib = SpawnAndPeakKiB(argv + 2);
-        if (kib < 0) return 1;
-        std::printf("%ld\n", kib);
-        return 0;
-    }
+    if (int code = griya::bench::RunAsPeakLauncher(argc, argv); code >= 0) return code;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 // The griya-sheets command over a copy of the game's content: a push then a pull gives
 // every dialogue and mission file back as it was, in CSV and in TSV.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,8 +30,9 @@ std::map<std::string, nlohmann::json> ReadFolder(const fs::path& dir) {
 class SheetsCommand : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("griya-sheetscmd-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + GetParam());
+        // One folder per process: cases run side by side in processes of their own, and a seed
+        // taken from the clock gives every process of the same millisecond the same name.
+        dir_ = fs::temp_directory_path() / ("griya-sheetscmd-" + std::to_string(::getpid()) + "-" + GetParam());
         fs::remove_all(dir_);
         content_ = dir_ / "content";
         fs::create_directories(content_);

@@ -419,17 +419,7 @@ void BM_PeakRss(benchmark::State& state) {
     }
     const std::vector<std::string> play = {"--headless", "--seconds", "20", "--data", dir.string()};
     griya::bench::PeakRssOfGriya(play);  // keeps the navmesh bakes, as every start after the first finds them
-    double peak = 0, version = 0;
-    for (auto _ : state) {
-        peak = griya::bench::PeakRssOfGriya(play);
-        version = griya::bench::PeakRssOfGriya({"--version"});
-        if (peak < 0 || version < 0) {
-            state.SkipWithError("griya did not run");
-            break;
-        }
-    }
-    state.counters["peak_rss_mb"] = peak;
-    state.counters["version_rss_mb"] = version;
+    griya::bench::MeasurePeakBesideVersion(state, play);
     fs::remove_all(dir);
 }
 

@@ -6,6 +6,7 @@
 // started itself would report at least the bench's peak. So the bench program is run again as
 // a small launcher (a fresh image of a few megabytes) that starts griya and prints griya's own
 // peak: a bench's main() first calls RunAsPeakLauncher.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -74,6 +75,22 @@ inline double PeakRssOfGriya(std::vector<std::string> args) {
     (void)args;
     return -1.0;
 #endif
+}
+
+// Each iteration: the peak of griya run with `play` beside the peak of `griya --version` (the
+// process and its libraries alone), as the counters "peak_rss_mb" and "version_rss_mb".
+inline void MeasurePeakBesideVersion(benchmark::State& state, const std::vector<std::string>& play) {
+    double peak = 0, version = 0;
+    for (auto _ : state) {
+        peak = PeakRssOfGriya(play);
+        version = PeakRssOfGriya({"--version"});
+        if (peak < 0 || version < 0) {
+            state.SkipWithError("griya did not run");
+            break;
+        }
+    }
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["version_rss_mb"] = version;
 }
 
 // When this program was started as the launcher: runs the program it names, prints its peak

@@ -504,17 +504,7 @@ void BM_WindowPeakRss(benchmark::State& state) {
     if (bigSave) WriteBigSave(dir);
     const std::vector<std::string> play = {"--frames", kPeakFrames, "--fixed-delta", "0.0166667", "--no-vsync",
                                            "--size",   "1280x720",  "--data",        dir.string()};
-    double peak = 0, version = 0;
-    for (auto _ : state) {
-        peak = griya::bench::PeakRssOfGriya(play);
-        version = griya::bench::PeakRssOfGriya({"--version"});
-        if (peak < 0 || version < 0) {
-            state.SkipWithError("griya did not run");
-            break;
-        }
-    }
-    state.counters["peak_rss_mb"] = peak;
-    state.counters["version_rss_mb"] = version;
+    griya::bench::MeasurePeakBesideVersion(state, play);
     fs::remove_all(dir);
 }
 

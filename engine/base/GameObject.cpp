@@ -19,7 +19,6 @@ Component& GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     c->transform_ = transform_;
     components_.push_back(std::move(c));
-    SceneEpoch::Bump();
     Runtime::Current().RegisterComponent(&ref);
     return ref;
 }
@@ -44,7 +43,6 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = activeSelf_ && parentActive;
-    SceneEpoch::Bump();
     for (Transform* child : transform_->children_) child->gameObject().RefreshActiveInHierarchy(activeInHierarchy_);
 }
 

@@ -13,23 +13,10 @@ struct LifeToken {
     bool alive = true;
 };
 
-// Counts changes to what an object search can see: objects made, destroyed, marked for
-// destruction, activated or deactivated, re-parented, and components added or removed. Lookups
-// by type keep their answer while it stands still. It only ever grows, so one counter serves
-// every run.
-class SceneEpoch {
-public:
-    static uint64_t Now() { return value_; }
-    static void Bump() { ++value_; }
-
-private:
-    static inline uint64_t value_ = 0;
-};
-
 // Counts changes to what a scene holds and how it hangs together: objects made or freed,
-// components added or removed, objects re-parented (not activation). Caches of which
-// components exist, by type or below an object, keep their answer while it stands still and
-// read each one's state when used.
+// components added or removed, objects re-parented (not activation). Caches of what stands
+// below an object (the UI layout's plans) keep their answer while it stands still and read each
+// one's state when used. It only ever grows, so one counter serves every run.
 class StructureEpoch {
 public:
     static uint64_t Now() { return value_; }
@@ -55,7 +42,6 @@ protected:
     // every Ref reads as null from then on even while the object is being torn down.
     void MarkDead() {
         life_->alive = false;
-        SceneEpoch::Bump();
     }
     friend class Runtime;
     friend class GameObject;

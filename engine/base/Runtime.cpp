@@ -108,7 +108,6 @@ GameObject* Runtime::CreateGameObject(std::string name, Transform* parent) {
         parent->children_.push_back(tr);
         go->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
     }
-    SceneEpoch::Bump();
     return go;
 }
 
@@ -242,7 +241,6 @@ void Runtime::Destroy(GameObject* obj, float delaySeconds) {
     // Only the object is marked: its children count as pending through it, and one moved
     // away before the destruction step is not destroyed.
     obj->destroyPending_ = true;
-    SceneEpoch::Bump();
     destroyQueue_.emplace_back(obj);
 }
 
@@ -309,7 +307,6 @@ void Runtime::DestroyComponentNow(Component* c) {
             graveyard_.push_back(std::move(*it));
             list.erase(it);
             ComponentsRemoved();
-            SceneEpoch::Bump();
             break;
         }
     needsCompact_ = true;
@@ -323,7 +320,6 @@ void Runtime::RunDestroyCallbacks(GameObject* obj, std::vector<Ref<GameObject>>*
     for (auto* o : sub) {
         if (marked && o != obj) marked->emplace_back(o);
         o->destroyPending_ = true;
-        SceneEpoch::Bump();
         for (auto& c : o->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.emplace_back(b);
     }
@@ -382,7 +378,6 @@ void Runtime::ReleaseEscaped(const std::vector<Ref<GameObject>>& marked) {
     for (auto& o : marked) {
         if (!o) continue;
         o->destroyPending_ = false;
-        SceneEpoch::Bump();
         if (!o->activeInHierarchy_) continue;
         // Their OnDisable ran with the rest: enable them again.
         std::vector<Ref<Behaviour>> list;
@@ -481,7 +476,6 @@ void Runtime::Compact() {
     graveyard_.clear();
     if (std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); }) > 0 || freed)
         ComponentsRemoved();
-    SceneEpoch::Bump();
 }
 
 ListenerId Runtime::AddHook(FramePhase phase, std::function<void()> fn) {

@@ -81,7 +81,6 @@ std::string Transform::Path() const {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
-    SceneEpoch::Bump();
     StructureEpoch::Bump();
     Touch();
     auto& sib = parent_->children_;
@@ -154,7 +153,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         parent_ = newParent;
         newParent->children_.push_back(this);
     }
-    SceneEpoch::Bump();
     StructureEpoch::Bump();
     Touch();
     if (worldPositionStays) {

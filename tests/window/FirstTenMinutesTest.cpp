@@ -34,6 +34,7 @@
 #include "tenants/counter/LoketMenu.h"
 #include "tenants/npc/Tenant.h"
 #include "tests/state/StateFixture.h"
+#include "tests/window/WindowShot.h"
 #include "world/clock/DayNightSystem.h"
 #include "world/player/FirstPersonController.h"
 #include "world/player/PlayerController.h"
@@ -42,12 +43,6 @@ namespace griya::test {
 namespace {
 
 using Solvane::UI::MenuManager;
-
-std::string OutputPath(const std::string& name) {
-    const char* dir = std::getenv("GRIYA_SCREENSHOT_DIR");
-    std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path().string();
-    return (base / name).string();
-}
 
 engine::GameObject* Shown(const std::string& path) {
     engine::GameObject* go = engine::ui::UiPath::Find(path, nullptr);

@@ -18,25 +18,13 @@
 #include "store/shops/CatalogueShops.h"
 #include "story/menus/MissionMenu.h"
 #include "tests/state/StateFixture.h"
+#include "tests/window/WindowShot.h"
 
 namespace griya::test {
 namespace {
 
-std::string OutputPath(const std::string& name) {
-    const char* dir = std::getenv("GRIYA_SCREENSHOT_DIR");
-    std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path().string();
-    return (base / name).string();
-}
-
 void Picture(engine::Runtime& runtime, const std::string& file) {
-    engine::WindowOptions o;
-    o.window.width = 1280;
-    o.window.height = 720;
-    o.window.vsync = false;
-    o.window.resizable = false;
-    o.frames = 3;
-    o.screenshotPath = OutputPath(file);
-    o.audio = false;
+    engine::WindowOptions o = ShotOptions(file, 1280, 720);
     EXPECT_EQ(engine::RunWindowed(runtime, o), engine::kWindowOk) << file;
     EXPECT_TRUE(std::filesystem::is_regular_file(o.screenshotPath)) << file;
 }

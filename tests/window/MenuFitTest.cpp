@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/window/WindowApp.h"
 #include "tests/state/StateFixture.h"
+#include "tests/window/WindowShot.h"
 
 namespace griya::test {
 namespace {
@@ -48,12 +49,6 @@ void ShowPanels(MenuController& m, bool shown) {
         if (panel->gameObject().GetComponentInParent<MenuController>() != &m) continue;
         panel->gameObject().SetActive(shown);
     }
-}
-
-std::string OutputPath(const std::string& name) {
-    const char* dir = std::getenv("GRIYA_SCREENSHOT_DIR");
-    std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path().string();
-    return (base / name).string();
 }
 
 TEST(WindowMenus, EveryMenuIsAboveTheHudAndEveryTextFitsItsBox) {

@@ -15,17 +15,12 @@
 #include "engine/window/Window.h"
 #include "state/items/ItemReference.h"
 #include "tests/support/Harness.h"
+#include "tests/window/WindowShot.h"
 #include "world/skins/PlayerSkin.h"
 #include "world/vehicle/CarSkin.h"
 
 namespace griya::test {
 namespace {
-
-std::string OutputPath(const std::string& name) {
-    const char* dir = std::getenv("GRIYA_SCREENSHOT_DIR");
-    std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path().string();
-    return (base / name).string();
-}
 
 constexpr int kSize = engine::IconCache::kSize;
 

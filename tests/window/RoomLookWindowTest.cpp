@@ -13,15 +13,10 @@
 #include "site/kost/KamarKostSkinController.h"
 #include "state/items/WallpaperItem.h"
 #include "tests/site/SiteFixture.h"
+#include "tests/window/WindowShot.h"
 
 namespace griya::test {
 namespace {
-
-std::string OutputPath(const std::string& name) {
-    const char* dir = std::getenv("GRIYA_SCREENSHOT_DIR");
-    std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path().string();
-    return (base / name).string();
-}
 
 struct Shot {
     int width = 0, height = 0;
@@ -42,14 +37,7 @@ struct Shot {
 };
 
 Shot Take(SiteGame& g, const std::string& file) {
-    engine::WindowOptions o;
-    o.window.width = 640;
-    o.window.height = 360;
-    o.window.vsync = false;
-    o.window.resizable = false;
-    o.frames = 3;
-    o.screenshotPath = OutputPath(file);
-    o.audio = false;
+    engine::WindowOptions o = ShotOptions(file, 640, 360);
     EXPECT_EQ(engine::RunWindowed(g.f.h.runtime(), o), engine::kWindowOk);
     Shot s;
     int channels = 0;

@@ -25,16 +25,13 @@
 #include "engine/window/WindowApp.h"
 #include "tests/support/Harness.h"
 #include "tests/window/DemoScene.h"
+#include "tests/window/WindowShot.h"
 
 using namespace engine;
 
 namespace {
 
-std::string OutputPath(const std::string& name) {
-    const char* dir = std::getenv("GRIYA_SCREENSHOT_DIR");
-    std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path().string();
-    return (base / name).string();
-}
+using griya::test::OutputPath;
 
 struct Picture {
     int width = 0, height = 0;

@@ -21,6 +21,7 @@
 #include "story/menus/MissionMenu.h"
 #include "tests/state/StateFixture.h"
 #include "tests/story/ReadConversation.h"
+#include "tests/window/WindowShot.h"
 
 namespace griya::test {
 namespace {
@@ -28,22 +29,9 @@ namespace {
 using Solvane::Gameplay::Dialogue::DialogueManager;
 using Solvane::Gameplay::Missions::MissionManager;
 
-std::string OutputPath(const std::string& name) {
-    const char* dir = std::getenv("GRIYA_SCREENSHOT_DIR");
-    std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path().string();
-    return (base / name).string();
-}
-
 // The mean brightness (0 to 1) of a picture the window wrote, or -1 when none was written.
 float Picture(engine::Runtime& runtime, const std::string& file) {
-    engine::WindowOptions o;
-    o.window.width = 640;
-    o.window.height = 360;
-    o.window.vsync = false;
-    o.window.resizable = false;
-    o.frames = 3;
-    o.screenshotPath = OutputPath(file);
-    o.audio = false;
+    engine::WindowOptions o = ShotOptions(file, 640, 360);
     EXPECT_EQ(engine::RunWindowed(runtime, o), engine::kWindowOk);
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load(o.screenshotPath.c_str(), &w, &h, &channels, 3);

@@ -41,6 +41,13 @@ public:
         }
         wake_.notify_one();
     }
+    // Folds the whole journal in on the writer's connection and starts it again from its
+    // beginning. Only one connection may checkpoint at a time and SQLite refuses a second
+    // one at once rather than waiting, so this waits for the worker's checkpoint to end.
+    void FoldInAndRestart(sqlite3* writer) {
+        std::lock_guard lock(checkpointing_);
+        sqlite3_wal_checkpoint_v2(writer, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    }
 
 private:
     void Run() {
@@ -50,9 +57,12 @@ private:
             if (stop_) return;
             requested_ = false;
             lock.unlock();
-            // A failed or partial checkpoint is harmless: the journal stays the authority
-            // and the next request tries again.
-            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            {
+                // A failed or partial checkpoint is harmless: the journal stays the authority
+                // and the next request tries again.
+                std::lock_guard checkpointing(checkpointing_);
+                sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
             lock.lock();
         }
     }
@@ -60,6 +70,7 @@ private:
     sqlite3* db_ = nullptr;
     std::thread thread_;
     std::mutex mutex_;
+    std::mutex checkpointing_;
     std::condition_variable wake_;
     bool requested_ = false;
     bool stop_ = false;
@@ -166,11 +177,14 @@ bool SqliteStore::Open(const std::filesystem::path& file) {
 
 int SqliteStore::OnWalCommit(void* self, sqlite3* db, const char*, int pages) {
     auto* store = static_cast<SqliteStore*>(self);
-    if (pages >= kCheckpointPages && store->checkpointer_) store->checkpointer_->Request();
-    // A worker that falls far behind (a busy disk) must not let the journal grow without
-    // bound: past four times the mark, this thread folds it in itself.
-    if (pages >= 4 * kCheckpointPages)
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (!store->checkpointer_) return SQLITE_OK;
+    // The journal starts again from its beginning only when a save begins with every frame
+    // already folded in; saves that follow each other closely (or a worker slowed by a busy
+    // disk) keep beginning before the worker is done, and the journal would grow without
+    // bound. Past four times the mark this thread folds it in and restarts it, waiting for
+    // the worker if it is busy.
+    if (pages >= 4 * kCheckpointPages) store->checkpointer_->FoldInAndRestart(db);
+    else if (pages >= kCheckpointPages) store->checkpointer_->Request();
     return SQLITE_OK;
 }
 

@@ -116,10 +116,12 @@ TEST(SqliteStore, TheJournalIsFoldedInDuringASessionOfSaves) {
     if (child == 0) {
         SqliteStore s;
         if (!s.OpenInFolder(dir.path())) _exit(2);
-        // About 60 MB of saves of two records, as a long session of auto-saves makes them.
+        // About 60 MB of saves of two records, back to back, as a long session of auto-saves
+        // makes them. Each save changes every page of its record: SQLite writes only the pages
+        // of a record that differ from what they held.
         std::uintmax_t largest = 0;
         for (int i = 0; i < 600; ++i) {
-            const std::string kavling = std::to_string(i) + std::string(90 * 1024, 'k');
+            const std::string kavling = std::to_string(i) + std::string(90 * 1024, char('a' + i % 26));
             const std::string money = "{\"Money\":" + std::to_string(i) + "}";
             const KeyValue entries[] = {{"Currency", money}, {"Kavling", kavling}};
             if (!s.SetMany(entries)) _exit(3);

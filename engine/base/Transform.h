@@ -52,13 +52,19 @@ public:
     }
 
     // Pose stamps: every change of a local pose or of the parent stamps the transform with a
-    // new, larger number, so whether the world pose may have changed since stamp S is a walk
-    // up the parents (WorldPoseStamp() > S). Caches of world poses use it.
+    // new, larger number, so the world pose may have changed since stamp S when
+    // WorldPoseStamp() > S. Caches of world poses use it, asking of thousands of still
+    // transforms each physics step: the largest stamp up the parents is kept, and a change
+    // marks it stale down the subtree (stopping where it already is, as everything below a
+    // stale transform is stale too).
     static uint64_t PoseStampNow() { return poseClock_; }
     uint64_t WorldPoseStamp() const {
-        uint64_t s = stamp_;
-        for (const Transform* t = parent_; t; t = t->parent_) s = s > t->stamp_ ? s : t->stamp_;
-        return s;
+        if (worldStampStale_) {
+            const uint64_t up = parent_ ? parent_->WorldPoseStamp() : 0;
+            worldStamp_ = up > stamp_ ? up : stamp_;
+            worldStampStale_ = false;
+        }
+        return worldStamp_;
     }
 
     // World pose
@@ -94,9 +100,32 @@ private:
     friend class GameObject;
     friend class Runtime;
     void DetachFromParent();
-    void Touch() { stamp_ = ++poseClock_; }
+    void Touch() {
+        stamp_ = ++poseClock_;
+        MarkWorldStale();
+    }
+    // Each kept world value is stale below a transform whose own is (a transform refreshes
+    // its parent's first), so the marking stops where both already are.
+    void MarkWorldStale() {
+        if (worldStampStale_ && worldPoseStale_) return;
+        worldStampStale_ = worldPoseStale_ = true;
+        for (Transform* c : children_) c->MarkWorldStale();
+    }
+    // The world pose, kept: parents are read far more often than they move (a walker's parts,
+    // the scenery under its groups), and each read would multiply up the whole chain.
+    void RefreshWorldPose() const;
+    const Transform& World() const {
+        if (worldPoseStale_) RefreshWorldPose();
+        return *this;
+    }
     static inline uint64_t poseClock_ = 0;
     uint64_t stamp_ = ++poseClock_;
+    mutable uint64_t worldStamp_ = 0;
+    mutable bool worldStampStale_ = true;
+    mutable bool worldPoseStale_ = true;
+    mutable Quat worldRotation_ = math::Identity();
+    mutable Vec3 worldScale_{1.0f};
+    mutable Mat4 worldMatrix_{1.0f};
 
     Transform* parent_ = nullptr;
     bool childPurgePending_ = false;  // dead children to drop at the end of a destruction pass

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "engine/base/Frame.h"
 #include "engine/base/Math.h"
@@ -213,4 +215,70 @@ TEST(Transform, ADestroyedParentIsRefused) {
     ASSERT_NE(user.made, nullptr);
     EXPECT_EQ(user.made->transform().parent(), nullptr) << "made at the root instead";
     EXPECT_EQ(h.LogCount("has been destroyed"), 2u);
+}
+
+namespace {
+// The world pose from the chain of local values, read afresh (nothing kept).
+Mat4 ChainMatrix(const Transform& t) {
+    Mat4 local = glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                 glm::scale(Mat4(1.0f), t.localScale());
+    return t.parent() ? ChainMatrix(*t.parent()) * local : local;
+}
+Quat ChainRotation(const Transform& t) {
+    return t.parent() ? glm::normalize(ChainRotation(*t.parent()) * t.localRotation()) : t.localRotation();
+}
+}  // namespace
+
+// World values and pose stamps are kept between reads; every change anywhere above a
+// transform must reach it, also after a read refreshed only part of the chain.
+TEST(Transform, KeptWorldPosesFollowEveryChangeAbove) {
+    griya::test::Harness h;
+    Transform& g = NewGameObject("G")->transform();
+    Transform& p = NewGameObject("P", &g)->transform();
+    Transform& c = NewGameObject("C", &p)->transform();
+    Transform& other = NewGameObject("Other")->transform();
+    c.SetLocalPosition({0, 0, 1});
+    p.SetLocalPosition({1, 0, 0});
+
+    uint64_t seen = c.WorldPoseStamp();
+    // Each change, then whether C's world pose moved (its stamp must say so exactly then).
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"grandparent moved", [&] { g.SetLocalPosition({0, 5, 0}); }},
+        {"parent turned after a read of the parent alone",
+         [&] {
+             (void)p.position();
+             (void)p.WorldPoseStamp();
+             p.SetLocalRotation(math::Euler(0, 90, 0));
+         }},
+        {"grandparent scaled after the parent was read",
+         [&] {
+             (void)p.lossyScale();
+             g.SetLocalScale({2, 2, 2});
+         }},
+        {"moved under another parent, keeping its world pose",
+         [&] {
+             other.SetLocalPosition({-3, 0, 0});
+             other.SetLocalScale({0.5f, 0.5f, 0.5f});
+             c.SetParent(&other, true);
+         }},
+        {"new parent moved", [&] { other.Translate({0, 0, 2}); }},
+        {"back under the chain, keeping its local pose", [&] { c.SetParent(&p, false); }},
+        {"grandparent turned in world space", [&] { g.Rotate({0, 0, 30}, true); }},
+        {"set by world position under the chain", [&] { c.SetPosition({4, 4, 4}); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        (void)c.position();  // keep the chain fresh before each change
+        change();
+        EXPECT_GT(c.WorldPoseStamp(), seen);
+        seen = c.WorldPoseStamp();
+        const Mat4 want = ChainMatrix(c);
+        ExpectNear(c.position(), Vec3(want[3]));
+        ExpectSameRotation(c.rotation(), ChainRotation(c));
+        const Mat4 got = c.localToWorldMatrix();
+        for (int col = 0; col < 4; ++col) ExpectNear(Vec3(got[col]), Vec3(want[col]));
+    }
+    // A change beside the chain leaves it as it was.
+    NewGameObject("Beside")->transform().SetLocalPosition({9, 9, 9});
+    EXPECT_EQ(c.WorldPoseStamp(), seen);
 }

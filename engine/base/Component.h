@@ -1,8 +1,10 @@
 #pragma once
 // Components live on game objects and are owned by them. Behaviour adds the enabled flag and
 // the lifecycle hooks the frame loop calls (see Runtime.h for the order).
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 #include "engine/base/Object.h"
 #include "engine/base/Routine.h"
@@ -103,5 +105,34 @@ private:
     int messageSlot_[3] = {-1, -1, -1};  // index in the runtime's list per message
     CancellationTokenSource destroySource_;
 };
+
+// dynamic_cast<T*>(c), answered from a small table per target type. A cast that fails walks
+// the component's whole class hierarchy comparing type names, and searches by component type
+// (GetComponent, the layout, the physics' bodies) ask it of every component they pass, every
+// frame. For one most-derived type the answer is always the same: fails, or the same offset.
+template <class T>
+T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool is = false;
+    };
+    static Entry table[32];
+    const std::type_info* type = &typeid(*c);
+    Entry& e = table[(reinterpret_cast<std::uintptr_t>(type) >> 4) % 32];
+    if (e.type != type) {
+        T* t = dynamic_cast<T*>(c);
+        e.is = t != nullptr;
+        e.offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+        e.type = type;
+        return t;
+    }
+    return e.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<const T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

@@ -180,7 +180,7 @@ private:
         FoundOfType& found = foundOfType_[std::type_index(typeid(T))];
         if (found.epoch != componentsEpoch_) {
             found.cast = [](Component* c) -> void* {
-                T* t = dynamic_cast<T*>(c);
+                T* t = ComponentCast<T>(c);
                 return t ? static_cast<void*>(t) : nullptr;
             };
             found.items.clear();

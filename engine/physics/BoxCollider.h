@@ -14,7 +14,7 @@ public:
     }
 
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
-    void AppendSignature(std::vector<float>& out) const override;
+    void AppendSignature(ShapeSignature& out) const override;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ public:
     }
 
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
-    void AppendSignature(std::vector<float>& out) const override;
+    void AppendSignature(ShapeSignature& out) const override;
 };
 
 // A capsule shape in Bullet terms (shared with the character controller).

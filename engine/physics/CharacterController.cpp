@@ -32,9 +32,9 @@ std::unique_ptr<btCollisionShape> CharacterController::MakeShape(Vec3) const {
     return MakeCapsuleShape(radius, height, 1);
 }
 
-void CharacterController::AppendSignature(std::vector<float>& out) const {
+void CharacterController::AppendSignature(ShapeSignature& out) const {
     Collider::AppendSignature(out);
-    out.insert(out.end(), {radius, height});
+    out.Add({radius, height});
 }
 
 void CharacterController::EnsureShape() {

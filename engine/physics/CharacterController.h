@@ -49,7 +49,7 @@ public:
     Vec3 velocity() const { return velocity_; }
 
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
-    void AppendSignature(std::vector<float>& out) const override;
+    void AppendSignature(ShapeSignature& out) const override;
     bool IsController() const override { return true; }
 
 private:

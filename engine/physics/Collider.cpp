@@ -69,7 +69,7 @@ Bounds Collider::bounds() const {
     return b;
 }
 
-void Collider::AppendSignature(std::vector<float>& out) const { out.push_back(static_cast<float>(gameObject().layer)); }
+void Collider::AppendSignature(ShapeSignature& out) const { out.Add(static_cast<float>(gameObject().layer)); }
 
 Transform* Collision::root() const { return transform ? transform->root() : nullptr; }
 
@@ -86,9 +86,9 @@ std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(Vec3 scale) const {
     return s;
 }
 
-void BoxCollider::AppendSignature(std::vector<float>& out) const {
+void BoxCollider::AppendSignature(ShapeSignature& out) const {
     Collider::AppendSignature(out);
-    out.insert(out.end(), {size.x, size.y, size.z});
+    out.Add({size.x, size.y, size.z});
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(Vec3 scale) const {
@@ -96,9 +96,9 @@ std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(Vec3 scale) const {
     return std::make_unique<btSphereShape>(MaxOf(radius * s, 1e-3f));
 }
 
-void SphereCollider::AppendSignature(std::vector<float>& out) const {
+void SphereCollider::AppendSignature(ShapeSignature& out) const {
     Collider::AppendSignature(out);
-    out.push_back(radius);
+    out.Add(radius);
 }
 
 std::unique_ptr<btCollisionShape> MakeCapsuleShape(float radius, float height, int direction) {
@@ -116,9 +116,9 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(Vec3 scale) const {
     return MakeCapsuleShape(radius * across, height * along, dir);
 }
 
-void CapsuleCollider::AppendSignature(std::vector<float>& out) const {
+void CapsuleCollider::AppendSignature(ShapeSignature& out) const {
     Collider::AppendSignature(out);
-    out.insert(out.end(), {radius, height, static_cast<float>(direction)});
+    out.Add({radius, height, static_cast<float>(direction)});
 }
 
 void MeshCollider::SetMesh(std::vector<Vec3> verts, std::vector<int> tris) {
@@ -149,10 +149,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(Vec3 scale) const {
     return std::make_unique<OwnedMeshShape>(std::move(mesh));
 }
 
-void MeshCollider::AppendSignature(std::vector<float>& out) const {
+void MeshCollider::AppendSignature(ShapeSignature& out) const {
     Collider::AppendSignature(out);
-    out.insert(out.end(), {static_cast<float>(vertices.size()), static_cast<float>(triangles.size()),
-                           static_cast<float>(version_), convex ? 1.0f : 0.0f});
+    out.Add({static_cast<float>(vertices.size()), static_cast<float>(triangles.size()), static_cast<float>(version_),
+             convex ? 1.0f : 0.0f});
 }
 
 GRIYA_COMPONENT(BoxCollider);

@@ -4,6 +4,9 @@
 // Triggers report overlaps (OnTriggerEnter/Stay/Exit) and never push anything.
 // Enabling or disabling a collider takes effect in the world at the next step or query;
 // the flag may be set while the object is inactive and holds once it is active again.
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -18,6 +21,32 @@ namespace engine {
 class Rigidbody;
 class PhysicsWorld;
 struct ColliderEntry;
+
+// The numbers a collider's shape is made from, compared at each physics step for every
+// collider, so it is kept in place rather than on the heap. More numbers than it holds make
+// it unequal to everything: the shape is then rebuilt each step, never wrongly kept.
+class ShapeSignature {
+public:
+    static constexpr std::size_t kCapacity = 16;
+    void Clear() { count_ = 0; }
+    void Add(float v) {
+        if (count_ < kCapacity) values_[count_] = v;
+        ++count_;
+    }
+    void Add(std::initializer_list<float> vs) {
+        for (float v : vs) Add(v);
+    }
+    bool operator==(const ShapeSignature& o) const {
+        if (count_ != o.count_ || count_ > kCapacity) return false;
+        for (std::size_t i = 0; i < count_; ++i)
+            if (values_[i] != o.values_[i]) return false;
+        return true;
+    }
+
+private:
+    std::array<float, kCapacity> values_{};
+    std::size_t count_ = 0;
+};
 
 class Collider : public Behaviour {
 public:
@@ -46,7 +75,7 @@ public:
     // The shape in the collider's own frame (centre excluded), scaled by `scale`.
     virtual std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const = 0;
     // Values that, when changed, make the world rebuild the shape.
-    virtual void AppendSignature(std::vector<float>& out) const;
+    virtual void AppendSignature(ShapeSignature& out) const;
     // True for the character controller, which the world moves only through Move.
     virtual bool IsController() const { return false; }
 

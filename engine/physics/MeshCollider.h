@@ -25,7 +25,7 @@ public:
     void SetMesh(std::vector<Vec3> verts, std::vector<int> tris);
 
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
-    void AppendSignature(std::vector<float>& out) const override;
+    void AppendSignature(ShapeSignature& out) const override;
 
 private:
     uint32_t version_ = 0;

@@ -39,7 +39,7 @@ struct ColliderEntry {
     BodyEntry* body = nullptr;                  // the body whose shape this is a child of
     BodyEntry* follow = nullptr;                // a trigger carried along by a body
     int childIndex = -1;
-    std::vector<float> signature;  // what its shape is made from
+    ShapeSignature signature;  // what its shape is made from
     btTransform relPose = btTransform::getIdentity();  // pose within its body's compound
     bool built = false;
     Vec3 lastPos{0.0f};
@@ -122,7 +122,6 @@ struct PhysicsWorld::Impl {
     // only the first `currentCount` entries count, the rest keep their buffers for reuse).
     std::vector<std::pair<PairKey, PairState>> previous, current, dispatching;
     size_t previousCount = 0, currentCount = 0, dispatchingCount = 0;
-    std::vector<float> sigScratch;
     std::vector<Ref<Behaviour>> targetsScratch;
     Collision collisionScratch;
     int deliverDepth = 0;
@@ -215,7 +214,7 @@ struct PhysicsWorld::Impl {
         if (bodies.empty()) return nullptr;
         for (const Transform* t = &c->transform(); t; t = t->parent())
             for (auto& comp : t->gameObject().components())
-                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->entry_) return rb->entry_;
+                if (auto* rb = ComponentCast<Rigidbody>(comp.get()); rb && rb->entry_) return rb->entry_;
         return nullptr;
     }
 
@@ -234,14 +233,15 @@ struct PhysicsWorld::Impl {
         e.built = false;
     }
 
-    static void AppendShapeKey(const Collider& c, Vec3 scale, std::vector<float>& sig) {
-        sig.clear();
+    static void AppendShapeKey(const Collider& c, Vec3 scale, ShapeSignature& sig) {
+        sig.Clear();
         c.AppendSignature(sig);
-        sig.insert(sig.end(), {scale.x, scale.y, scale.z, c.isTrigger ? 1.0f : 0.0f, c.center.x, c.center.y, c.center.z});
+        sig.Add({scale.x, scale.y, scale.z, c.isTrigger ? 1.0f : 0.0f, c.center.x, c.center.y, c.center.z});
     }
 
-    void SyncCollider(ColliderEntry& e, std::vector<float>& sig) {
+    void SyncCollider(ColliderEntry& e) {
         Collider* c = e.collider;
+        ShapeSignature sig;
         // Most colliders are scenery that never moves: with no pose, parent or body change
         // since the last sync, only the collider's own shape fields can differ.
         if (e.built && e.bodiesStamp == bodiesStamp && c->transform().WorldPoseStamp() <= e.poseStamp) {
@@ -426,7 +426,7 @@ struct PhysicsWorld::Impl {
         syncedFrame = Time::frameCount;
         syncedStep = owner->stepCount_;
         for (auto& b : bodies) EnsureBody(*b);
-        for (auto& e : colliders) SyncCollider(*e, sigScratch);
+        for (auto& e : colliders) SyncCollider(*e);
         for (auto& b : bodies) SyncBody(*b, dt);
         if (refilter) {
             refilter = false;

@@ -16,7 +16,7 @@ namespace {
 // every frame, so it walks the components rather than collecting them).
 LayoutGroup* GroupOf(const GameObject& obj) {
     for (auto& c : obj.components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->enabled()) return g;
+        if (auto* g = ComponentCast<LayoutGroup>(c.get()); g && g->enabled()) return g;
     return nullptr;
 }
 
@@ -46,8 +46,8 @@ void Plan(GameObject& obj, LayoutPlan& plan) {
     ContentSizeFitter* fitter = nullptr;
     const auto first = static_cast<uint32_t>(plan.groups.size());
     for (auto& c : obj.components()) {
-        if (!fitter) fitter = dynamic_cast<ContentSizeFitter*>(c.get());
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) plan.groups.push_back(g);
+        if (!fitter) fitter = ComponentCast<ContentSizeFitter>(c.get());
+        if (auto* g = ComponentCast<LayoutGroup>(c.get())) plan.groups.push_back(g);
     }
     const auto count = static_cast<uint32_t>(plan.groups.size()) - first;
     if (fitter || count > 0) plan.steps.push_back({&obj, fitter, first, count});

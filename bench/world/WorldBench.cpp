@@ -1,7 +1,8 @@
 // A frame of the gameplay scene with the settings' highest people and traffic amounts.
 //   BM_GameFrameBusyStreets  manual time: one frame (Step at 60 fps) with 20 people and 20 cars.
 //   counters: logic_ms = frame - physics step - navigation, per frame; physics_ms is the
-//   physics step phase timed by hooks around it; nav_ms one navigation update timed on its own.
+//   physics step phase timed by hooks around it; nav_ms the frame's crowd update (DetourCrowd's
+//   own time in it).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -64,12 +65,11 @@ void BM_GameFrameBusyStreets(benchmark::State& state) {
         state.counters["cars"] = static_cast<double>(cars);
         for (auto _ : state) {
             physics = 0;
+            const double navBefore = engine::NavWorld::Current().librarySeconds();
             const auto begin = Clock::now();
             runtime.Step(1.0f / 60.0f);
             const double frame = std::chrono::duration<double>(Clock::now() - begin).count();
-            const auto navBegin = Clock::now();
-            engine::NavWorld::Current().Update(0.0f);
-            const double nav = std::chrono::duration<double>(Clock::now() - navBegin).count();
+            const double nav = engine::NavWorld::Current().librarySeconds() - navBefore;
             state.SetIterationTime(frame);
             frameTotal += frame;
             physicsTotal += physics;

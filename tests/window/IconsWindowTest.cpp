@@ -29,6 +29,19 @@ void Picture(engine::Runtime& runtime, const std::string& file) {
     EXPECT_TRUE(std::filesystem::is_regular_file(o.screenshotPath)) << file;
 }
 
+// The menu of this type in the scene, opened, kept as a picture, and closed again.
+template <class Menu, class Open, class Close>
+void PictureOf(StateFixture& f, const std::string& file, Open open, Close close) {
+    auto& rt = engine::Runtime::Current();
+    auto* menu = rt.FindObjectOfType<Menu>(true);
+    ASSERT_NE(menu, nullptr) << file;
+    open(*menu);
+    f.h.Step(2);
+    Picture(rt, file);
+    close(*menu);
+    f.h.Step(2);
+}
+
 TEST(WindowIcons, TheHudAndMenusShowPicturesNotLetteredTiles) {
     if (!engine::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
     StateFixture f;
@@ -40,45 +53,15 @@ TEST(WindowIcons, TheHudAndMenusShowPicturesNotLetteredTiles) {
 
     std::vector<KamarKost*> rooms = rt.FindObjectsOfType<KamarKost>(true);
     ASSERT_FALSE(rooms.empty());
-    auto* room = rt.FindObjectOfType<KostMenu>(true);
-    ASSERT_NE(room, nullptr);
-    room->Show(rooms.front());
-    f.h.Step(2);
-    Picture(rt, "window-icons-02-kamar.png");
-    room->Close();
-    f.h.Step(2);
-
-    auto* book = rt.FindObjectOfType<BukuKostMenu>(true);
-    ASSERT_NE(book, nullptr);
-    book->Show();
-    f.h.Step(2);
-    Picture(rt, "window-icons-03-buku-kos.png");
-    book->Close();
-    f.h.Step(2);
-
-    auto* shop = rt.FindObjectOfType<FurnitureMarketMenu>(true);
-    ASSERT_NE(shop, nullptr);
-    shop->Show();
-    f.h.Step(2);
-    Picture(rt, "window-icons-04-toko-perabot.png");
-    shop->Hide();
-    f.h.Step(2);
-
-    auto* store = rt.FindObjectOfType<MarketMenu>(true);
-    ASSERT_NE(store, nullptr);
-    store->Show();
-    f.h.Step(2);
-    Picture(rt, "window-icons-05-toko.png");
-    store->Close();
-    f.h.Step(2);
-
-    auto* missions = rt.FindObjectOfType<MissionMenu>(true);
-    ASSERT_NE(missions, nullptr);
-    missions->Show();
-    f.h.Step(2);
-    Picture(rt, "window-icons-06-misi.png");
-    missions->Close();
-    f.h.Step(2);
+    auto show = [](auto& menu) { menu.Show(); };
+    auto close = [](auto& menu) { menu.Close(); };
+    PictureOf<KostMenu>(
+        f, "window-icons-02-kamar.png", [&](KostMenu& m) { m.Show(rooms.front()); }, close);
+    PictureOf<BukuKostMenu>(f, "window-icons-03-buku-kos.png", show, close);
+    PictureOf<FurnitureMarketMenu>(f, "window-icons-04-toko-perabot.png", show,
+                                   [](FurnitureMarketMenu& m) { m.Hide(); });
+    PictureOf<MarketMenu>(f, "window-icons-05-toko.png", show, close);
+    PictureOf<MissionMenu>(f, "window-icons-06-misi.png", show, close);
 
     for (const engine::LogEntry& e : engine::Log::Captured())
         if (e.text.find("no picture for the sprite") != std::string::npos) ADD_FAILURE() << e.text;

@@ -4,6 +4,7 @@
 //   BM_RawSqlite          the reference: the texts a save must store (those that changed)
 //                         written straight to the SQLite store in one transaction
 //   BM_EncodeAll          the seven JSON texts made, not written
+//   BM_EncodeChanged      the same after a change in every room, slot and kiosk
 //   BM_Payout_OneGroup    a payout's two records (money, site) saved in one save group, with
 //                         the cloud copy: one store transaction, one cloud generation
 //   BM_Payout_TwoSaves    the same two records saved one after the other (two of each)
@@ -276,6 +277,19 @@ void BM_EncodeAll(benchmark::State& state) {
         for (auto& r : s.data->Datas) benchmark::DoNotOptimize(r->ToJson());
 }
 
+// The same after a change in every room, slot and kiosk (what a save of the benchmarks above
+// encodes).
+void BM_EncodeChanged(benchmark::State& state) {
+    SaveSetup s(griya::state::RunMode::Development);
+    int version = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Flip(version ^= 1);
+        state.ResumeTiming();
+        for (auto& r : s.data->Datas) benchmark::DoNotOptimize(r->ToJson());
+    }
+}
+
 void BM_ColdStart(benchmark::State& state) {
     engine::Log::SetMuted(true);
     const bool warm = state.range(0) != 0;
@@ -433,6 +447,7 @@ BENCHMARK(BM_Payout_OneGroup)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Re
 BENCHMARK(BM_Payout_TwoSaves)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Payout_RawSqlite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EncodeAll)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EncodeChanged)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ColdStart)
     ->Arg(0)
     ->Arg(1)

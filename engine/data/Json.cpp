@@ -32,28 +32,10 @@ size_t Utf8Length(std::string_view s, size_t i) {
 
 }  // namespace
 
-void AppendKey(std::string& out, const char* name, bool first) {
-    const size_t length = std::char_traits<char>::length(name);
-    bool plain = length + 4 <= 128;
-    for (size_t i = 0; plain && i < length; ++i) {
-        const auto u = static_cast<unsigned char>(name[i]);
-        plain = u >= 0x20 && u < 0x80 && u != '"' && u != '\\';
-    }
-    if (!plain) {  // a name that needs escaping takes the general path
-        if (!first) out += ',';
-        AppendString(out, name);
-        out += ':';
-        return;
-    }
-    char buf[128];
-    size_t n = 0;
-    if (!first) buf[n++] = ',';
-    buf[n++] = '"';
-    std::memcpy(buf + n, name, length);
-    n += length;
-    buf[n++] = '"';
-    buf[n++] = ':';
-    out.append(buf, n);
+void AppendEscapedKey(std::string& out, const char* name, bool first) {
+    if (!first) out += ',';
+    AppendString(out, name);
+    out += ':';
 }
 
 void AppendString(std::string& out, std::string_view s) {
@@ -104,7 +86,7 @@ void AppendDouble(std::string& out, double d) {
     }
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, d);
-    out.append(buf, r.ptr);
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 void AppendFloat(std::string& out, float f) {
@@ -114,7 +96,7 @@ void AppendFloat(std::string& out, float f) {
     }
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, f);
-    out.append(buf, r.ptr);
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 std::string DecodeContext::PathText() const {

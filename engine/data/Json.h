@@ -110,8 +110,35 @@ template <class T>
 concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 
 void AppendString(std::string& out, std::string_view s);
+// A field name that needs escaping (AppendKey's general path).
+void AppendEscapedKey(std::string& out, const char* name, bool first);
+
+// Whether the byte goes into a JSON string as it is (printable ASCII other than `"` and `\`).
+inline bool PlainByte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u < 0x80 && u != '"' && u != '\\';
+}
+
 // `,"name":` (the comma unless first), in one append; the same bytes AppendString writes.
-void AppendKey(std::string& out, const char* name, bool first);
+// Inline: a key is written for every field, and with the literal names of a Visit the
+// length and the check fold away.
+[[gnu::always_inline]] inline void AppendKey(std::string& out, const char* name, bool first) {
+    const size_t length = __builtin_strlen(name);
+    char buf[64];
+    if (length + 4 > sizeof buf) return AppendEscapedKey(out, name, first);
+    size_t n = 0;
+    buf[0] = ',';
+    n += first ? 0 : 1;
+    buf[n++] = '"';
+    for (size_t i = 0; i < length; ++i) {
+        if (!PlainByte(name[i])) return AppendEscapedKey(out, name, first);
+        buf[n++] = name[i];
+    }
+    buf[n++] = '"';
+    buf[n++] = ':';
+    out.append(buf, n);
+}
+
 void AppendDouble(std::string& out, double d);
 void AppendFloat(std::string& out, float f);
 
@@ -119,7 +146,7 @@ template <Integer I>
 void AppendInt(std::string& out, I v) {
     char buf[24];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
+    out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 template <class T>

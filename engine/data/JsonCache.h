@@ -176,19 +176,24 @@ void Assign(T& to, const T& from) {
 // its Visit lists them).
 struct Node {
     std::string text;
-    // Where each field's part of `text` ends (its comma and key included), in Visit order.
-    std::vector<uint32_t> ends;
+    // Where each field's value starts in `text` (after its comma and key) and where it
+    // ends, in Visit order.
+    struct Field {
+        uint32_t value;
+        uint32_t end;
+    };
+    std::vector<Field> fields;
     bool written = false;
     std::vector<std::vector<Node>> lists;
 };
 
 // Brings node.text up to the JSON of `live`, comparing with `kept` (the values of the last
 // encode) and making `kept` equal to `live`. False when nothing changed. Sets `ok` false
-// when the value cannot be compared (then nothing is kept). `out` is room to write in.
-// The root's text is swapped with `out` rather than copied (`out` keeps the last text's
-// room for the next encode); below it the texts are small and copied.
+// when the value cannot be compared (then nothing is kept). `out` is room to write in,
+// `inner` the room the texts below write in.
+// A text is swapped with `out` rather than copied where it can be.
 template <class U>
-bool Refresh(const U& live, U& kept, Node& node, bool& ok, std::string& out, bool root = false) {
+bool Refresh(const U& live, U& kept, Node& node, bool& ok, std::string& out, std::string& inner, bool root = false) {
     // Fields past the 64th are taken as changed whenever the object is written again.
     uint64_t changedFields = node.written ? 0 : ~uint64_t{0};
     size_t field = 0;
@@ -205,7 +210,7 @@ bool Refresh(const U& live, U& kept, Node& node, bool& ok, std::string& out, boo
             }
             nodes.resize(value.size());
             for (size_t i = 0; i < value.size() && ok; ++i)
-                if (Refresh(value[i], keptValue[i], nodes[i], ok, out)) changed = true;
+                if (Refresh(value[i], keptValue[i], nodes[i], ok, inner, inner)) changed = true;
         } else if (!Same(value, keptValue)) {
             changed = true;
             Assign(keptValue, value);
@@ -220,44 +225,57 @@ bool Refresh(const U& live, U& kept, Node& node, bool& ok, std::string& out, boo
     }
     if (!changedFields) return false;
     // Written again: the unchanged fields copied from the last text, the others fresh (a
-    // kept list from its elements' texts).
-    const bool reuse = node.written && node.ends.size() == field && field <= 64;
+    // kept list from its elements' texts). The unchanged fields in a row and the key of the
+    // changed one after them go in one copy.
+    const bool reuse = node.written && node.fields.size() == field && field <= 64;
     out.clear();
     out.reserve(node.text.size() + 64);
-    out += '{';
+    if (!reuse) out += '{';
+    if (node.fields.size() < field) node.fields.resize(field);
     list = 0;
     field = 0;
-    uint32_t from = 1;
+    uint32_t run = 0;  // reuse: the last text's bytes from here on are not copied yet
     auto write = [&](const char* name, const auto& value) {
         using T = std::remove_cvref_t<decltype(value)>;
         const size_t i = field++;
-        const uint32_t to = reuse ? node.ends[i] : 0;
-        if (reuse && !(changedFields & (uint64_t{1} << i))) {
-            out.append(node.text, from, to - from);
-            if constexpr (kCachedList<T>) ++list;
+        Node::Field& at = node.fields[i];
+        if (reuse) {
+            // Bytes of the last text copied from `run` land `shift` bytes later.
+            const auto shift = static_cast<uint32_t>(out.size()) - run;
+            if (!(changedFields & (uint64_t{1} << i))) {
+                if constexpr (kCachedList<T>) ++list;
+                at.value += shift;
+                at.end += shift;
+                return;
+            }
+            out.append(node.text, run, at.value - run);
+            run = at.end;
         } else {
             json_detail::AppendKey(out, name, i == 0);
-            if constexpr (kCachedList<T>) {
-                const auto& nodes = node.lists[list++];
-                out += '[';
-                for (size_t e = 0; e < nodes.size(); ++e) {
-                    if (e) out += ',';
-                    out += nodes[e].text;
-                }
-                out += ']';
-            } else {
-                json_detail::Write(out, value);
-            }
         }
-        from = to;
-        if (node.ends.size() <= i) node.ends.resize(i + 1);
-        node.ends[i] = static_cast<uint32_t>(out.size());
+        at.value = static_cast<uint32_t>(out.size());
+        if constexpr (kCachedList<T>) {
+            const auto& nodes = node.lists[list++];
+            out += '[';
+            for (size_t e = 0; e < nodes.size(); ++e) {
+                if (e) out += ',';
+                out += nodes[e].text;
+            }
+            out += ']';
+        } else {
+            json_detail::Write(out, value);
+        }
+        at.end = static_cast<uint32_t>(out.size());
     };
     Fields<decltype(write)> writer{write};
     const_cast<U&>(live).Visit(writer);
-    node.ends.resize(field);
-    out += '}';
-    if (root) node.text.swap(out);
+    if (reuse) out.append(node.text, run, node.text.size() - run);  // the fields left and the '}'
+    else out += '}';
+    if (node.fields.size() != field) node.fields.resize(field);
+    // The new text takes over `out`'s room unless that is far more than it needs (a list's
+    // elements share `out`, and one must not keep the room of a bigger text); `out` keeps
+    // the last text's room.
+    if (root || out.capacity() <= 2 * out.size() + 64) node.text.swap(out);
     else node.text.assign(out);
     node.written = true;
     return true;
@@ -279,7 +297,7 @@ public:
         if (ok) {
             if (!kept_) kept_ = MakeKept(value);
             if (kept_) {
-                differs = json_cache_detail::Refresh(value, *kept_, root_, ok, scratch_, true);
+                differs = json_cache_detail::Refresh(value, *kept_, root_, ok, scratch_, inner_, true);
             } else {
                 ok = false;
             }
@@ -315,6 +333,7 @@ private:
     std::unique_ptr<T> kept_;
     json_cache_detail::Node root_;
     std::string scratch_;
+    std::string inner_;  // the same for the texts below the root
     std::string plain_;
 };
 

@@ -79,6 +79,19 @@ struct Site {
     }
 };
 
+// Field names that must be escaped in the text.
+struct OddNames {
+    int Plain = 1;
+    std::string Quoted = "a";
+    float Tabbed = 1.5f;
+    template <class V>
+    void Visit(V& v) {
+        v("Plain", Plain);
+        v("Quo\"ted", Quoted);
+        v("Tab\tbed", Tabbed);
+    }
+};
+
 // Raw JSON is never taken as unchanged: its == does not tell 0.0 from -0.0.
 struct WithRaw {
     int Count = 1;
@@ -128,6 +141,16 @@ TEST(JsonCache, EveryChangeIsWrittenAsAWholeEncodeWritesIt) {
          }},
         {"an optional's value", [](Site& s) { s.Rooms[2].Spot->y = 5; }},
         {"an optional emptied", [](Site& s) { s.Rooms[2].Spot.reset(); }},
+        {"two fields apart in one encode, the first grown",
+         [](Site& s) {
+             s.Rooms[2].Size = Kind::Small;
+             s.Rooms[2].Furniture = {"Meja Belajar", "Lemari Dua Pintu"};
+         }},
+        {"the field after the grown one",
+         [](Site& s) {
+             s.Rooms[2].Spot = Vec3{4, 5, 6};
+         }},
+        {"the first field, the rest as they were", [](Site& s) { s.Rooms[2].Occupied = true; }},
         {"a map key",
          [](Site& s) {
              s.Prices = {{"B", 1.5}};
@@ -149,6 +172,25 @@ TEST(JsonCache, EveryChangeIsWrittenAsAWholeEncodeWritesIt) {
         EXPECT_TRUE(changed);
         EXPECT_EQ(cache.Encode(site, &changed), ToJson(site));
         EXPECT_FALSE(changed) << "nothing changed since";
+    }
+}
+
+TEST(JsonCache, NamesThatMustBeEscapedAreKeptAsAWholeEncodeWritesThem) {
+    OddNames odd;
+    JsonCache<OddNames> cache;
+    EXPECT_EQ(cache.Encode(odd), ToJson(odd));
+    EXPECT_NE(ToJson(odd).find(R"("Quo\"ted":)"), std::string::npos);
+    const std::function<void(OddNames&)> changes[] = {
+        [](OddNames& o) { o.Quoted = "longer than before"; },
+        [](OddNames& o) { o.Tabbed = 2.25f; },
+        [](OddNames& o) {
+            o.Plain = 12345;
+            o.Tabbed = 3.0f;
+        },
+    };
+    for (const auto& change : changes) {
+        change(odd);
+        EXPECT_EQ(cache.Encode(odd), ToJson(odd));
     }
 }
 

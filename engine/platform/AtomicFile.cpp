@@ -51,12 +51,13 @@ void SyncFiles(const std::vector<std::filesystem::path>& files) {
     for (const auto& folder : folders) SyncFolder(folder);
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error, bool sync) {
-    return WriteFileAtomically(target, {bytes}, error, sync);
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error, bool sync,
+                         OldFile old) {
+    return WriteFileAtomically(target, {bytes}, error, sync, old);
 }
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::initializer_list<std::string_view> parts,
-                         std::string* error, bool sync) {
+                         std::string* error, bool sync, OldFile old) {
     std::filesystem::path temp = target;
     temp += ".tmp-" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -90,7 +91,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::initializer_l
     // removed once the new one is in place. A kill in between leaves the previous file,
     // which ReadReplacedFile reads.
     std::filesystem::path previous;
-    if (!sync) {
+    if (!sync && old == OldFile::SetAside) {
         previous = PreviousOf(target);
         if (::rename(target.c_str(), previous.c_str()) != 0) previous.clear();
     }

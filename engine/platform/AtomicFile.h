@@ -15,12 +15,15 @@ namespace engine::platform {
 // process still leaves the whole old or the whole new file, only a power cut may bring back
 // the old one until SyncFiles ran over it; the old file then goes to its previous name
 // (PreviousOf) until the new one is in place, so read such a file with ReadReplacedFile.
+// A caller that keeps the old file under a name of its own until the new one is on the disk
+// moves it away first and says so (MovedByCaller): there is then no old file to set aside.
+enum class OldFile { SetAside, MovedByCaller };
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error = nullptr,
-                         bool sync = true);
+                         bool sync = true, OldFile old = OldFile::SetAside);
 // The same with the content given in parts, written one after the other (a header and a big
 // body need not be joined in memory first).
 bool WriteFileAtomically(const std::filesystem::path& target, std::initializer_list<std::string_view> parts,
-                         std::string* error = nullptr, bool sync = true);
+                         std::string* error = nullptr, bool sync = true, OldFile old = OldFile::SetAside);
 
 // Makes the files (and the folders that hold them) reach the disk; missing files are skipped.
 void SyncFiles(const std::vector<std::filesystem::path>& files);

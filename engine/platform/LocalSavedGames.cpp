@@ -1,8 +1,10 @@
 #include "engine/platform/LocalSavedGames.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -11,6 +13,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "engine/base/Log.h"
@@ -352,12 +355,14 @@ void LocalSavedGames::Open(const std::string& name, DataSource, ConflictResoluti
         // A version a commit of this run replaced, waiting for the new one to reach the disk
         // (asked first: it needs no look at the file, and saves in a row leave many).
         if (looksOther && file.compare(prefix.size(), 8, "previous") == 0 && IsReplaced(entry.path())) continue;
+        // A file this run committed and nothing changed since is known to be regular.
+        const KnownFile* k = isMain ? Known(entry.path()) : nullptr;
         std::error_code kindError;
-        if (entry.symlink_status(kindError).type() != fs::file_type::regular) {
+        if (!k && entry.symlink_status(kindError).type() != fs::file_type::regular) {
             Log::Warning("Snapshot folder: ignored " + file + " (not a regular file)");
             continue;
         }
-        if (const KnownFile* k = isMain ? Known(entry.path()) : nullptr) {
+        if (k) {
             Version v;
             v.path = entry.path();
             v.meta = k->meta;
@@ -452,7 +457,6 @@ void LocalSavedGames::Commit(const SnapshotMetadata& snapshot, const SnapshotMet
         return answer(RequestStatus::InternalError, MetaOf(snapshot.name, nullptr, false));
     std::string error;
     std::error_code ec;
-    fs::create_directories(folder_, ec);
     const fs::path target = PathOf(snapshot.name);
     // Replacing a file by renaming over it makes the file system write the new data out at
     // once (milliseconds per file). Without waiting for the disk, the old file is first
@@ -462,13 +466,20 @@ void LocalSavedGames::Commit(const SnapshotMetadata& snapshot, const SnapshotMet
     // The old version is removed once the new one is on the disk (after Flush).
     fs::path previous;
     if (deferredSync_ && fs::symlink_status(target, ec).type() == fs::file_type::regular) {
-        for (int n = 0; n < 1000 && (previous.empty() || fs::exists(previous, ec)); ++n)
-            previous = folder_ / (snapshot.name + ".previous" + std::to_string(++replacedCount_) + ".snap");
-        fs::rename(target, previous, ec);
-        if (ec) previous.clear();
+        // Under a version name no file has (a name taken is never moved over).
+        for (int n = 0; n < 1000; ++n) {
+            fs::path name = folder_ / (snapshot.name + ".previous" + std::to_string(++replacedCount_) + ".snap");
+            if (::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+                previous = std::move(name);
+                break;
+            }
+            if (errno != EEXIST) break;
+        }
     }
-    // The same bytes as EncodeFile, without joining a big content to its header first.
-    if (!WriteFileAtomically(target, {FileHeader(change, bytes.size()), View(bytes)}, &error, !deferredSync_)) {
+    // The same bytes as EncodeFile, without joining a big content to its header first (the
+    // folder is there: Open listed it).
+    if (!WriteFileAtomically(target, {FileHeader(change, bytes.size()), View(bytes)}, &error, !deferredSync_,
+                             previous.empty() ? OldFile::SetAside : OldFile::MovedByCaller)) {
         if (!previous.empty()) fs::rename(previous, target, ec);
         Log::Warning("Snapshot not committed: " + error);
         return answer(RequestStatus::IoError, MetaOf(snapshot.name, nullptr, false));
@@ -477,8 +488,7 @@ void LocalSavedGames::Commit(const SnapshotMetadata& snapshot, const SnapshotMet
     if (deferredSync_) unsynced_.push_back(PathOf(snapshot.name));
     Version v;
     v.meta = change;
-    v.modifiedMs = ModifiedMs(PathOf(snapshot.name));
-    Remember(target, change, v.modifiedMs);
+    v.modifiedMs = Remember(target, change);
     answer(RequestStatus::Success, MetaOf(snapshot.name, &v, false));
 }
 
@@ -489,18 +499,21 @@ int64_t ModifiedNs(const struct stat& st) {
 }
 }  // namespace
 
-void LocalSavedGames::Remember(const fs::path& file, const SnapshotMetadataChange& meta, int64_t modifiedMs) {
+int64_t LocalSavedGames::Remember(const fs::path& file, const SnapshotMetadataChange& meta) {
     struct stat st {};
     if (!Identify(file, st)) {
         known_.erase(file.native());
-        return;
+        return ModifiedMs(file);
     }
+    // As ModifiedMs reads it (the file time in whole milliseconds).
+    const int64_t modifiedMs = ModifiedNs(st) / 1000000;
     known_[file.native()] = {meta,
                              modifiedMs,
                              static_cast<uint64_t>(st.st_dev),
                              static_cast<uint64_t>(st.st_ino),
                              static_cast<uint64_t>(st.st_size),
                              ModifiedNs(st)};
+    return modifiedMs;
 }
 
 const LocalSavedGames::KnownFile* LocalSavedGames::Known(const fs::path& file) const {

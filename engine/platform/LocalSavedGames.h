@@ -92,7 +92,8 @@ private:
         int64_t modifiedNs = 0;
     };
     std::map<std::string, KnownFile> known_;
-    void Remember(const std::filesystem::path& file, const SnapshotMetadataChange& meta, int64_t modifiedMs);
+    // Returns the file's modified time, in milliseconds.
+    int64_t Remember(const std::filesystem::path& file, const SnapshotMetadataChange& meta);
     const KnownFile* Known(const std::filesystem::path& file) const;
 
     std::vector<std::filesystem::path> unsynced_;
